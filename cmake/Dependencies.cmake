@@ -1,0 +1,12 @@
+# Libraries come from the system (deps/*.list installs them); nothing is vendored.
+find_package(PkgConfig REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(CURL REQUIRED)
+pkg_check_modules(TINYXML2 REQUIRED IMPORTED_TARGET tinyxml2)
+pkg_check_modules(JSONCPP REQUIRED IMPORTED_TARGET jsoncpp)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+if(VIALORA_BENCHMARKS)
+    find_package(benchmark REQUIRED)
+endif()
+include(GoogleTest)

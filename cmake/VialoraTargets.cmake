@@ -1,0 +1,38 @@
+# Helpers that give every module, test and benchmark the same settings.
+
+# vialora_warnings(target): the project's warning level.
+function(vialora_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+endfunction()
+
+# vialora_module(name SOURCES ... [DEPENDS ...]): a static library vialora_<name> built from src/<name>.
+# Headers are included as "<module>/<Header>.h" from src/.
+function(vialora_module name)
+    cmake_parse_arguments(M "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_library(vialora_${name} STATIC ${M_SOURCES})
+    target_include_directories(vialora_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(vialora_${name} PUBLIC ${M_DEPENDS})
+    vialora_warnings(vialora_${name})
+endfunction()
+
+# vialora_test(name SOURCES ... [DEPENDS ...] [THREADS]): a GoogleTest binary registered with CTest.
+# THREADS marks tests that start threads; the ThreadSanitizer configuration runs those.
+function(vialora_test name)
+    cmake_parse_arguments(T "THREADS" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE ${T_DEPENDS} vialora_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    vialora_warnings(${name})
+    set(labels unit)
+    if(T_THREADS)
+        list(APPEND labels threads)
+    endif()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+endfunction()
+
+# vialora_benchmark(name SOURCES ... [DEPENDS ...]): a Google Benchmark binary (not run by the tests).
+function(vialora_benchmark name)
+    cmake_parse_arguments(B "" "" "SOURCES;DEPENDS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
+    vialora_warnings(${name})
+endfunction()

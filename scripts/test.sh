@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what Vialora needs, then builds and runs every test in each configuration:
+#   release    all tests, optimised, benchmarks and tools built too
+#   asan       all tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   tsan       the tests that start threads, under ThreadSanitizer
+#   unsigned   all tests with char unsigned, as on ARM
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+jobs=$(nproc)
+mkdir -p build
+
+run_configuration() {
+    local name=$1 ctest_filter=$2
+    shift 2
+    echo "=== ${name}: configure and build"
+    cmake -S . -B "build/${name}" "$@" > "build/${name}.log" 2>&1 || { cat "build/${name}.log"; return 1; }
+    cmake --build "build/${name}" -j "${jobs}" >> "build/${name}.log" 2>&1 || { grep -E 'error|Error' -A3 "build/${name}.log" | head -80; return 1; }
+    echo "=== ${name}: test"
+    # shellcheck disable=SC2086
+    ctest --test-dir "build/${name}" --output-on-failure -j "${jobs}" --timeout 600 ${ctest_filter}
+}
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+
+run_configuration release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_configuration asan "" -DCMAKE_BUILD_TYPE=Debug -DVIALORA_SANITIZE=address -DVIALORA_BENCHMARKS=OFF
+run_configuration tsan "-L threads" -DCMAKE_BUILD_TYPE=Debug -DVIALORA_SANITIZE=thread -DVIALORA_BENCHMARKS=OFF
+run_configuration unsigned "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALORA_UNSIGNED_CHAR=ON -DVIALORA_BENCHMARKS=OFF
+echo "=== all configurations passed"

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/HostActivity.h"
+
+/// The desktop stand-in for the host activity: the player's files live in an XDG data
+/// directory, the device id is made once and kept there, and the screen is what the host
+/// window chooses.
+class DesktopHostActivity : public HostActivity {
+public:
+    /// userFilesDir is created if missing; a trailing '/' is added when absent.
+    explicit DesktopHostActivity(std::string userFilesDir);
+
+    /// $VIALORA_DATA_DIR, else $XDG_DATA_HOME/vialora/, else ~/.local/share/vialora/.
+    static std::string defaultUserFilesDir();
+
+    /// The screen the game is told about; portrait and landscape are the two orientations of it.
+    void setScreenSize(int width, int height);
+
+    std::string getUserFilesDir() const override { return userFilesDir_; }
+    std::string getDeviceId() const override { return deviceId_; }
+    std::string getAppVersion() const override;
+
+    int getPortraitWidth() const override { return shortSide_; }
+    int getPortraitHeight() const override { return longSide_; }
+    int getLandscapeWidth() const override { return longSide_; }
+    int getLandscapeHeight() const override { return shortSide_; }
+
+private:
+    std::string loadOrCreateDeviceId() const;
+
+    std::string userFilesDir_;
+    std::string deviceId_;
+    int shortSide_ = 0;
+    int longSide_ = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+/// What the application around the game supplies: where the player's files live, who the
+/// device is, and how big its screen is. The desktop host implements it; tests use fakes.
+class HostActivity {
+public:
+    virtual ~HostActivity() = default;
+
+    /// Directory for the player's files, ending with '/'.
+    virtual std::string getUserFilesDir() const = 0;
+    virtual std::string getDeviceId() const = 0;
+    virtual std::string getAppVersion() const = 0;
+
+    /// Screen size in pixels with the device held upright and on its side.
+    virtual int getPortraitWidth() const = 0;
+    virtual int getPortraitHeight() const = 0;
+    virtual int getLandscapeWidth() const = 0;
+    virtual int getLandscapeHeight() const = 0;
+};

@@ -1,0 +1,8 @@
+#include "platform/RandomSource.h"
+
+RandomSource::RandomSource() { seedFromSystem(); }
+
+void RandomSource::seedFromSystem() {
+    std::random_device device;
+    engine_.seed(device());
+}

@@ -1,0 +1,217 @@
+#include "state/CGameData.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/OSHelper.h"
+#include "platform/Settings.h"
+#include "state/StringFormat.h"
+
+CGameData GameData;
+
+namespace {
+
+constexpr int kMaxRegeneratedTokens = 5;
+
+// Deployment defaults; a settings file or the environment overrides them (see applySettings).
+const char* const kDefaultServerUrl = "http://127.0.0.1:8080/";
+const char* const kDefaultRequestKey = "Vk7q2Lx9";
+const char* const kDefaultSocialPageUrl = "https://vialora.example.com/community";
+
+}  // namespace
+
+CGameData::CGameData() : database(std::make_unique<SQLiteDatabase>()) {
+    requestKey = kDefaultRequestKey;
+    serverUrl = kDefaultServerUrl;
+    socialPageUrl = kDefaultSocialPageUrl;
+}
+
+CGameData::~CGameData() = default;
+
+void CGameData::applySettings(const Settings& settings) {
+    serverUrl = settings.get("server_url", kDefaultServerUrl);
+    requestKey = settings.get("request_key", kDefaultRequestKey);
+    socialPageUrl = settings.get("social_page_url", kDefaultSocialPageUrl);
+}
+
+void CGameData::setClock(const Clock* clock) {
+    clock_ = clock;
+    database->setClock(clock);
+}
+
+void CGameData::setDeviceSize(float windowWidth, float windowHeight) {
+    database->Init();
+    initGameData();
+
+    portraitSize = OSHelper::getPortraitSize();
+    landscapeSize = OSHelper::getLandscapeSize();
+    Log::print("Portrait Size: %f, %f", static_cast<double>(portraitSize.width),
+               static_cast<double>(portraitSize.height));
+    Log::print("Landscape Size: %f, %f", static_cast<double>(landscapeSize.width),
+               static_cast<double>(landscapeSize.height));
+    // A host that cannot tell its screen would leave every layout dividing by zero; the window
+    // is the best measure of the screen we have then.
+    if (portraitSize.width <= 0 || portraitSize.height <= 0 || landscapeSize.width <= 0 ||
+        landscapeSize.height <= 0) {
+        Log::print("The host reported no screen size; using the window size");
+        const float shortSide = std::min(windowWidth, windowHeight);
+        const float longSide = std::max(windowWidth, windowHeight);
+        portraitSize = {shortSide, longSide};
+        landscapeSize = {longSide, shortSide};
+    }
+
+    const ScreenProfile profile = chooseScreenProfile(windowWidth, windowHeight, portraitSize.width,
+                                                      portraitSize.height, landscapeSize.width,
+                                                      landscapeSize.height);
+    resourceDir = profile.resourceDir;
+    fontNumbers = profile.fontNumbers;
+    layoutScale = profile.layoutScale;
+    contentScaleFactor = profile.contentScaleFactor;
+}
+
+void CGameData::initGameData() {
+    soundOn = database->GetVarAsBool("sound_on", true);
+    musicOn = database->GetVarAsBool("music_on", true);
+    tokens = database->GetVarAsInt("tokens", 5);
+    musicVolume = database->GetVarAsFloat("music_volume", 1.0f);
+    soundFxVolume = database->GetVarAsFloat("soundfx_volume", 1.0f);
+    mapScrollY = database->GetVarAsInt("map_scroll_y", 0);
+
+    fbId = database->GetVar("fb_id", "");
+    fbFirstName = database->GetVar("fb_first_name", "");
+    fbLastName = database->GetVar("fb_last_name", "");
+
+    if (database->VarExist("lost_token_time") && tokens < kMaxRegeneratedTokens) {
+        tokenTimerRunning = true;
+        tokenTimerStart = database->GetVarAsTime("lost_token_time", now());
+    } else {
+        database->VarDelete("lost_token_time");
+    }
+
+    askedForFbLike = database->GetVarAsBool("asked_for_fb_like", false);
+    // The event upload thread starts here once the online services exist.
+}
+
+std::string CGameData::GetFontPath(eFontSize size) const {
+    const int index = std::clamp(static_cast<int>(size), 1, 3) - 1;
+    return string_format("fonts/%d.fnt", fontNumbers[static_cast<size_t>(index)]);
+}
+
+void CGameData::put_MusicOn(bool on) {
+    musicOn = on;
+    database->SetVarAsBool("music_on", on);
+}
+
+void CGameData::put_SoundOn(bool on) {
+    soundOn = on;
+    database->SetVarAsBool("sound_on", on);
+}
+
+void CGameData::UnLockShuffle() {
+    shuffleUnlocked = true;
+    database->SetVar("shuffle_unlocked", "true");
+}
+
+void CGameData::UnLockUndo() {
+    undoUnlocked = true;
+    database->SetVar("undo_unlocked", "true");
+}
+
+void CGameData::SaveMapScrollY() { database->SetVarAsInt("map_scroll_y", mapScrollY); }
+
+void CGameData::AddToken() {
+    tokens += 1;
+    database->SetVarAsInt("tokens", tokens);
+}
+
+void CGameData::LoseToken() {
+    UpdateTokens();
+    if (!tokenTimerRunning) {
+        tokenTimerStart = now();
+        database->SetVarAsTime("lost_token_time", tokenTimerStart);
+        tokenTimerRunning = true;
+    }
+    tokens -= 1;
+    database->SetVarAsInt("tokens", tokens);
+}
+
+void CGameData::UpdateTokens() {
+    if (!tokenTimerRunning) {
+        return;
+    }
+    if (tokens >= kMaxRegeneratedTokens) {
+        database->VarDelete("lost_token_time");
+        tokenTimerRunning = false;
+        return;
+    }
+    double elapsed = static_cast<double>(now() - tokenTimerStart);
+    while (elapsed > tokenInterval && tokens < kMaxRegeneratedTokens) {
+        AddToken();
+        tokenTimerStart = static_cast<long>(static_cast<double>(tokenTimerStart) + tokenInterval);
+        // Stored at once, so a restart carries on from this token rather than the first lost one.
+        database->SetVarAsTime("lost_token_time", tokenTimerStart);
+        elapsed = static_cast<double>(now() - tokenTimerStart);
+    }
+    if (tokens == kMaxRegeneratedTokens) {
+        database->VarDelete("lost_token_time");
+        tokenTimerRunning = false;
+    }
+}
+
+std::string CGameData::GetTimeRemainingUntilNextToken() {
+    UpdateTokens();
+    if (!tokenTimerRunning) {
+        return "";
+    }
+    const double elapsed = static_cast<double>(now() - tokenTimerStart);
+    const int remaining = static_cast<int>(tokenInterval - elapsed);
+    return string_format("%02d:%02d", remaining / 60, remaining % 60);
+}
+
+CLevelData CGameData::GetLevel(int level) {
+    std::lock_guard<std::mutex> lock(levelsMutex_);
+    return levels_[level];
+}
+
+void CGameData::SetLevel(int level, const CLevelData& data) {
+    std::lock_guard<std::mutex> lock(levelsMutex_);
+    levels_[level] = data;
+}
+
+void CGameData::UpdateLevel(int level, const std::function<void(CLevelData&)>& change) {
+    std::lock_guard<std::mutex> lock(levelsMutex_);
+    change(levels_[level]);
+}
+
+std::map<int, CLevelData> CGameData::GetLevels() const {
+    std::lock_guard<std::mutex> lock(levelsMutex_);
+    return levels_;
+}
+
+void CGameData::resetLevelRun() {
+    movesLeft = -1;
+    secondsLeft = -1;
+    timeLimit = -1;
+    levelScore = 0;
+    elapsedTime = 0.0;
+    targetScore = 0;
+    std::fill(std::begin(levelGoals), std::end(levelGoals), 0);
+    std::fill(std::begin(levelCollected), std::end(levelCollected), 0);
+    firstThreeStars = false;
+    shuffleFailed = false;
+}
+
+std::vector<std::string>& CGameData::split(const std::string& s, char delimiter, std::vector<std::string>& items) {
+    std::istringstream stream(s);
+    std::string item;
+    while (std::getline(stream, item, delimiter)) {
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<std::string> CGameData::split(const std::string& s, char delimiter) {
+    std::vector<std::string> items;
+    return split(s, delimiter, items);
+}

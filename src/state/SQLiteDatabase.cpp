@@ -1,0 +1,249 @@
+#include "state/SQLiteDatabase.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+
+#include "platform/Log.h"
+#include "platform/OSHelper.h"
+#include "state/SQLiteStatement.h"
+#include "state/StringFormat.h"
+
+namespace {
+
+// One lock for the whole process, however many database objects exist: every statement on the
+// shared connection runs under it.
+std::mutex& databaseLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+const char* const kCreateVar = "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
+const char* const kCreateLevel = "CREATE TABLE level (id INTEGER PRIMARY KEY, time INTEGER, stars INTEGER, score INTEGER);";
+const char* const kCreateLevelStat =
+    "CREATE TABLE level_stat (number INTEGER, time INTEGER, stars INTEGER, score INTEGER, moves INTEGER, "
+    "goal1 INTEGER, goal2 INTEGER, goal3 INTEGER, when INTEGER, version VARCHAR);";
+const char* const kCreateEvent = "CREATE TABLE event (time VARCHAR, type VARCHAR, data VARCHAR);";
+
+}  // namespace
+
+SQLiteDatabase::~SQLiteDatabase() { sqlite3_close(db_); }
+
+void SQLiteDatabase::Init() {
+    const std::string path = OSHelper::getDatabasePath() + "pellwick.db";
+    Log::print("%s", path.c_str());
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
+        Log::print("Unable to open database!");
+        Log::print("%s", db_ ? sqlite3_errmsg(db_) : "out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return;
+    }
+    _CheckTables();
+}
+
+void SQLiteDatabase::_CheckTables() {
+    if (_TableIsMissing("var") && _CreateTable(kCreateVar)) {
+        SetVar("database_version", "1.0.0.0");
+        SetVarAsInt("tokens", 5);
+    }
+    if (_TableIsMissing("level")) {
+        _CreateTable(kCreateLevel);
+    }
+    if (_TableIsMissing("level_stat")) {
+        _CreateTable(kCreateLevelStat);
+    }
+    if (_TableIsMissing("event")) {
+        _CreateTable(kCreateEvent);
+    }
+}
+
+bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "SELECT name FROM sqlite_master WHERE name = ?");
+    if (!statement.prepared()) {
+        return true;
+    }
+    statement.bind(1, name);
+    return statement.step() != SQLITE_ROW;
+}
+
+bool SQLiteDatabase::_CreateTable(const char* statement) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    return db_ && sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "REPLACE INTO var(name, value) VALUES(?, ?)");
+    statement.bind(1, name);
+    statement.bind(2, value);
+    if (statement.step() != SQLITE_DONE) {
+        Log::print("Error in SetVar: '%s'", statement.error().c_str());
+    }
+}
+
+void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) { SetVar(name, string_format("%d", value)); }
+
+void SQLiteDatabase::SetVarAsTime(const std::string& name, long value) {
+    SetVar(name, string_format("%lu", static_cast<unsigned long>(value)));
+}
+
+void SQLiteDatabase::SetVarAsFloat(const std::string& name, float value) {
+    SetVar(name, string_format("%f", static_cast<double>(value)));
+}
+
+void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) { SetVar(name, value ? "true" : "false"); }
+
+std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "SELECT value FROM var WHERE name = ?");
+    if (!statement.prepared()) {
+        Log::print("Error in GetVar: '%s'", statement.error().c_str());
+        return defaultValue;
+    }
+    statement.bind(1, name);
+    if (statement.step() == SQLITE_ROW && !statement.isNull(0)) {
+        return statement.text(0);
+    }
+    return defaultValue;
+}
+
+int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
+    return std::atoi(GetVar(name, string_format("%d", defaultValue)).c_str());
+}
+
+float SQLiteDatabase::GetVarAsFloat(const std::string& name, float defaultValue) {
+    return static_cast<float>(std::atof(GetVar(name, string_format("%f", static_cast<double>(defaultValue))).c_str()));
+}
+
+long SQLiteDatabase::GetVarAsTime(const std::string& name, long defaultValue) {
+    std::istringstream text(GetVar(name, string_format("%lu", static_cast<unsigned long>(defaultValue))));
+    long value = 0;
+    text >> value;
+    return value;
+}
+
+bool SQLiteDatabase::GetVarAsBool(const std::string& name, bool defaultValue) {
+    const std::string text = GetVar(name, defaultValue ? "true" : "false");
+    return !(text.empty() || text == "0" || text == "false");
+}
+
+bool SQLiteDatabase::VarExist(const std::string& name) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "SELECT value FROM var WHERE name = ?");
+    if (!statement.prepared()) {
+        Log::print("Error in VarExist: '%s'", statement.error().c_str());
+        return false;
+    }
+    statement.bind(1, name);
+    return statement.step() == SQLITE_ROW;
+}
+
+void SQLiteDatabase::VarDelete(const std::string& name) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "DELETE FROM var WHERE name = ?");
+    statement.bind(1, name);
+    if (statement.step() != SQLITE_DONE) {
+        Log::print("%s", statement.error().c_str());
+    }
+}
+
+void SQLiteDatabase::SetLevelData(int id, int time, int stars, int score) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    // Keep the best stars and the best score separately; the time is always the latest.
+    {
+        SQLiteStatement select(db_, "SELECT stars, score FROM level WHERE id = ?");
+        if (!select.prepared()) {
+            Log::print("Error while selecting data. '%s'", select.error().c_str());
+        } else {
+            select.bind(1, id);
+            if (select.step() == SQLITE_ROW) {
+                stars = std::max(stars, select.integer(0));
+                score = std::max(score, select.integer(1));
+            }
+        }
+    }
+    SQLiteStatement replace(db_, "REPLACE INTO level(id, time, stars, score) VALUES(?, ?, ?, ?)");
+    replace.bind(1, id);
+    replace.bind(2, time);
+    replace.bind(3, stars);
+    replace.bind(4, score);
+    if (replace.step() != SQLITE_DONE) {
+        Log::print("Error while replacing data. '%s'", replace.error().c_str());
+    }
+}
+
+bool SQLiteDatabase::GetLevelData(int id, double& time, int& stars, int& score) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "SELECT time, stars, score FROM level WHERE id = ?");
+    if (!statement.prepared()) {
+        Log::print("Error while selecting data. '%s'", statement.error().c_str());
+        return false;
+    }
+    statement.bind(1, id);
+    if (statement.step() != SQLITE_ROW) {
+        return false;
+    }
+    time = statement.real(0);
+    stars = statement.integer(1);
+    score = statement.integer(2);
+    return true;
+}
+
+void SQLiteDatabase::AddLevelStat(int number, int time, int stars, int score) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "INSERT INTO level_stat(number, time, stars, score) VALUES(?, ?, ?, ?)");
+    statement.bind(1, number);
+    statement.bind(2, time);
+    statement.bind(3, stars);
+    statement.bind(4, score);
+    if (statement.step() != SQLITE_DONE) {
+        Log::print("Error while inserting data. '%s'", statement.error().c_str());
+    }
+}
+
+void SQLiteDatabase::AddEvent(const std::string& type, const std::string& data) {
+    const std::string time = string_format("%lu", static_cast<unsigned long>(clock_->unixSeconds()));
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "INSERT INTO event(time, type, data) VALUES(?, ?, ?)");
+    statement.bind(1, time);
+    statement.bind(2, type);
+    statement.bind(3, data);
+    if (statement.step() != SQLITE_DONE) {
+        Log::print("Error while inserting data. '%s'", statement.error().c_str());
+    }
+}
+
+bool SQLiteDatabase::GetEvent(std::string& time, std::string& type, std::string& data, int64_t& id) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "SELECT rowid, time, type, data FROM event ORDER BY rowid LIMIT 1");
+    if (!statement.prepared()) {
+        Log::print("Error while selecting data. '%s'", statement.error().c_str());
+        return false;
+    }
+    if (statement.step() != SQLITE_ROW) {
+        return false;
+    }
+    id = statement.integer64(0);
+    if (!statement.isNull(1)) {
+        time = statement.text(1);
+    }
+    if (!statement.isNull(2)) {
+        type = statement.text(2);
+    }
+    if (!statement.isNull(3)) {
+        data = statement.text(3);
+    }
+    return true;
+}
+
+void SQLiteDatabase::DeleteEvent(int64_t id) {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement statement(db_, "DELETE FROM event WHERE rowid = ?");
+    statement.bind(1, id);
+    if (statement.step() != SQLITE_DONE) {
+        Log::print("Error in DeleteEvent: '%s'", statement.error().c_str());
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Clock.h"
+
+struct sqlite3;
+
+/// The game's local database "pellwick.db" in the user-files directory: the name/value table,
+/// the best result of each level, the level statistics and the queue of events to upload.
+///
+/// Callable from any thread: one process-wide lock is held for each statement. Failures are
+/// logged and answered with the caller's default or false; nothing throws.
+///
+///     database.Init();
+///     int tokens = database.GetVarAsInt("tokens", 5);
+class SQLiteDatabase {
+public:
+    SQLiteDatabase() = default;
+    virtual ~SQLiteDatabase();
+
+    SQLiteDatabase(const SQLiteDatabase&) = delete;
+    SQLiteDatabase& operator=(const SQLiteDatabase&) = delete;
+
+    /// The clock that stamps queued events (the system clock unless replaced; not owned).
+    void setClock(const Clock* clock) { clock_ = clock; }
+
+    /// Opens (creates) the file and creates missing tables. Logs "Unable to open database!" on failure.
+    void Init();
+    bool IsOpen() const { return db_ != nullptr; }
+
+    // Name/value table.
+    void SetVar(const std::string& name, const std::string& value);
+    void SetVarAsInt(const std::string& name, int value);
+    void SetVarAsTime(const std::string& name, long value);
+    void SetVarAsFloat(const std::string& name, float value);
+    void SetVarAsBool(const std::string& name, bool value);
+    std::string GetVar(const std::string& name, const std::string& defaultValue);
+    int GetVarAsInt(const std::string& name, int defaultValue);
+    float GetVarAsFloat(const std::string& name, float defaultValue);
+    long GetVarAsTime(const std::string& name, long defaultValue);
+    bool GetVarAsBool(const std::string& name, bool defaultValue);
+    bool VarExist(const std::string& name);
+    void VarDelete(const std::string& name);
+
+    // Levels: the best result per level and one statistics row per completion.
+    void SetLevelData(int id, int time, int stars, int score);
+    bool GetLevelData(int id, double& time, int& stars, int& score);
+    void AddLevelStat(int number, int time, int stars, int score);
+
+    // Event queue, oldest first. An event is identified by its row id, so two events queued in
+    // the same second stay distinct.
+    void AddEvent(const std::string& type, const std::string& data);
+    bool GetEvent(std::string& time, std::string& type, std::string& data, int64_t& id);
+    void DeleteEvent(int64_t id);
+
+private:
+    void _CheckTables();
+    bool _TableIsMissing(const std::string& name);
+    bool _CreateTable(const char* statement);
+
+    sqlite3* db_ = nullptr;
+    const Clock* clock_ = &Clock::system();
+};
