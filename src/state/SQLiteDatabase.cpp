@@ -21,9 +21,10 @@ std::mutex& databaseLock() {
 
 const char* const kCreateVar = "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
 const char* const kCreateLevel = "CREATE TABLE level (id INTEGER PRIMARY KEY, time INTEGER, stars INTEGER, score INTEGER);";
+// "when" is an SQL keyword: unquoted, the statement fails and no statistics could ever be stored.
 const char* const kCreateLevelStat =
     "CREATE TABLE level_stat (number INTEGER, time INTEGER, stars INTEGER, score INTEGER, moves INTEGER, "
-    "goal1 INTEGER, goal2 INTEGER, goal3 INTEGER, when INTEGER, version VARCHAR);";
+    "goal1 INTEGER, goal2 INTEGER, goal3 INTEGER, \"when\" INTEGER, version VARCHAR);";
 const char* const kCreateEvent = "CREATE TABLE event (time VARCHAR, type VARCHAR, data VARCHAR);";
 
 }  // namespace
@@ -44,18 +45,18 @@ void SQLiteDatabase::Init() {
 }
 
 void SQLiteDatabase::_CheckTables() {
-    if (_TableIsMissing("var") && _CreateTable(kCreateVar)) {
+    if (_TableIsMissing("var") && _CreateTable("var", kCreateVar)) {
         SetVar("database_version", "1.0.0.0");
         SetVarAsInt("tokens", 5);
     }
     if (_TableIsMissing("level")) {
-        _CreateTable(kCreateLevel);
+        _CreateTable("level", kCreateLevel);
     }
     if (_TableIsMissing("level_stat")) {
-        _CreateTable(kCreateLevelStat);
+        _CreateTable("level_stat", kCreateLevelStat);
     }
     if (_TableIsMissing("event")) {
-        _CreateTable(kCreateEvent);
+        _CreateTable("event", kCreateEvent);
     }
 }
 
@@ -69,9 +70,13 @@ bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
     return statement.step() != SQLITE_ROW;
 }
 
-bool SQLiteDatabase::_CreateTable(const char* statement) {
+bool SQLiteDatabase::_CreateTable(const char* name, const char* statement) {
     std::lock_guard<std::mutex> lock(databaseLock());
-    return db_ && sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (db_ && sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return true;
+    }
+    Log::print("Unable to create table %s: '%s'", name, db_ ? sqlite3_errmsg(db_) : "database is not open");
+    return false;
 }
 
 void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {

@@ -58,7 +58,7 @@ public:
 private:
     void _CheckTables();
     bool _TableIsMissing(const std::string& name);
-    bool _CreateTable(const char* statement);
+    bool _CreateTable(const char* name, const char* statement);
 
     sqlite3* db_ = nullptr;
     const Clock* clock_ = &Clock::system();
