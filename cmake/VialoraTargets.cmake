@@ -36,3 +36,13 @@ function(vialora_benchmark name)
     target_link_libraries(${name} PRIVATE ${B_DEPENDS} benchmark::benchmark benchmark::benchmark_main)
     vialora_warnings(${name})
 endfunction()
+
+# vialora_add_subfolders(): adds every folder below the current one that has a CMakeLists.txt.
+function(vialora_add_subfolders)
+    file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(entry ${entries})
+        if(EXISTS ${entry}/CMakeLists.txt)
+            add_subdirectory(${entry})
+        endif()
+    endforeach()
+endfunction()

@@ -101,18 +101,24 @@ void SQLiteDatabase::SetVarAsFloat(const std::string& name, float value) {
 
 void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) { SetVar(name, value ? "true" : "false"); }
 
-std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
+SQLiteDatabase::VarRow SQLiteDatabase::_SelectVar(const std::string& name, const char* caller) {
     std::lock_guard<std::mutex> lock(databaseLock());
     SQLiteStatement statement(db_, "SELECT value FROM var WHERE name = ?");
+    VarRow row;
     if (!statement.prepared()) {
-        Log::print("Error in GetVar: '%s'", statement.error().c_str());
-        return defaultValue;
+        Log::print("Error in %s: '%s'", caller, statement.error().c_str());
+        return row;
     }
     statement.bind(1, name);
-    if (statement.step() == SQLITE_ROW && !statement.isNull(0)) {
-        return statement.text(0);
+    row.found = statement.step() == SQLITE_ROW;
+    if (row.found && !statement.isNull(0)) {
+        row.value = statement.text(0);
     }
-    return defaultValue;
+    return row;
+}
+
+std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
+    return _SelectVar(name, "GetVar").value.value_or(defaultValue);
 }
 
 int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
@@ -136,14 +142,7 @@ bool SQLiteDatabase::GetVarAsBool(const std::string& name, bool defaultValue) {
 }
 
 bool SQLiteDatabase::VarExist(const std::string& name) {
-    std::lock_guard<std::mutex> lock(databaseLock());
-    SQLiteStatement statement(db_, "SELECT value FROM var WHERE name = ?");
-    if (!statement.prepared()) {
-        Log::print("Error in VarExist: '%s'", statement.error().c_str());
-        return false;
-    }
-    statement.bind(1, name);
-    return statement.step() == SQLITE_ROW;
+    return _SelectVar(name, "VarExist").found;
 }
 
 void SQLiteDatabase::VarDelete(const std::string& name) {
