@@ -15,12 +15,15 @@ namespace {
 
 using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
-// Opened fonts by file and size; the game asks for a few sizes of one family.
+using Font = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
+
+// Opened fonts by file and size, kept until the process ends; the game asks for a few sizes
+// of one family.
 TTF_Font* openFont(const std::string& file, int pixelSize) {
-    static std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    static std::map<std::pair<std::string, int>, Font> fonts;
     const auto key = std::make_pair(file, pixelSize);
     if (auto found = fonts.find(key); found != fonts.end()) {
-        return found->second;
+        return found->second.get();
     }
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::print("System fonts unavailable: %s", TTF_GetError());
@@ -31,7 +34,8 @@ TTF_Font* openFont(const std::string& file, int pixelSize) {
         Log::print("Unable to open font %s: %s", file.c_str(), TTF_GetError());
         return nullptr;
     }
-    return fonts[key] = font;
+    fonts.emplace(key, Font(font, TTF_CloseFont));
+    return font;
 }
 
 int wrappedAlign(SystemFont::Align align) {
