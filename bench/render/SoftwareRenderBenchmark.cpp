@@ -28,8 +28,8 @@ Image potionImage(int side) {
     return image;
 }
 
-void addRotatedSprite(SdlGeometryBatch& batch, SDL_Texture* texture, float cx, float cy, float half, float degrees,
-                      SDL_Color tint) {
+void addRotatedSprite(SdlGeometryBatch& batch, SDL_Texture* texture, float cx, float cy, float half,
+                      float degrees, SDL_Color tint) {
     const float radians = degrees * 3.14159265f / 180.0f;
     const float c = std::cos(radians) * half;
     const float s = std::sin(radians) * half;
@@ -58,7 +58,8 @@ void BM_SoftwareFrame1500Sprites(benchmark::State& state) {
         target->present();
         ++frame;
     }
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;

@@ -9,15 +9,23 @@ namespace {
 using Kind = ScriptCommand::Kind;
 
 const std::map<std::string, Kind>& commandNames() {
-    static const std::map<std::string, Kind> names{
-        {"tap", Kind::Tap},       {"down", Kind::Down},        {"move", Kind::Move},
-        {"up", Kind::Up},         {"key", Kind::KeyBack},      {"answer", Kind::Answer},
-        {"rotate", Kind::Rotate}, {"background", Kind::Background}, {"foreground", Kind::Foreground},
-        {"screenshot", Kind::Screenshot}, {"quit", Kind::Quit}};
+    static const std::map<std::string, Kind> names{{"tap", Kind::Tap},
+                                                   {"down", Kind::Down},
+                                                   {"move", Kind::Move},
+                                                   {"up", Kind::Up},
+                                                   {"key", Kind::KeyBack},
+                                                   {"answer", Kind::Answer},
+                                                   {"rotate", Kind::Rotate},
+                                                   {"background", Kind::Background},
+                                                   {"foreground", Kind::Foreground},
+                                                   {"screenshot", Kind::Screenshot},
+                                                   {"quit", Kind::Quit}};
     return names;
 }
 
-bool isTouch(Kind kind) { return kind == Kind::Tap || kind == Kind::Down || kind == Kind::Move || kind == Kind::Up; }
+bool isTouch(Kind kind) {
+    return kind == Kind::Tap || kind == Kind::Down || kind == Kind::Move || kind == Kind::Up;
+}
 
 // Reads what follows the command word; returns an error text, empty when the arguments fit.
 std::string readArguments(std::istringstream& words, ScriptCommand& command) {
@@ -65,7 +73,8 @@ InputScript parseInputScript(const std::string& text) {
         std::string name;
         std::istringstream timeText(first);
         std::string problem;
-        if (!(timeText >> command.time) || !timeText.eof() || !std::isfinite(command.time) || command.time < 0) {
+        if (!(timeText >> command.time) || !timeText.eof() || !std::isfinite(command.time) ||
+            command.time < 0) {
             problem = "'" + first + "' is not a time in seconds";
         } else if (command.time < lastTime) {
             problem = "time goes back";

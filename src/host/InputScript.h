@@ -21,7 +21,19 @@
 /// Times are seconds of game time from launch; points are window pixels from the top-left
 /// corner, as on a touch screen.
 struct ScriptCommand {
-    enum class Kind { Tap, Down, Move, Up, KeyBack, Answer, Rotate, Background, Foreground, Screenshot, Quit };
+    enum class Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        KeyBack,
+        Answer,
+        Rotate,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit
+    };
 
     double time = 0.0;
     Kind kind = Kind::Tap;

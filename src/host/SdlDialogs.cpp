@@ -16,8 +16,8 @@ bool SdlDialogs::askYesNo(const std::string& message, const std::string& title) 
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kNo, "No"},
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kYes, "Yes"},
     };
-    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, title.c_str(), message.c_str(), 2, buttons,
-                                 nullptr};
+    const SDL_MessageBoxData box{
+        SDL_MESSAGEBOX_INFORMATION, window_, title.c_str(), message.c_str(), 2, buttons, nullptr};
     int chosen = kNo;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
         Log::print("Dialog '%s' not shown (%s); answered no", title.c_str(), SDL_GetError());

@@ -47,7 +47,9 @@ void forEachPixelAbove(Image& image, int alphaThreshold, Change change) {
 
 }  // namespace
 
-std::string whiteName(const std::string& path) { return "white_" + fileName(path); }
+std::string whiteName(const std::string& path) {
+    return "white_" + fileName(path);
+}
 
 std::string grayName(const std::string& path) {
     const auto pieces = CGameData::split(path, '/');

@@ -31,7 +31,7 @@ enum eFontSize { FONT_SIZE_1 = 1, FONT_SIZE_2 = 2, FONT_SIZE_3 = 3 };
 /// write and which is reached only through the locked level accessors, and the flags worker
 /// threads raise for the scenes, which are atomic.
 class CGameData {
-public:
+  public:
     CGameData();
     virtual ~CGameData();
 
@@ -78,7 +78,8 @@ public:
     /// Resets the level-run fields before a level file is read.
     void resetLevelRun();
 
-    static std::vector<std::string>& split(const std::string& s, char delimiter, std::vector<std::string>& items);
+    static std::vector<std::string>& split(const std::string& s, char delimiter,
+                                           std::vector<std::string>& items);
     static std::vector<std::string> split(const std::string& s, char delimiter);
 
     // Identity and progress.
@@ -147,7 +148,7 @@ public:
     /// Guards the notification download so only one runs at a time.
     std::mutex notificationMutex;
 
-private:
+  private:
     long now() const { return static_cast<long>(clock_->unixSeconds()); }
 
     mutable std::mutex levelsMutex_;

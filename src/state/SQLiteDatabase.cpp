@@ -19,8 +19,10 @@ std::mutex& databaseLock() {
     return lock;
 }
 
-const char* const kCreateVar = "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
-const char* const kCreateLevel = "CREATE TABLE level (id INTEGER PRIMARY KEY, time INTEGER, stars INTEGER, score INTEGER);";
+const char* const kCreateVar =
+    "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
+const char* const kCreateLevel =
+    "CREATE TABLE level (id INTEGER PRIMARY KEY, time INTEGER, stars INTEGER, score INTEGER);";
 // "when" is an SQL keyword: unquoted, the statement fails and no statistics could ever be stored.
 const char* const kCreateLevelStat =
     "CREATE TABLE level_stat (number INTEGER, time INTEGER, stars INTEGER, score INTEGER, moves INTEGER, "
@@ -29,7 +31,9 @@ const char* const kCreateEvent = "CREATE TABLE event (time VARCHAR, type VARCHAR
 
 }  // namespace
 
-SQLiteDatabase::~SQLiteDatabase() { sqlite3_close(db_); }
+SQLiteDatabase::~SQLiteDatabase() {
+    sqlite3_close(db_);
+}
 
 void SQLiteDatabase::Init() {
     const std::string path = OSHelper::getDatabasePath() + "pellwick.db";
@@ -89,7 +93,9 @@ void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
     }
 }
 
-void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) { SetVar(name, string_format("%d", value)); }
+void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) {
+    SetVar(name, string_format("%d", value));
+}
 
 void SQLiteDatabase::SetVarAsTime(const std::string& name, long value) {
     SetVar(name, string_format("%lu", static_cast<unsigned long>(value)));
@@ -99,7 +105,9 @@ void SQLiteDatabase::SetVarAsFloat(const std::string& name, float value) {
     SetVar(name, string_format("%f", static_cast<double>(value)));
 }
 
-void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) { SetVar(name, value ? "true" : "false"); }
+void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) {
+    SetVar(name, value ? "true" : "false");
+}
 
 SQLiteDatabase::VarRow SQLiteDatabase::_SelectVar(const std::string& name, const char* caller) {
     std::lock_guard<std::mutex> lock(databaseLock());
@@ -126,7 +134,8 @@ int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
 }
 
 float SQLiteDatabase::GetVarAsFloat(const std::string& name, float defaultValue) {
-    return static_cast<float>(std::atof(GetVar(name, string_format("%f", static_cast<double>(defaultValue))).c_str()));
+    return static_cast<float>(
+        std::atof(GetVar(name, string_format("%f", static_cast<double>(defaultValue))).c_str()));
 }
 
 long SQLiteDatabase::GetVarAsTime(const std::string& name, long defaultValue) {

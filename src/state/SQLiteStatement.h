@@ -8,7 +8,7 @@
 /// One prepared statement, finalized when it goes out of scope. Used only inside
 /// SQLiteDatabase, always while the database lock is held.
 class SQLiteStatement {
-public:
+  public:
     SQLiteStatement(sqlite3* db, const char* sql) : db_(db) {
         if (db_ && sqlite3_prepare_v2(db_, sql, -1, &statement_, nullptr) != SQLITE_OK) {
             statement_ = nullptr;
@@ -23,13 +23,17 @@ public:
 
     // Parameters are numbered from 1, as in SQLite.
     void bind(int index, const std::string& text) {
-        if (statement_) sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (statement_)
+            sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
     }
     void bind(int index, int value) {
-        if (statement_) sqlite3_bind_int(statement_, index, value);
+        if (statement_)
+            sqlite3_bind_int(statement_, index, value);
     }
     void bind(int index, int64_t value) {
-        if (statement_) sqlite3_bind_int64(statement_, index, value);
+        if (statement_)
+            sqlite3_bind_int64(statement_, index, value);
     }
 
     /// SQLITE_ROW, SQLITE_DONE or an error code; SQLITE_MISUSE when nothing was prepared.
@@ -47,7 +51,7 @@ public:
     /// SQLite's message for the last failure on this connection.
     std::string error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
 };

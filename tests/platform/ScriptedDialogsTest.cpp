@@ -15,9 +15,9 @@ TEST(ScriptedDialogs, AnswersInTheQueuedOrderThenNo) {
     EXPECT_FALSE(dialogs.askYesNo("Refresh?", "Vialora"));
     EXPECT_FALSE(dialogs.askYesNo("Ask friends?", "Vialora"));
     dialogs.messageBox("More Levels Coming Soon!", "Vialora");
-    EXPECT_EQ(dialogs.shown(), (std::vector<std::string>{"Vialora: Like us?", "Vialora: Refresh?",
-                                                         "Vialora: Ask friends?",
-                                                         "Vialora: More Levels Coming Soon!"}));
+    EXPECT_EQ(dialogs.shown(),
+              (std::vector<std::string>{"Vialora: Like us?", "Vialora: Refresh?", "Vialora: Ask friends?",
+                                        "Vialora: More Levels Coming Soon!"}));
     EXPECT_TRUE(log.contains("Dialog 'Vialora': Like us? -> yes"));
 }
 

@@ -34,7 +34,8 @@ TEST(DerivedImageNames, FollowTheGamesPaths) {
     EXPECT_EQ(DerivedImages::grayName("Potions/red_potion.png"), "gray_red_potion.png");
     EXPECT_EQ(DerivedImages::grayName("menu.png"), "gray_menu.png");
     EXPECT_EQ(DerivedImages::maskedName("Potions/blue_potion.png", "zap"), "zap_blue_potion.png");
-    EXPECT_EQ(DerivedImages::whiteName("menu.png"), "white_menu.png") << "a path without a folder keeps its name";
+    EXPECT_EQ(DerivedImages::whiteName("menu.png"), "white_menu.png")
+        << "a path without a folder keeps its name";
 }
 
 TEST(WhiteImage, WhitensOnlyPixelsAboveAlphaFifty) {
@@ -67,12 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
                       GrayCase{{200, 10, 10, 100}, 2.0f, -1},    // alpha 100 is not greyed
                       GrayCase{{200, 10, 10, 101}, 2.5f, 125},   // 50 × 2.5 = 125
                       GrayCase{{100, 200, 50, 255}, 1.3f, 217},  // 21.26 + 143.04 + 3.61 = 167 × 1.3 = 217.1
-                      GrayCase{{255, 255, 255, 255}, 2.0f, 255}, // 254 or 255 × 2, capped
+                      GrayCase{{255, 255, 255, 255}, 2.0f, 255},  // 254 or 255 × 2, capped
                       GrayCase{{0, 0, 0, 200}, 1.0f, 125}));
 
 TEST(MaskedImage, TakesTheMaskInsideThePotionsShapeCentred) {
     // A 5-pixel potion with a 3-pixel mask centred over pixels 1 to 3.
-    const Image potion = row({{200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 128}, {0, 0, 0, 0}, {200, 0, 0, 255}});
+    const Image potion =
+        row({{200, 0, 0, 255}, {200, 0, 0, 255}, {200, 0, 0, 128}, {0, 0, 0, 0}, {200, 0, 0, 255}});
     const Image mask = row({{255, 255, 0, 255}, {0, 0, 255, 100}, {255, 255, 255, 255}});
     const Image result = DerivedImages::masked(potion, mask);
     EXPECT_EQ(at(result, 0), (Rgba{200, 0, 0, 255}));
@@ -88,8 +90,8 @@ TEST(DerivedImageFiles, AreWrittenUnderTheirNames) {
     row({{255, 255, 255, 255}}).savePng(dir.path() + "bomb.png");
     ASSERT_TRUE(DerivedImages::saveAsWhite(dir.path() + "red.png", "Potions/red_potion.png", dir.path()));
     ASSERT_TRUE(DerivedImages::saveAsGrayScale(dir.path() + "red.png", "menu.png", 1.0f, dir.path()));
-    ASSERT_TRUE(DerivedImages::saveMasked(dir.path() + "red.png", dir.path() + "bomb.png", "Potions/red_potion.png",
-                                          "bomb", dir.path()));
+    ASSERT_TRUE(DerivedImages::saveMasked(dir.path() + "red.png", dir.path() + "bomb.png",
+                                          "Potions/red_potion.png", "bomb", dir.path()));
     EXPECT_EQ(at(*Image::loadPng(dir.path() + "white_red_potion.png"), 0), (Rgba{255, 255, 255, 255}));
     EXPECT_EQ(at(*Image::loadPng(dir.path() + "gray_menu.png"), 0), (Rgba{125, 125, 125, 255}));
     EXPECT_EQ(at(*Image::loadPng(dir.path() + "bomb_red_potion.png"), 0), (Rgba{255, 255, 255, 255}));

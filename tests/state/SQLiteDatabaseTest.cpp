@@ -10,7 +10,7 @@
 namespace {
 
 class Database : public DatabaseFixture {
-protected:
+  protected:
     void SetUp() override { database.Init(); }
 
     ManualClock clock{1'700'000'000};
@@ -71,13 +71,12 @@ TEST_P(OddTexts, ReadAsTheCLibraryReadsThem) {
     EXPECT_EQ(database.GetVarAsTime("value", 99), GetParam().asTime);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, OddTexts,
-                         ::testing::Values(StoredText{"abc", 0, 0.0f, true, 0}, StoredText{"0", 0, 0.0f, false, 0},
-                                           StoredText{"false", 0, 0.0f, false, 0},
-                                           StoredText{"", 0, 0.0f, false, 0}, StoredText{"1", 1, 1.0f, true, 1},
-                                           StoredText{"yes", 0, 0.0f, true, 0},
-                                           StoredText{" 42abc", 42, 42.0f, true, 42},
-                                           StoredText{"2.75", 2, 2.75f, true, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OddTexts,
+    ::testing::Values(StoredText{"abc", 0, 0.0f, true, 0}, StoredText{"0", 0, 0.0f, false, 0},
+                      StoredText{"false", 0, 0.0f, false, 0}, StoredText{"", 0, 0.0f, false, 0},
+                      StoredText{"1", 1, 1.0f, true, 1}, StoredText{"yes", 0, 0.0f, true, 0},
+                      StoredText{" 42abc", 42, 42.0f, true, 42}, StoredText{"2.75", 2, 2.75f, true, 2}));
 
 TEST_F(Database, MissingKeysReadAsTheirDefaults) {
     EXPECT_EQ(database.GetVar("missing", "fallback"), "fallback");

@@ -29,9 +29,12 @@ TEST_F(StateConcurrency, ManyThreadsWritingAndReadingTheDatabaseLoseNothing) {
     for (auto& thread : threads) {
         thread.join();
     }
-    EXPECT_EQ(query("SELECT count(*) FROM var"), (std::vector<std::string>{std::to_string(2 + kThreads * kWritesEach)}));
-    EXPECT_EQ(query("SELECT count(*) FROM level"), (std::vector<std::string>{std::to_string(kThreads * kWritesEach)}));
-    EXPECT_EQ(query("SELECT count(*) FROM event"), (std::vector<std::string>{std::to_string(kThreads * kWritesEach)}));
+    EXPECT_EQ(query("SELECT count(*) FROM var"),
+              (std::vector<std::string>{std::to_string(2 + kThreads * kWritesEach)}));
+    EXPECT_EQ(query("SELECT count(*) FROM level"),
+              (std::vector<std::string>{std::to_string(kThreads * kWritesEach)}));
+    EXPECT_EQ(query("SELECT count(*) FROM event"),
+              (std::vector<std::string>{std::to_string(kThreads * kWritesEach)}));
 }
 
 TEST_F(StateConcurrency, TheLevelTableIsNeverSeenHalfChanged) {

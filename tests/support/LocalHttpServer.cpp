@@ -18,7 +18,8 @@ int listenOnLoopback(int& port) {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
-    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 8) != 0) {
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 8) != 0) {
         throw std::runtime_error("cannot listen on 127.0.0.1");
     }
     socklen_t length = sizeof address;
@@ -97,7 +98,8 @@ void LocalHttpServer::answer(int connection) {
     while (std::chrono::steady_clock::now() < until && !stopping_) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const std::string response = "HTTP/1.1 " + std::to_string(reply.status) + " Status\r\nContent-Length: " +
-                                 std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n" + reply.body;
+    const std::string response = "HTTP/1.1 " + std::to_string(reply.status) +
+                                 " Status\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                                 "\r\nConnection: close\r\n\r\n" + reply.body;
     send(connection, response.data(), response.size(), MSG_NOSIGNAL);
 }

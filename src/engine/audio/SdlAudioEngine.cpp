@@ -15,11 +15,15 @@ namespace {
 constexpr int kOutputChannels = 2;
 constexpr int kMixingChannels = 32;
 
-int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
-SdlAudioEngine::Effect::~Effect() { Mix_FreeChunk(chunk); }
+SdlAudioEngine::Effect::~Effect() {
+    Mix_FreeChunk(chunk);
+}
 
 SdlAudioEngine::SdlAudioEngine() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
@@ -84,7 +88,9 @@ void SdlAudioEngine::resumeBackgroundMusic() {
     }
 }
 
-bool SdlAudioEngine::isBackgroundMusicPlaying() const { return open_ && music_ && Mix_PlayingMusic(); }
+bool SdlAudioEngine::isBackgroundMusicPlaying() const {
+    return open_ && music_ && Mix_PlayingMusic();
+}
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = std::clamp(volume, 0.0f, 1.0f);

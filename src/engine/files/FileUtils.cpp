@@ -22,14 +22,17 @@ bool isRegularFile(const std::string& path) {
 
 }  // namespace
 
-void FileUtils::addSearchPath(std::string folder) { searchPaths_.push_back(asFolder(std::move(folder))); }
+void FileUtils::addSearchPath(std::string folder) {
+    searchPaths_.push_back(asFolder(std::move(folder)));
+}
 
 void FileUtils::setWritablePath(std::string folder) {
     writablePath_ = asFolder(std::move(folder));
     std::error_code error;
     std::filesystem::create_directories(writablePath_, error);
     if (error) {
-        Log::print("Unable to create the writable folder %s: %s", writablePath_.c_str(), error.message().c_str());
+        Log::print("Unable to create the writable folder %s: %s", writablePath_.c_str(),
+                   error.message().c_str());
     }
 }
 

@@ -23,7 +23,9 @@ int factorValue(BlendFactor factor, const uint8_t* source, const uint8_t* destin
     return 0;
 }
 
-int scaled(int channel, int factor) { return (channel * factor + 127) / 255; }
+int scaled(int channel, int factor) {
+    return (channel * factor + 127) / 255;
+}
 
 }  // namespace
 

@@ -33,7 +33,9 @@ bool sourceHasAlpha(const SDL_Surface* surface) {
 }  // namespace
 
 Image::Image(int width, int height)
-    : width_(width), height_(height), pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0) {}
 
 std::optional<Image> Image::loadPng(const std::string& path, std::string* error) {
     Surface loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
@@ -54,15 +56,16 @@ std::optional<Image> Image::loadPng(const std::string& path, std::string* error)
     image.hasAlpha_ = sourceHasAlpha(loaded.get());
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+        std::memcpy(image.pixel(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                     rowBytes);
     }
     return image;
 }
 
 bool Image::savePng(const std::string& path) const {
-    Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_, 32,
-                                                       width_ * 4, SDL_PIXELFORMAT_RGBA32),
+    Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
+                                                       32, width_ * 4, SDL_PIXELFORMAT_RGBA32),
                     SDL_FreeSurface);
     if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
         Log::print("Unable to save %s: %s", path.c_str(), SDL_GetError());

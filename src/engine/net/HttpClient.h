@@ -13,9 +13,9 @@ struct HttpRequest {
 
     Method method = Method::Get;
     std::string url;
-    std::string body;           ///< POST only, sent as given ("a=1&b=2" or any text).
+    std::string body;  ///< POST only, sent as given ("a=1&b=2" or any text).
     std::string contentType = "application/x-www-form-urlencoded";
-    std::string tag;            ///< Handed back with the response, for the caller to tell answers apart.
+    std::string tag;  ///< Handed back with the response, for the caller to tell answers apart.
     double timeLimitSeconds = 15.0;
 
     static HttpRequest get(std::string url, std::string tag = "") {
@@ -50,7 +50,7 @@ struct HttpResponse {
 ///     HttpClient client([&](auto task) { director.postToMainThread(std::move(task)); });
 ///     client.send(HttpRequest::get(url, "notifications"), [](const HttpResponse& r) { ... });
 class HttpClient {
-public:
+  public:
     using Task = std::function<void()>;
     using MainThreadPoster = std::function<void(Task)>;
     using Callback = std::function<void(const HttpResponse&)>;
@@ -68,7 +68,7 @@ public:
     /// already on a worker thread of its own).
     static HttpResponse perform(const HttpRequest& request);
 
-private:
+  private:
     struct Pending {
         HttpRequest request;
         Callback callback;

@@ -16,8 +16,8 @@ void SdlGeometryBatch::flush() {
     if (vertices_.empty()) {
         return;
     }
-    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
+                       indices_.data(), static_cast<int>(indices_.size()));
     ++drawCalls_;
     vertices_.clear();
     indices_.clear();

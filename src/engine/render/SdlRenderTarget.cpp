@@ -6,14 +6,15 @@
 
 #include "platform/Log.h"
 
-std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string& title, int width, int height) {
+std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string& title, int width,
+                                                               int height) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::print("No display: %s", SDL_GetError());
         return nullptr;
     }
     std::unique_ptr<SdlRenderTarget> target(new SdlRenderTarget);
-    target->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    target->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (target->window_) {
         target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_PRESENTVSYNC);
     }

@@ -17,4 +17,6 @@ std::unique_ptr<SdlTexture> SdlTexture::fromImage(SDL_Renderer* renderer, const 
     return std::unique_ptr<SdlTexture>(new SdlTexture(texture, image.width(), image.height()));
 }
 
-SdlTexture::~SdlTexture() { SDL_DestroyTexture(texture_); }
+SdlTexture::~SdlTexture() {
+    SDL_DestroyTexture(texture_);
+}

@@ -54,7 +54,8 @@ Image toImage(SDL_Surface* rendered) {
     Surface rgba(SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
     Image image(rgba->w, rgba->h);
     for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y), static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+        std::memcpy(image.pixel(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
                     static_cast<size_t>(rgba->w) * 4);
     }
     return image;
@@ -90,8 +91,9 @@ std::optional<Image> SystemFont::render(const std::string& text, const std::stri
     }
     TTF_SetFontWrappedAlign(font, wrappedAlign(align));
     const SDL_Color white{255, 255, 255, 255};
-    Surface rendered(TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth)),
-                     SDL_FreeSurface);
+    Surface rendered(
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth)),
+        SDL_FreeSurface);
     if (!rendered) {
         Log::print("Unable to render text in %s: %s", family.c_str(), TTF_GetError());
         return std::nullopt;

@@ -10,7 +10,7 @@
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void write(const std::string& path, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path) << text;
@@ -33,7 +33,8 @@ TEST_F(FileUtilsTest, LooksInTheWritableFolderThenEachAssetFolderInOrder) {
     EXPECT_EQ(files.readFile("Levels/1.xml"), "mod");
     EXPECT_EQ(files.fullPathForFilename("Levels/2.xml"), dir.path() + "assets/Levels/2.xml");
     EXPECT_EQ(files.readFile("white_red_potion.png"), "derived");
-    EXPECT_EQ(files.readFile(dir.path() + "assets/Levels/2.xml"), "two") << "absolute paths stand as they are";
+    EXPECT_EQ(files.readFile(dir.path() + "assets/Levels/2.xml"), "two")
+        << "absolute paths stand as they are";
 }
 
 TEST_F(FileUtilsTest, MissingFilesAndFoldersAreNotFound) {

@@ -60,7 +60,8 @@ TEST(BlendCanvas, AdditiveBlendingSaturates) {
 TEST(BlendCanvas, SourceOverBlendsByTheSourcesAlpha) {
     BlendCanvas canvas(1, 1);
     canvas.draw(filled(1, 1, {0, 0, 255, 255}), 0, 0, BlendFactor::One, BlendFactor::Zero);
-    canvas.draw(filled(1, 1, {255, 0, 0, 51}), 0, 0, BlendFactor::SourceAlpha, BlendFactor::OneMinusSourceAlpha);
+    canvas.draw(filled(1, 1, {255, 0, 0, 51}), 0, 0, BlendFactor::SourceAlpha,
+                BlendFactor::OneMinusSourceAlpha);
     EXPECT_EQ(at(canvas.image(), 0, 0), (Rgba{51, 0, 204, 214}));
 }
 

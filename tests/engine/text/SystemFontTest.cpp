@@ -46,7 +46,8 @@ TEST(SystemFont, RendersWhiteGlyphsThatGrowWithTheSize) {
 TEST(SystemFont, BreaksLinesAtNewlinesAndTheWrapWidth) {
     const auto one = SystemFont::render("Music Sound", "Arial", 20);
     const auto two = SystemFont::render("Music\nSound", "Arial", 20);
-    const auto wrapped = SystemFont::render("Music Sound Credits", "Arial", 20, SystemFont::Align::Center, 80);
+    const auto wrapped =
+        SystemFont::render("Music Sound Credits", "Arial", 20, SystemFont::Align::Center, 80);
     ASSERT_TRUE(one && two && wrapped);
     EXPECT_GT(two->height(), one->height() * 3 / 2);
     EXPECT_LE(wrapped->width(), 80);
