@@ -5,7 +5,7 @@
 namespace {
 
 class SystemClock : public Clock {
-  public:
+public:
     int64_t unixSeconds() const override {
         using namespace std::chrono;
         return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();

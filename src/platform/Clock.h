@@ -6,7 +6,7 @@
 /// times) and a monotonic clock (seconds from an arbitrary start, for measuring durations).
 /// Tests and tools replace it with a clock they move by hand.
 class Clock {
-  public:
+public:
     virtual ~Clock() = default;
 
     virtual int64_t unixSeconds() const = 0;
@@ -18,7 +18,7 @@ class Clock {
 
 /// A clock that only moves when told to; its wall clock follows whole seconds of its monotonic one.
 class ManualClock : public Clock {
-  public:
+public:
     explicit ManualClock(int64_t unixStart = 1'700'000'000) : unixStart_(unixStart) {}
 
     int64_t unixSeconds() const override { return unixStart_ + static_cast<int64_t>(elapsed_); }
@@ -26,7 +26,7 @@ class ManualClock : public Clock {
 
     void advance(double seconds) { elapsed_ += seconds; }
 
-  private:
+private:
     int64_t unixStart_ = 0;
     double elapsed_ = 0.0;
 };

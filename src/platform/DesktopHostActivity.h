@@ -8,7 +8,7 @@
 /// directory, the device id is made once and kept there, and the screen is what the host
 /// window chooses.
 class DesktopHostActivity : public HostActivity {
-  public:
+public:
     /// userFilesDir is created if missing; a trailing '/' is added when absent.
     explicit DesktopHostActivity(std::string userFilesDir);
 
@@ -27,7 +27,7 @@ class DesktopHostActivity : public HostActivity {
     int getLandscapeWidth() const override { return longSide_; }
     int getLandscapeHeight() const override { return shortSide_; }
 
-  private:
+private:
     std::string loadOrCreateDeviceId() const;
 
     std::string userFilesDir_;

@@ -4,7 +4,7 @@
 
 /// The host's native dialogs.
 class Dialogs {
-  public:
+public:
     virtual ~Dialogs() = default;
 
     /// A message with one button.

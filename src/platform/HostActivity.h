@@ -5,7 +5,7 @@
 /// What the application around the game supplies: where the player's files live, who the
 /// device is, and how big its screen is. The desktop host implements it; tests use fakes.
 class HostActivity {
-  public:
+public:
     virtual ~HostActivity() = default;
 
     /// Directory for the player's files, ending with '/'.

@@ -9,7 +9,7 @@ class HostActivity;
 /// The game's bridge to the host activity. Until a host is installed every query answers as
 /// a missing host method would: an empty string or 0.
 class OSHelper {
-  public:
+public:
     /// Installs the host the bridge talks to (not owned; nullptr removes it).
     static void setHost(const HostActivity* host);
 

@@ -8,7 +8,7 @@
 ///
 ///     int colourIndex = random.below(6);
 class RandomSource {
-  public:
+public:
     /// Seeded from the operating system; call seed() to replay a game.
     RandomSource();
 
@@ -21,6 +21,6 @@ class RandomSource {
     /// next() reduced modulo range; 0 when range is 0 or less.
     int below(int range) { return range > 0 ? static_cast<int>(next() % static_cast<uint32_t>(range)) : 0; }
 
-  private:
+private:
     std::mt19937 engine_;
 };

@@ -9,7 +9,7 @@
 ///
 /// Values may be secrets: nothing here ever logs a value, only keys.
 class Settings {
-  public:
+public:
     /// Reads the file if it exists ('#' starts a comment; blank lines are skipped). A malformed
     /// line is logged with its line number and skipped.
     void loadFile(const std::string& path);
@@ -22,6 +22,6 @@ class Settings {
     /// The value stored for key, or fallback when there is none.
     std::string get(const std::string& key, const std::string& fallback) const;
 
-  private:
+private:
     std::map<std::string, std::string> values_;
 };

@@ -31,7 +31,7 @@ enum eFontSize { FONT_SIZE_1 = 1, FONT_SIZE_2 = 2, FONT_SIZE_3 = 3 };
 /// write and which is reached only through the locked level accessors, and the flags worker
 /// threads raise for the scenes, which are atomic.
 class CGameData {
-  public:
+public:
     CGameData();
     virtual ~CGameData();
 
@@ -148,7 +148,7 @@ class CGameData {
     /// Guards the notification download so only one runs at a time.
     std::mutex notificationMutex;
 
-  private:
+private:
     long now() const { return static_cast<long>(clock_->unixSeconds()); }
 
     mutable std::mutex levelsMutex_;

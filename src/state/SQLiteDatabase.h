@@ -17,7 +17,7 @@ struct sqlite3;
 ///     database.Init();
 ///     int tokens = database.GetVarAsInt("tokens", 5);
 class SQLiteDatabase {
-  public:
+public:
     SQLiteDatabase() = default;
     virtual ~SQLiteDatabase();
 
@@ -56,7 +56,7 @@ class SQLiteDatabase {
     bool GetEvent(std::string& time, std::string& type, std::string& data, int64_t& id);
     void DeleteEvent(int64_t id);
 
-  private:
+private:
     struct VarRow {
         bool found = false;
         std::optional<std::string> value;  ///< Empty for a NULL value.

@@ -8,7 +8,7 @@
 /// One prepared statement, finalized when it goes out of scope. Used only inside
 /// SQLiteDatabase, always while the database lock is held.
 class SQLiteStatement {
-  public:
+public:
     SQLiteStatement(sqlite3* db, const char* sql) : db_(db) {
         if (db_ && sqlite3_prepare_v2(db_, sql, -1, &statement_, nullptr) != SQLITE_OK) {
             statement_ = nullptr;
@@ -51,7 +51,7 @@ class SQLiteStatement {
     /// SQLite's message for the last failure on this connection.
     std::string error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 
-  private:
+private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* statement_ = nullptr;
 };

@@ -13,7 +13,7 @@
 namespace {
 
 class DesktopBrowserTest : public ::testing::Test {
-  protected:
+protected:
     // An opener that writes the arguments it was given, one a line.
     void SetUp() override {
         std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " << dir.path()

@@ -13,7 +13,7 @@
 namespace {
 
 class SavedProgress : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { data.database->Init(); }
 
     void load() {

@@ -12,7 +12,7 @@
 
 /// A real database file in a fresh temporary directory, reached through a fake host activity.
 class DatabaseFixture : public ::testing::Test {
-  protected:
+protected:
     std::string databaseFile() const { return dir.path() + "pellwick.db"; }
 
     /// Runs a query on a second connection and returns each row's columns joined by '|'.

@@ -6,7 +6,7 @@
 
 /// A CGameData on a real database in a temporary directory, with a clock the test moves.
 class GameDataFixture : public DatabaseFixture {
-  protected:
+protected:
     void SetUp() override { launch(); }
 
     /// Starts the game as a launch does: a fresh CGameData on the same save.

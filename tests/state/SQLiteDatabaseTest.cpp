@@ -10,7 +10,7 @@
 namespace {
 
 class Database : public DatabaseFixture {
-  protected:
+protected:
     void SetUp() override { database.Init(); }
 
     ManualClock clock{1'700'000'000};

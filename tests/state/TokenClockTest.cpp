@@ -7,7 +7,7 @@ namespace {
 constexpr double kMinute = 60.0;
 
 class TokenClock : public GameDataFixture {
-  protected:
+protected:
     bool storedStartExists() { return data->database->VarExist("lost_token_time"); }
 };
 

@@ -8,7 +8,7 @@
 /// A host activity with sizes and a user directory set by the test; installed in OSHelper
 /// while it lives.
 class FakeHostActivity : public HostActivity {
-  public:
+public:
     explicit FakeHostActivity(std::string userFilesDir) : userFilesDir_(std::move(userFilesDir)) {
         OSHelper::setHost(this);
     }
@@ -32,7 +32,7 @@ class FakeHostActivity : public HostActivity {
     int getLandscapeWidth() const override { return landscapeWidth_; }
     int getLandscapeHeight() const override { return landscapeHeight_; }
 
-  private:
+private:
     std::string userFilesDir_;
     int portraitWidth_ = 720;
     int portraitHeight_ = 1280;

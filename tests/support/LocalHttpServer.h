@@ -8,7 +8,7 @@
 /// A tiny HTTP/1.1 server on 127.0.0.1 for tests: one connection at a time, answers each
 /// request with whatever the handler returns, then closes the connection.
 class LocalHttpServer {
-  public:
+public:
     struct Request {
         std::string method;
         std::string target;  ///< Path and query, as sent.
@@ -33,7 +33,7 @@ class LocalHttpServer {
     /// A loopback port that nothing listens on.
     static int closedPort();
 
-  private:
+private:
     void serve();
     void answer(int connection);
 

@@ -9,7 +9,7 @@
 
 /// Collects log lines while it lives, instead of printing them.
 class LogCapture {
-  public:
+public:
     LogCapture() {
         previous_ = Log::setSink([this](const std::string& line) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -39,7 +39,7 @@ class LogCapture {
                            [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
     Log::Sink previous_;

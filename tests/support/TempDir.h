@@ -5,7 +5,7 @@
 /// A fresh directory under the system's temporary directory, removed with everything in it
 /// when the object goes. path() ends with '/'.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
 
@@ -14,6 +14,6 @@ class TempDir {
 
     const std::string& path() const { return path_; }
 
-  private:
+private:
     std::string path_;
 };

@@ -5,7 +5,7 @@
 /// Background music and sound effects. Paths are full file paths. Volumes, gains and pans are
 /// those of a mixer: volume and gain 0–1, pan −1 (left) to 1 (right), pitch 1 = as recorded.
 class AudioEngine {
-  public:
+public:
     virtual ~AudioEngine() = default;
 
     /// Starts a track, replacing the one playing.

@@ -13,7 +13,7 @@ typedef struct _Mix_Music Mix_Music;
 /// Sound through SDL_mixer. When no audio device can be opened it logs once and stays silent,
 /// so the game runs the same without a sound card.
 class SdlAudioEngine : public AudioEngine {
-  public:
+public:
     SdlAudioEngine();
     ~SdlAudioEngine() override;
 
@@ -33,7 +33,7 @@ class SdlAudioEngine : public AudioEngine {
     void pauseAll() override;
     void resumeAll() override;
 
-  private:
+private:
     /// A decoded effect, possibly resampled; owns the samples of resampled chunks.
     struct Effect {
         Mix_Chunk* chunk = nullptr;

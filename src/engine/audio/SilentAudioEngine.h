@@ -7,7 +7,7 @@
 
 /// Plays nothing and remembers what it was asked to play: the audio of headless runs and tests.
 class SilentAudioEngine : public AudioEngine {
-  public:
+public:
     struct Effect {
         std::string path;
         float gain = 1.0f;
@@ -32,7 +32,7 @@ class SilentAudioEngine : public AudioEngine {
     bool musicPaused() const { return musicPaused_; }
     bool allPaused() const { return allPaused_; }
 
-  private:
+private:
     std::vector<Effect> effects_;
     std::string musicPath_;
     bool musicLooping_ = false;

@@ -12,7 +12,7 @@
 ///     files.addSearchPath("/usr/share/vialora/assets/");
 ///     auto level = files.readFile("Levels/12.xml");
 class FileUtils {
-  public:
+public:
     /// Adds an asset folder (a trailing '/' is added when missing).
     void addSearchPath(std::string folder);
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
@@ -28,7 +28,7 @@ class FileUtils {
     /// The whole file, or nothing when it cannot be found or read.
     std::optional<std::string> readFile(const std::string& name) const;
 
-  private:
+private:
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
 };

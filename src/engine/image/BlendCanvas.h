@@ -19,7 +19,7 @@ enum class BlendFactor {
 ///     canvas.draw(base, 0, 0, BlendFactor::One, BlendFactor::One);
 ///     canvas.draw(mask, dx, dy, BlendFactor::DestinationAlpha, BlendFactor::Zero);
 class BlendCanvas {
-  public:
+public:
     /// A canvas cleared to transparent.
     BlendCanvas(int width, int height) : image_(width, height) {}
 
@@ -30,6 +30,6 @@ class BlendCanvas {
 
     const Image& image() const { return image_; }
 
-  private:
+private:
     Image image_;
 };

@@ -10,7 +10,7 @@
 ///     auto image = Image::loadPng(path);
 ///     if (image) { image->pixel(0, 0)[3] = 0; image->savePng(out); }
 class Image {
-  public:
+public:
     /// A transparent image.
     Image(int width, int height);
 
@@ -30,7 +30,7 @@ class Image {
     const uint8_t* pixel(int x, int y) const { return &pixels_[offset(x, y)]; }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
 
-  private:
+private:
     size_t offset(int x, int y) const { return (static_cast<size_t>(y) * width_ + x) * 4; }
 
     int width_ = 0;

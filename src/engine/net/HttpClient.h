@@ -50,7 +50,7 @@ struct HttpResponse {
 ///     HttpClient client([&](auto task) { director.postToMainThread(std::move(task)); });
 ///     client.send(HttpRequest::get(url, "notifications"), [](const HttpResponse& r) { ... });
 class HttpClient {
-  public:
+public:
     using Task = std::function<void()>;
     using MainThreadPoster = std::function<void(Task)>;
     using Callback = std::function<void(const HttpResponse&)>;
@@ -68,7 +68,7 @@ class HttpClient {
     /// already on a worker thread of its own).
     static HttpResponse perform(const HttpRequest& request);
 
-  private:
+private:
     struct Pending {
         HttpRequest request;
         Callback callback;

@@ -8,7 +8,7 @@
 /// changes allow. Corners are given in window pixels (y down), in the order lower-left,
 /// lower-right, upper-right, upper-left as seen on screen.
 class SdlGeometryBatch {
-  public:
+public:
     explicit SdlGeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
 
     /// texture may be null for a quad filled with its vertex colours.
@@ -22,7 +22,7 @@ class SdlGeometryBatch {
     /// Renderer calls made so far, for measuring batching.
     int drawCalls() const { return drawCalls_; }
 
-  private:
+private:
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     std::vector<SDL_Vertex> vertices_;

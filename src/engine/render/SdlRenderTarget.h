@@ -13,7 +13,7 @@ struct SDL_Window;
 /// Where frames are drawn: a desktop window, or an off-screen software surface for headless
 /// runs. Both draw through one SDL renderer, so the game's drawing code is the same.
 class SdlRenderTarget {
-  public:
+public:
     /// A resizable window; nothing (with a log line) when no display can be opened.
     static std::unique_ptr<SdlRenderTarget> createWindow(const std::string& title, int width, int height);
     /// An off-screen surface of this size; it can later be given any size up to the larger side.
@@ -42,7 +42,7 @@ class SdlRenderTarget {
     /// The current frame's pixels, top row first.
     std::optional<Image> readPixels() const;
 
-  private:
+private:
     SdlRenderTarget() = default;
 
     SDL_Window* window_ = nullptr;

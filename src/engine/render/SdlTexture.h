@@ -9,7 +9,7 @@ struct SDL_Texture;
 
 /// An image uploaded to a renderer, drawn with ordinary alpha blending.
 class SdlTexture {
-  public:
+public:
     /// Nothing (with a log line) when the renderer cannot take the image.
     static std::unique_ptr<SdlTexture> fromImage(SDL_Renderer* renderer, const Image& image);
 
@@ -21,7 +21,7 @@ class SdlTexture {
     int width() const { return width_; }
     int height() const { return height_; }
 
-  private:
+private:
     SdlTexture(SDL_Texture* texture, int width, int height)
         : texture_(texture), width_(width), height_(height) {}
 

@@ -12,7 +12,7 @@ struct SDL_Renderer;
 /// Textures by full path, loaded once. An entry can be forgotten so that a file rewritten at
 /// run time (the derived potion images) is read again.
 class SdlTextureCache {
-  public:
+public:
     SdlTextureCache(SDL_Renderer* renderer, const FileUtils& files) : renderer_(renderer), files_(files) {}
 
     /// The texture of an image file (a name resolved through the file utilities, or a full
@@ -21,7 +21,7 @@ class SdlTextureCache {
     void forget(const std::string& name);
     size_t size() const { return textures_.size(); }
 
-  private:
+private:
     SDL_Renderer* renderer_ = nullptr;
     const FileUtils& files_;
     std::map<std::string, std::shared_ptr<SdlTexture>> textures_;

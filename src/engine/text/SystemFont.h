@@ -10,7 +10,7 @@
 ///
 ///     auto image = SystemFont::render("Credits", "Arial", 24);
 class SystemFont {
-  public:
+public:
     enum class Align { Left, Center, Right };
 
     /// The font file that serves a family name ("Arial" is served by Liberation Sans, which has

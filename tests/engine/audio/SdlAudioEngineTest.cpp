@@ -36,7 +36,7 @@ void writeTone(const std::string& path) {
 }
 
 class SdlAudio : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
 
     TempDir dir;

@@ -10,7 +10,7 @@
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
-  protected:
+protected:
     void write(const std::string& path, const std::string& text) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path) << text;

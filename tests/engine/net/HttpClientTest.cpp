@@ -26,7 +26,7 @@ LocalHttpServer::Reply route(const LocalHttpServer::Request& request) {
 
 /// Stands in for the director's task queue: tasks wait until the test's own thread runs them.
 class MainThreadQueue {
-  public:
+public:
     HttpClient::MainThreadPoster poster() {
         return [this](HttpClient::Task task) {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -50,13 +50,13 @@ class MainThreadQueue {
         }
     }
 
-  private:
+private:
     std::mutex mutex_;
     std::vector<HttpClient::Task> tasks_;
 };
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     void send(HttpRequest request) {
         client.send(std::move(request), [this](const HttpResponse& response) {
             EXPECT_EQ(std::this_thread::get_id(), mainThread) << "answers must arrive on the main thread";

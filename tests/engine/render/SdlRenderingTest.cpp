@@ -41,7 +41,7 @@ void addRect(SdlGeometryBatch& batch, SDL_Texture* texture, float left, float to
 }
 
 class OffscreenRendering : public ::testing::Test {
-  protected:
+protected:
     std::unique_ptr<SdlRenderTarget> target = SdlRenderTarget::createOffscreen(8, 6);
 };
 
