@@ -1,0 +1,68 @@
+#include "engine/ActionManager.h"
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+#include "platform/Log.h"
+
+void ActionManager::addAction(const std::shared_ptr<Action>& action, Node& target) {
+    std::shared_ptr<Node> handle = target.handle();
+    if (!handle) {
+        Log::print("runAction: the node was not made with create()");
+        return;
+    }
+    target.actions_.push_back({action, pass_ + 1});
+    if (!target.registeredForActions_) {
+        target.registeredForActions_ = true;
+        nodes_.push_back(handle);
+    }
+}
+
+void ActionManager::update(float dt) {
+    ++pass_;
+    // Nodes that get their first action during this pass are appended and wait for the next.
+    const size_t count = nodes_.size();
+    for (size_t index = 0; index < count; ++index) {
+        const std::shared_ptr<Node> node = nodes_[index].lock();
+        if (node && node->isRunning() && !node->isPaused()) {
+            stepActionsOf(*node, dt);
+        }
+    }
+    forgetIdleNodes();
+}
+
+void ActionManager::stepActionsOf(Node& node, float dt) {
+    node.steppingActions_ = true;
+    // Callbacks may append actions (they wait: their first pass is later) or stop some (they are
+    // only marked until the loop is over), so indices stay valid.
+    for (size_t index = 0; index < node.actions_.size(); ++index) {
+        Action* action = node.actions_[index].action.get();
+        if (node.actions_[index].firstPass <= pass_ && !action->isDone()) {
+            action->step(node, dt);
+        }
+    }
+    node.steppingActions_ = false;
+    node.dropFinishedActions();
+}
+
+void ActionManager::forgetIdleNodes() {
+    std::erase_if(nodes_, [](const std::weak_ptr<Node>& weak) {
+        const std::shared_ptr<Node> node = weak.lock();
+        if (!node) {
+            return true;
+        }
+        if (node->actions_.empty()) {
+            node->registeredForActions_ = false;
+            return true;
+        }
+        return false;
+    });
+}
+
+void ActionManager::clear() {
+    for (const auto& weak : nodes_) {
+        if (const auto node = weak.lock()) {
+            node->registeredForActions_ = false;
+        }
+    }
+    nodes_.clear();
+}

@@ -1,0 +1,75 @@
+// Colour and gradient layers.
+#include <cmath>
+
+#include "engine/Director.h"
+#include "engine/LayerColor.h"
+#include "engine/LayerGradient.h"
+#include "engine/Quads.h"
+#include "engine/Renderer.h"
+
+namespace {
+
+uint8_t scaled(uint8_t channel, uint8_t factor) { return static_cast<uint8_t>(channel * factor / 255); }
+
+Color4B mix(Color4B from, Color4B to, float share) {
+    const auto channel = [share](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * share)); };
+    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
+}
+
+}  // namespace
+
+std::shared_ptr<LayerColor> LayerColor::create() { return std::make_shared<LayerColor>(); }
+
+std::shared_ptr<LayerColor> LayerColor::create(Color4B color) {
+    auto layer = create();
+    layer->setColor(color.rgb());
+    layer->setOpacity(color.a);
+    return layer;
+}
+
+std::shared_ptr<LayerColor> LayerColor::create(Color4B color, float width, float height) {
+    auto layer = create(color);
+    layer->setContentSize({width, height});
+    return layer;
+}
+
+LayerColor::LayerColor() { setColor(Color3B::black()); setOpacity(0); }
+
+void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) {
+    const Color4B fill(color, opacity);
+    const Size size = getContentSize();
+    renderer.drawQuad(Quads::filled(nodeToWorld, {0, 0, size.width, size.height}, {fill, fill, fill, fill}));
+}
+
+std::shared_ptr<LayerGradient> LayerGradient::create(Color4B start, Color4B end, Vec2 direction) {
+    return std::make_shared<LayerGradient>(start, end, direction);
+}
+
+LayerGradient::LayerGradient(Color4B start, Color4B end, Vec2 direction)
+    : start_(start), end_(end), direction_(direction) {}
+
+void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) {
+    const float length = std::hypot(direction_.x, direction_.y);
+    if (length == 0) {
+        return;
+    }
+    // Stretch the unit direction so that the start and end colours land exactly on the edges
+    // (a diagonal would otherwise stop short of the corners).
+    Vec2 unit = direction_ * (1 / length);
+    const float root2 = std::sqrt(2.0f);
+    unit = unit * (root2 / (std::fabs(unit.x) + std::fabs(unit.y)));
+
+    const auto tinted = [&](Color4B corner) {
+        return Color4B{scaled(corner.r, color.r), scaled(corner.g, color.g), scaled(corner.b, color.b),
+                       scaled(corner.a, opacity)};
+    };
+    const Color4B start = tinted(start_), end = tinted(end_);
+    // Share of the start colour at a corner (sx, sy) with s = ±1: the further against the
+    // direction, the more of the start.
+    const auto corner = [&](float sx, float sy) {
+        return mix(end, start, (root2 - sx * unit.x - sy * unit.y) / (2 * root2));
+    };
+    const Size size = getContentSize();
+    renderer.drawQuad(Quads::filled(nodeToWorld, {0, 0, size.width, size.height},
+                                    {corner(-1, -1), corner(1, -1), corner(1, 1), corner(-1, 1)}));
+}
