@@ -54,7 +54,7 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return "";
 }
 
-std::optional<std::string> FileUtils::readFile(const std::string& name) const {
+std::optional<std::string> FileUtils::readFile(const std::string& name) {
     const std::string path = fullPathForFilename(name);
     std::ifstream file(path, std::ios::binary);
     if (path.empty() || !file) {

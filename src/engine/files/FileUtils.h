@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/FileSource.h"
+
 /// Where the game's files are: asset folders searched in order, and one writable folder for
 /// what the game makes at run time (derived images). Names are resolved to full paths the way
 /// a mature engine does: an absolute path stands as it is; a relative one is looked up in the
@@ -11,7 +13,7 @@
 ///
 ///     files.addSearchPath("/usr/share/vialora/assets/");
 ///     auto level = files.readFile("Levels/12.xml");
-class FileUtils {
+class FileUtils : public FileSource {
 public:
     /// Adds an asset folder (a trailing '/' is added when missing).
     void addSearchPath(std::string folder);
@@ -26,7 +28,7 @@ public:
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
     /// The whole file, or nothing when it cannot be found or read.
-    std::optional<std::string> readFile(const std::string& name) const;
+    std::optional<std::string> readFile(const std::string& name) override;
 
 private:
     std::vector<std::string> searchPaths_;

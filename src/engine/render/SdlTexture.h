@@ -2,24 +2,26 @@
 
 #include <memory>
 
+#include "engine/Texture.h"
 #include "engine/image/Image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 /// An image uploaded to a renderer, drawn with ordinary alpha blending.
-class SdlTexture {
+class SdlTexture : public Texture {
 public:
     /// Nothing (with a log line) when the renderer cannot take the image.
     static std::unique_ptr<SdlTexture> fromImage(SDL_Renderer* renderer, const Image& image);
 
-    ~SdlTexture();
+    ~SdlTexture() override;
     SdlTexture(const SdlTexture&) = delete;
     SdlTexture& operator=(const SdlTexture&) = delete;
 
     SDL_Texture* handle() const { return texture_; }
     int width() const { return width_; }
     int height() const { return height_; }
+    Size pixelSize() const override { return {static_cast<float>(width_), static_cast<float>(height_)}; }
 
 private:
     SdlTexture(SDL_Texture* texture, int width, int height)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/TextureSource.h"
 #include "engine/render/SdlTexture.h"
 
 class FileUtils;
@@ -11,7 +12,7 @@ struct SDL_Renderer;
 
 /// Textures by full path, loaded once. An entry can be forgotten so that a file rewritten at
 /// run time (the derived potion images) is read again.
-class SdlTextureCache {
+class SdlTextureCache : public TextureSource {
 public:
     SdlTextureCache(SDL_Renderer* renderer, const FileUtils& files) : renderer_(renderer), files_(files) {}
 
@@ -19,6 +20,8 @@ public:
     /// path); null, with a log line, when it cannot be loaded.
     std::shared_ptr<SdlTexture> load(const std::string& name);
     void forget(const std::string& name);
+
+    std::shared_ptr<Texture> loadTexture(const std::string& path) override { return load(path); }
     size_t size() const { return textures_.size(); }
 
 private:

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/Renderer.h"
+#include "engine/render/SdlGeometryBatch.h"
+
+class SdlRenderTarget;
+
+/// Draws the engine's quads on an SDL render target: engine points (y up, from the lower left)
+/// become target pixels (y down), scaled when the target has more pixels than the window has
+/// points (a high-density display).
+///
+///     renderer.beginFrame(director.getWinSize());
+///     director.drawScene(renderer);
+///     renderer.endFrame();
+class SdlRenderer : public Renderer {
+public:
+    explicit SdlRenderer(SdlRenderTarget& target);
+
+    void beginFrame(Size windowPoints);
+    void endFrame();
+
+    void drawQuad(const RenderQuad& quad) override;
+    void pushClip(const Rect& windowRect) override;
+    void popClip() override;
+
+    int drawCalls() const { return batch_.drawCalls(); }
+
+private:
+    SDL_FPoint toPixels(Vec2 point) const;
+    void applyClip();
+
+    SdlRenderTarget& target_;
+    SdlGeometryBatch batch_;
+    float pixelsPerPoint_ = 1.0f;
+    float targetHeight_ = 0.0f;
+    std::vector<SDL_Rect> clips_;
+};
