@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what Vialora needs, builds it and starts the game. Arguments go to the game.
+# Installs what Vialora needs, builds it and starts the game: in a window when there is a
+# display, otherwise as a short headless demo that writes screenshots. Arguments go to the game.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -7,4 +8,11 @@ scripts/install-deps.sh
 mkdir -p build
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo > build/play.log 2>&1 || { cat build/play.log; exit 1; }
 cmake --build build/release --target vialora -j "$(nproc)" >> build/play.log 2>&1 || { tail -50 build/play.log; exit 1; }
-exec build/release/src/host/vialora "$@"
+
+game=build/release/src/host/vialora
+if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
+    exec "$game" "$@"
+fi
+shots="${VIALORA_SCREENSHOTS:-$PWD/screenshots}"
+echo "No display: running a 5-second headless demo. Screenshots will be in $shots"
+exec "$game" --headless --frames 300 --screenshot-every 60 "$shots" --screenshot "$shots/last.png" "$@"

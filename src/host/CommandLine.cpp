@@ -1,6 +1,8 @@
 #include "host/CommandLine.h"
 
 #include <charconv>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -10,19 +12,86 @@ bool parseNumber(const std::string& text, uint32_t& value) {
     return result.ec == std::errc() && result.ptr == end;
 }
 
+bool parsePositive(const std::string& text, int& value) {
+    uint32_t number = 0;
+    if (!parseNumber(text, number) || number == 0 || number > 100'000'000) {
+        return false;
+    }
+    value = static_cast<int>(number);
+    return true;
+}
+
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
-    uint32_t w = 0;
-    uint32_t h = 0;
-    if (x == std::string::npos || !parseNumber(text.substr(0, x), w) || !parseNumber(text.substr(x + 1), h)) {
+    int w = 0;
+    int h = 0;
+    if (x == std::string::npos || !parsePositive(text.substr(0, x), w) || !parsePositive(text.substr(x + 1), h) ||
+        w > 16384 || h > 16384) {
         return false;
     }
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
-        return false;
-    }
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+    width = w;
+    height = h;
     return true;
+}
+
+bool parseDevice(const std::string& text, HostOptions::Device& device) {
+    static const std::map<std::string, HostOptions::Device> names{{"phone", HostOptions::Device::Phone},
+                                                                  {"tablet", HostOptions::Device::Tablet},
+                                                                  {"tablet-hd", HostOptions::Device::TabletHd}};
+    const auto found = names.find(text);
+    if (found == names.end()) {
+        return false;
+    }
+    device = found->second;
+    return true;
+}
+
+// A flag that takes one value: how to read it, and what to say when the value is wrong.
+struct ValueFlag {
+    std::function<bool(HostOptions&, const std::string&)> read;
+    const char* expected;
+};
+
+// A flag whose value is any text that is not empty.
+std::function<bool(HostOptions&, const std::string&)> text(std::string HostOptions::*field) {
+    return [field](HostOptions& options, const std::string& value) {
+        options.*field = value;
+        return !value.empty();
+    };
+}
+
+const std::map<std::string, ValueFlag>& valueFlags() {
+    static const std::map<std::string, ValueFlag> flags{
+        {"--size",
+         {[](HostOptions& o, const std::string& v) {
+              o.windowSizeGiven = parseWindowSize(v, o.windowWidth, o.windowHeight);
+              return o.windowSizeGiven;
+          },
+          "WIDTHxHEIGHT in pixels, for instance 540x960"}},
+        {"--device", {[](HostOptions& o, const std::string& v) { return parseDevice(v, o.device); },
+                      "phone, tablet or tablet-hd"}},
+        {"--frames",
+         {[](HostOptions& o, const std::string& v) {
+              int frames = 0;
+              if (!parsePositive(v, frames)) {
+                  return false;
+              }
+              o.frames = frames;
+              return true;
+          },
+          "a whole number of frames above 0"}},
+        {"--screenshot", {text(&HostOptions::screenshot), "a file name"}},
+        {"--script", {text(&HostOptions::script), "a file name"}},
+        {"--data-dir", {text(&HostOptions::dataDir), "a folder"}},
+        {"--assets", {text(&HostOptions::assetsDir), "a folder"}},
+        {"--seed",
+         {[](HostOptions& o, const std::string& v) {
+              o.seed = parseSeed(v);
+              return o.seed.has_value();
+          },
+          "a whole number from 0 to 4294967295"}},
+    };
+    return flags;
 }
 
 }  // namespace
@@ -37,28 +106,32 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
     HostOptions& options = result.options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& flag = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
+        const size_t valuesLeft = arguments.size() - i - 1;
         if (flag == "--version") {
             options.showVersion = true;
         } else if (flag == "--help" || flag == "-h") {
             options.showHelp = true;
-        } else if (flag == "--data-dir" && hasValue) {
-            options.dataDir = arguments[++i];
-        } else if (flag == "--seed" && hasValue) {
-            options.seed = parseSeed(arguments[++i]);
-            if (!options.seed) {
-                result.error = "--seed needs a whole number from 0 to 4294967295, not '" + arguments[i] + "'";
+        } else if (flag == "--headless") {
+            options.headless = true;
+        } else if (flag == "--screenshot-every") {
+            if (valuesLeft < 2 || !parsePositive(arguments[i + 1], options.screenshotEvery)) {
+                result.error = "--screenshot-every needs a number of frames above 0 and a folder";
                 return result;
             }
-        } else if (flag == "--size" && hasValue) {
-            if (!parseWindowSize(arguments[++i], options.windowWidth, options.windowHeight)) {
-                result.error =
-                    "--size needs WIDTHxHEIGHT in pixels, for instance 720x1280, not '" + arguments[i] + "'";
+            options.screenshotDir = arguments[i + 2];
+            i += 2;
+        } else if (const auto found = valueFlags().find(flag); found != valueFlags().end()) {
+            if (valuesLeft < 1) {
+                result.error = flag + " needs a value";
+                return result;
+            }
+            const std::string& value = arguments[++i];
+            if (!found->second.read(options, value)) {
+                result.error = flag + " needs " + found->second.expected + ", not '" + value + "'";
                 return result;
             }
         } else {
-            const bool takesValue = flag == "--data-dir" || flag == "--seed" || flag == "--size";
-            result.error = takesValue ? flag + " needs a value" : "unknown argument '" + flag + "'";
+            result.error = "unknown argument '" + flag + "'";
             return result;
         }
     }
@@ -67,9 +140,18 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string commandLineUsage() {
     return "Usage: vialora [options]\n"
-           "  --size WxH       window size in pixels (default 720x1280)\n"
-           "  --data-dir DIR   where the save and settings live (default $XDG_DATA_HOME/vialora/)\n"
-           "  --seed N         fix the random source, to replay the same boards\n"
-           "  --version        print the version and exit\n"
-           "  --help           print this help and exit\n";
+           "  --size WxH                 window size in pixels (default 540x960, or the device's screen)\n"
+           "  --device phone|tablet|tablet-hd\n"
+           "                             the screen the game is told it runs on (default: the window)\n"
+           "  --headless                 draw off-screen, without a window or sound\n"
+           "  --frames N                 stop after N frames\n"
+           "  --screenshot FILE          write the last frame as PNG\n"
+           "  --screenshot-every N DIR   write every Nth frame as PNG into DIR\n"
+           "  --script FILE              timed input: 'T tap X Y', 'T key back', 'T answer yes', ...\n"
+           "  --seed N                   fix the random source, to replay the same boards\n"
+           "  --data-dir DIR             where the save and settings live (default $XDG_DATA_HOME/vialora/)\n"
+           "  --assets DIR               where the game's assets are (default: those of the build)\n"
+           "  --version                  print the version and exit\n"
+           "  --help                     print this help and exit\n"
+           "Keys: R turns the window (portrait/landscape); Escape or Backspace is the back key.\n";
 }

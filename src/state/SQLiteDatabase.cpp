@@ -36,6 +36,8 @@ SQLiteDatabase::~SQLiteDatabase() {
 }
 
 void SQLiteDatabase::Init() {
+    sqlite3_close(db_);  // opening again (a test's second launch) replaces the old connection
+    db_ = nullptr;
     const std::string path = OSHelper::getDatabasePath() + "pellwick.db";
     Log::print("%s", path.c_str());
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {

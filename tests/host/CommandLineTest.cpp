@@ -5,19 +5,35 @@
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto result =
-        parseCommandLine({"--size", "1280x720", "--data-dir", "/tmp/save", "--seed", "4294967295"});
+    const auto result = parseCommandLine({"--size", "1280x720", "--device", "tablet-hd", "--headless", "--frames",
+                                          "60", "--screenshot", "out.png", "--screenshot-every", "30", "shots",
+                                          "--script", "demo.txt", "--data-dir", "/tmp/save", "--assets", "art",
+                                          "--seed", "4294967295"});
     ASSERT_EQ(result.error, "");
-    EXPECT_EQ(result.options.windowWidth, 1280);
-    EXPECT_EQ(result.options.windowHeight, 720);
-    EXPECT_EQ(result.options.dataDir, "/tmp/save");
-    EXPECT_EQ(result.options.seed, 4294967295u);
+    const HostOptions& o = result.options;
+    EXPECT_EQ(o.windowWidth, 1280);
+    EXPECT_EQ(o.windowHeight, 720);
+    EXPECT_TRUE(o.windowSizeGiven);
+    EXPECT_EQ(o.device, HostOptions::Device::TabletHd);
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 60);
+    EXPECT_EQ(o.screenshot, "out.png");
+    EXPECT_EQ(o.screenshotEvery, 30);
+    EXPECT_EQ(o.screenshotDir, "shots");
+    EXPECT_EQ(o.script, "demo.txt");
+    EXPECT_EQ(o.dataDir, "/tmp/save");
+    EXPECT_EQ(o.assetsDir, "art");
+    EXPECT_EQ(o.seed, 4294967295u);
 }
 
-TEST(CommandLine, DefaultsToAPortraitPhoneWindowAndARandomSeed) {
+TEST(CommandLine, DefaultsToAWindowedPortraitScreenAndARandomSeed) {
     const auto result = parseCommandLine({});
-    EXPECT_EQ(result.options.windowWidth, 720);
-    EXPECT_EQ(result.options.windowHeight, 1280);
+    EXPECT_EQ(result.options.windowWidth, 540);
+    EXPECT_EQ(result.options.windowHeight, 960);
+    EXPECT_FALSE(result.options.windowSizeGiven);
+    EXPECT_EQ(result.options.device, HostOptions::Device::Window);
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_FALSE(result.options.frames.has_value());
     EXPECT_FALSE(result.options.seed.has_value());
 }
 
@@ -33,14 +49,18 @@ TEST_P(RejectedArguments, AreReportedNotGuessed) {
     EXPECT_EQ(result.error.rfind(GetParam().errorStart, 0), 0u) << result.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RejectedArguments,
-                         ::testing::Values(BadArguments{{"--seed", "-1"}, "--seed needs"},
-                                           BadArguments{{"--seed", "12x"}, "--seed needs"},
-                                           BadArguments{{"--seed", "4294967296"}, "--seed needs"},
-                                           BadArguments{{"--size", "720"}, "--size needs"},
-                                           BadArguments{{"--size", "0x5"}, "--size needs"},
-                                           BadArguments{{"--size"}, "--size needs a value"},
-                                           BadArguments{{"--fullscreen"}, "unknown"},
-                                           BadArguments{{"level5"}, "unknown"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RejectedArguments,
+    ::testing::Values(BadArguments{{"--seed", "-1"}, "--seed needs a whole number"},
+                      BadArguments{{"--seed", "12x"}, "--seed needs"},
+                      BadArguments{{"--seed", "4294967296"}, "--seed needs"},
+                      BadArguments{{"--size", "720"}, "--size needs WIDTHxHEIGHT"},
+                      BadArguments{{"--size", "0x5"}, "--size needs"}, BadArguments{{"--size"}, "--size needs a value"},
+                      BadArguments{{"--device", "watch"}, "--device needs phone, tablet or tablet-hd"},
+                      BadArguments{{"--frames", "0"}, "--frames needs"},
+                      BadArguments{{"--screenshot-every", "10"}, "--screenshot-every needs"},
+                      BadArguments{{"--screenshot-every", "x", "dir"}, "--screenshot-every needs"},
+                      BadArguments{{"--fullscreen"}, "unknown argument '--fullscreen'"},
+                      BadArguments{{"level5"}, "unknown"}));
 
 }  // namespace

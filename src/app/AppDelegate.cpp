@@ -1,0 +1,39 @@
+#include "app/AppDelegate.h"
+
+#include "app/GameView.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "online/FacebookHelper.h"
+#include "platform/AppiraterHelper.h"
+#include "state/CGameData.h"
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    Director& director = Director::instance();
+    view_.setContextAttributes(GameView::ContextAttributes{});
+    if (!view_.exists()) {
+        view_.create("My Game");
+    }
+
+    const Size frame = view_.frameSize();
+    director.setWinSize(frame);
+    GameData.setDeviceSize(frame.width, frame.height);
+    director.setContentScaleFactor(GameData.contentScaleFactor);
+
+    FacebookHelper::Init();
+    AppiraterHelper::AppLaunched(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    director.runWithScene(firstScene_());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    Director& director = Director::instance();
+    director.stopAnimation();
+    director.pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    Director& director = Director::instance();
+    director.resume();
+    director.startAnimation();
+}

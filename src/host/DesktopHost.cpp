@@ -1,0 +1,357 @@
+#include "host/DesktopHost.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/AppDelegate.h"
+#include "engine/Director.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/SdlAudioEngine.h"
+#include "engine/audio/SilentAudioEngine.h"
+#include "engine/dialogs/MessageBoxes.h"
+#include "engine/render/SdlRenderTarget.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SdlSystemFontSource.h"
+#include "engine/render/SdlTextureCache.h"
+#include "host/DeviceScreens.h"
+#include "host/SdlDialogs.h"
+#include "platform/DesktopHostActivity.h"
+#include "platform/Log.h"
+#include "platform/OSHelper.h"
+#include "platform/ScriptedDialogs.h"
+#include "screens/PlaceholderScene.h"
+#include "state/CGameData.h"
+
+namespace {
+
+// Without a frame count or a script that quits, a headless run shows this much of the game.
+constexpr int kDefaultHeadlessFrames = 300;
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+std::string readWholeFile(const std::string& path) {
+    std::ifstream file(path);
+    if (!file) {
+        return "";
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
+
+DesktopHost::~DesktopHost() {
+    Director::instance().reset();
+    Director::instance().setTextureSource(nullptr);
+    Director::instance().setFileSource(nullptr);
+    Director::instance().setSystemFontSource(nullptr);
+    Audio::install(nullptr);
+    MessageBoxes::install(nullptr);
+    OSHelper::setHost(nullptr);
+}
+
+int DesktopHost::run() {
+    if (!setUp()) {
+        return 1;
+    }
+    app_ = std::make_unique<AppDelegate>(*this, PlaceholderScene::scene);
+    app_->applicationDidFinishLaunching();
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (!finished()) {
+        double dt = kFrameSeconds;
+        if (target_->isWindow()) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            last = now;
+        }
+        frame(static_cast<float>(dt));
+        hostSeconds_ += dt;
+        ++framesRun_;
+    }
+    if (!options_.screenshot.empty()) {
+        // Drawn again so that a window's frame is read before it is shown, when it is whole.
+        drawFrame();
+        failed_ = !saveScreenshot(options_.screenshot) || failed_;
+    }
+    if (!options_.screenshotDir.empty()) {
+        std::printf("Screenshots are in %s\n", options_.screenshotDir.c_str());
+    }
+    return failed_ ? 1 : 0;
+}
+
+bool DesktopHost::setUp() {
+    if (!options_.script.empty()) {
+        script_ = parseInputScript(readWholeFile(options_.script));
+        if (!script_.error.empty() || script_.commands.empty()) {
+            std::fprintf(stderr, "vialora: %s: %s\n", options_.script.c_str(),
+                         script_.error.empty() ? "no commands (or the file cannot be read)" : script_.error.c_str());
+            return false;
+        }
+    }
+    activity_ = std::make_unique<DesktopHostActivity>(
+        options_.dataDir.empty() ? DesktopHostActivity::defaultUserFilesDir() : options_.dataDir);
+    Size screen = portraitScreenOf(options_.device);
+    if (options_.device != HostOptions::Device::Window && !options_.windowSizeGiven) {
+        options_.windowWidth = static_cast<int>(screen.width);
+        options_.windowHeight = static_cast<int>(screen.height);
+    }
+    if (options_.device == HostOptions::Device::Window) {
+        screen = {static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)};
+    }
+    activity_->setScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
+    OSHelper::setHost(activity_.get());
+
+    settings_.loadFile(activity_->getUserFilesDir() + "vialora.conf");
+    settings_.loadEnvironment({"server_url", "request_key", "social_page_url", "seed"});
+    GameData.applySettings(settings_);
+    const std::string seedSetting = settings_.get("seed", "");
+    const auto seed = options_.seed ? options_.seed : parseSeed(seedSetting);
+    if (!seed && !seedSetting.empty()) {
+        Log::print("Settings: seed '%s' is not a whole number; boards are random", seedSetting.c_str());
+    }
+    if (seed) {
+        GameData.randomSource.seed(*seed);
+    }
+
+    files_.addSearchPath(options_.assetsDir.empty() ? VIALORA_ASSETS_DIR : options_.assetsDir);
+    files_.setWritablePath(activity_->getUserFilesDir());
+    openTarget();
+    if (!target_) {
+        return false;
+    }
+    installServices();
+    return true;
+}
+
+void DesktopHost::openTarget() {
+    if (!options_.headless) {
+        target_ = SdlRenderTarget::createWindow("Vialora", options_.windowWidth, options_.windowHeight);
+        if (!target_) {
+            Log::print("No window could be opened; running headless");
+            options_.headless = true;
+        }
+    }
+    if (options_.headless) {
+        target_ = SdlRenderTarget::createOffscreen(options_.windowWidth, options_.windowHeight);
+    }
+}
+
+void DesktopHost::installServices() {
+    Director& director = Director::instance();
+    renderer_ = std::make_unique<SdlRenderer>(*target_);
+    textures_ = std::make_unique<SdlTextureCache>(target_->renderer(), files_);
+    fonts_ = std::make_unique<SdlSystemFontSource>(target_->renderer());
+    director.setTextureSource(textures_.get());
+    director.setFileSource(&files_);
+    director.setSystemFontSource(fonts_.get());
+
+    if (options_.headless) {
+        audio_ = std::make_unique<SilentAudioEngine>();
+    } else {
+        audio_ = std::make_unique<SdlAudioEngine>();
+    }
+    Audio::install(audio_.get());
+
+    // A script answers the dialogs itself, so a run with one never waits for a person.
+    if (options_.headless || !options_.script.empty()) {
+        auto scripted = std::make_unique<ScriptedDialogs>();
+        scriptedDialogs_ = scripted.get();
+        dialogs_ = std::move(scripted);
+    } else {
+        dialogs_ = std::make_unique<SdlDialogs>(target_->window());
+    }
+    MessageBoxes::install(dialogs_.get());
+}
+
+void DesktopHost::setContextAttributes(const ContextAttributes& attributes) {
+    // SDL's renderer chooses its own surface; the request is kept for a GL backend.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencil);
+}
+
+void DesktopHost::create(const std::string& title) {
+    // The desktop host opens its window before the game launches; only the title is the game's.
+    if (target_ && target_->window()) {
+        SDL_SetWindowTitle(target_->window(), title.c_str());
+    }
+}
+
+Size DesktopHost::frameSize() const {
+    return {static_cast<float>(target_->width()), static_cast<float>(target_->height())};
+}
+
+void DesktopHost::frame(float dt) {
+    if (target_->isWindow()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            handleEvent(event);
+        }
+    }
+    runDueScriptCommands();
+    Director& director = Director::instance();
+    if (!director.isAnimating()) {
+        if (target_->isWindow()) {
+            SDL_Delay(50);  // in the background: wait for the window to come back
+        }
+        return;
+    }
+    director.mainLoop(dt);
+    drawFrame();
+    if (options_.screenshotEvery > 0 && (framesRun_ + 1) % options_.screenshotEvery == 0) {
+        std::error_code ignored;
+        std::filesystem::create_directories(options_.screenshotDir, ignored);
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%05d.png", framesRun_ + 1);
+        saveScreenshot(options_.screenshotDir + name);
+    }
+    target_->present();
+}
+
+void DesktopHost::drawFrame() {
+    Director& director = Director::instance();
+    target_->clear(0, 0, 0);
+    renderer_->beginFrame(director.getWinSize());
+    director.drawScene(*renderer_);
+    renderer_->endFrame();
+}
+
+void DesktopHost::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                input_.fingerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            input_.fingerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                input_.fingerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+            }
+            break;
+        case SDL_KEYUP:
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
+                input_.backKey();
+            } else if (event.key.keysym.sym == SDLK_r) {
+                rotate();
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+                enterBackground();
+            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
+                enterForeground();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                target_->refreshSize();
+                Director::instance().setWinSize(frameSize());
+            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
+                input_.cancel();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::runDueScriptCommands() {
+    using Kind = ScriptCommand::Kind;
+    while (nextCommand_ < script_.commands.size() && script_.commands[nextCommand_].time <= hostSeconds_ + 1e-9) {
+        const ScriptCommand& command = script_.commands[nextCommand_++];
+        const Vec2 point{command.x, command.y};
+        switch (command.kind) {
+            case Kind::Tap:
+                input_.tap(point);
+                break;
+            case Kind::Down:
+                input_.fingerDown(point);
+                break;
+            case Kind::Move:
+                input_.fingerMove(point);
+                break;
+            case Kind::Up:
+                input_.fingerUp(point);
+                break;
+            case Kind::KeyBack:
+                input_.backKey();
+                break;
+            case Kind::Answer:
+                if (scriptedDialogs_) {
+                    scriptedDialogs_->queueAnswer(command.answerYes);
+                }
+                break;
+            case Kind::Rotate:
+                rotate();
+                break;
+            case Kind::Background:
+                enterBackground();
+                break;
+            case Kind::Foreground:
+                enterForeground();
+                break;
+            case Kind::Screenshot:
+                if (!saveScreenshot(command.file)) {
+                    failed_ = true;
+                }
+                break;
+            case Kind::Quit:
+                quit_ = true;
+                break;
+        }
+    }
+}
+
+void DesktopHost::rotate() {
+    target_->resize(target_->height(), target_->width());
+    Director::instance().setWinSize(frameSize());
+    Log::print("Window turned to %d x %d", target_->width(), target_->height());
+}
+
+void DesktopHost::enterBackground() {
+    if (!inBackground_) {
+        inBackground_ = true;
+        audio_->pauseAll();
+        app_->applicationDidEnterBackground();
+    }
+}
+
+void DesktopHost::enterForeground() {
+    if (inBackground_) {
+        inBackground_ = false;
+        app_->applicationWillEnterForeground();
+        audio_->resumeAll();
+    }
+}
+
+bool DesktopHost::saveScreenshot(const std::string& file) {
+    const auto image = target_->readPixels();
+    if (!image || !image->savePng(file)) {
+        Log::print("Screenshot not written: %s", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::finished() const {
+    if (quit_) {
+        return true;
+    }
+    if (options_.frames) {
+        return framesRun_ >= *options_.frames;
+    }
+    return options_.headless && options_.script.empty() && framesRun_ >= kDefaultHeadlessFrames;
+}

@@ -1,0 +1,101 @@
+#include "app/AppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeHostActivity.h"
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "app/GameView.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "state/CGameData.h"
+
+namespace {
+
+class FakeView : public GameView {
+public:
+    explicit FakeView(Size size) : size_(size) {}
+
+    void setContextAttributes(const ContextAttributes& a) override {
+        bits = {a.red, a.green, a.blue, a.alpha, a.depth, a.stencil};
+    }
+    bool exists() const override { return created; }
+    void create(const std::string& windowTitle) override {
+        created = true;
+        title = windowTitle;
+    }
+    Size frameSize() const override { return size_; }
+
+    std::vector<int> bits;
+    bool created = false;
+    std::string title;
+
+private:
+    Size size_;
+};
+
+struct DeviceCase {
+    int shortSide;
+    int longSide;
+    const char* resourceDir;
+    float contentScale;
+};
+
+class Launch : public ::testing::TestWithParam<DeviceCase> {
+protected:
+    void TearDown() override { Director::instance().reset(); }
+
+    TempDir dir;
+    FakeHostActivity host{dir.path()};
+    LogCapture quiet;
+};
+
+TEST_P(Launch, ChoosesTheProfileAndContentScaleThenRunsTheFirstScene) {
+    const DeviceCase& device = GetParam();
+    host.setSizes(device.shortSide, device.longSide, device.longSide, device.shortSide);
+    FakeView view({static_cast<float>(device.shortSide), static_cast<float>(device.longSide)});
+    auto first = Scene::create();
+    AppDelegate app(view, [&] { return first; });
+
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+    Director& director = Director::instance();
+    EXPECT_EQ(view.bits, (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    EXPECT_EQ(view.title, "My Game");
+    EXPECT_EQ(GameData.resourceDir, device.resourceDir);
+    EXPECT_FLOAT_EQ(director.getContentScaleFactor(), device.contentScale);
+    EXPECT_EQ(director.getWinSize(), Size(static_cast<float>(device.shortSide), static_cast<float>(device.longSide)));
+    EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
+    EXPECT_EQ(director.getRunningScene(), first.get());
+    EXPECT_EQ(GameData.tokens, 5) << "the save was opened and read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, Launch,
+                         ::testing::Values(DeviceCase{360, 640, "IPhone/", 320.0f / 360.0f},
+                                           DeviceCase{768, 1024, "IPad/", 1.0f},
+                                           DeviceCase{1536, 2048, "IPadHD/", 1.0f}));
+
+TEST(BackgroundAndForeground, StopAndRestartTheFrameLoop) {
+    TempDir dir;
+    FakeHostActivity host(dir.path());
+    LogCapture quiet;
+    FakeView view({540, 960});
+    AppDelegate app(view, [] { return Scene::create(); });
+    app.applicationDidFinishLaunching();
+    Director& director = Director::instance();
+
+    app.applicationDidEnterBackground();
+    EXPECT_FALSE(director.isAnimating());
+    EXPECT_TRUE(director.isPaused());
+    const auto frames = director.getTotalFrames();
+    director.advanceFrames(3);
+    EXPECT_EQ(director.getTotalFrames(), frames) << "no frame runs in the background";
+
+    app.applicationWillEnterForeground();
+    EXPECT_TRUE(director.isAnimating());
+    EXPECT_FALSE(director.isPaused());
+    director.advanceFrames(3);
+    EXPECT_EQ(director.getTotalFrames(), frames + 3);
+    director.reset();
+}
+
+}  // namespace

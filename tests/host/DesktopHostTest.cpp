@@ -1,0 +1,93 @@
+// The desktop program headless: frames, screenshots and an input script, as tools drive it.
+#include "host/DesktopHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/Director.h"
+#include "engine/image/Image.h"
+#include "state/CGameData.h"
+
+namespace {
+
+class HeadlessHost : public ::testing::Test {
+protected:
+    HostOptions options() const {
+        HostOptions o;
+        o.headless = true;
+        o.dataDir = dir.path() + "save";
+        o.windowWidth = 180;
+        o.windowHeight = 320;
+        o.windowSizeGiven = true;
+        return o;
+    }
+
+    TempDir dir;
+    LogCapture quiet;
+};
+
+TEST_F(HeadlessHost, RunsTheFramesAskedForAndWritesTheLastAsPng) {
+    HostOptions o = options();
+    o.frames = 30;
+    o.screenshot = dir.path() + "out.png";
+    o.screenshotEvery = 10;
+    o.screenshotDir = dir.path() + "shots";
+    EXPECT_EQ(DesktopHost(o).run(), 0);
+
+    const auto shot = Image::loadPng(o.screenshot);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 180);
+    EXPECT_EQ(shot->height(), 320);
+    const uint8_t* corner = shot->pixel(0, 0);
+    EXPECT_EQ((std::vector<int>{corner[0], corner[1], corner[2]}), (std::vector<int>{0, 100, 180}));
+    for (const char* frame : {"frame-00010.png", "frame-00020.png", "frame-00030.png"}) {
+        EXPECT_TRUE(std::filesystem::exists(o.screenshotDir + "/" + frame)) << frame;
+    }
+    EXPECT_TRUE(std::filesystem::exists(o.dataDir + "/pellwick.db"));
+}
+
+TEST_F(HeadlessHost, AScriptTurnsTheWindowPausesAndQuits) {
+    std::ofstream(dir.path() + "script.txt") << "0.1 rotate\n"
+                                                "0.2 screenshot " << dir.path() << "turned.png\n"
+                                                "0.3 background\n"
+                                                "0.5 foreground\n"
+                                                "0.6 tap 90 160\n"
+                                                "1.0 quit\n";
+    HostOptions o = options();
+    o.script = dir.path() + "script.txt";
+    DesktopHost host(o);
+    EXPECT_EQ(host.run(), 0);
+
+    const auto turned = Image::loadPng(dir.path() + "turned.png");
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->width(), 320);
+    EXPECT_EQ(turned->height(), 180);
+    // 1 s of script at 60 frames a second, of which 0.2 s in the background without frames.
+    EXPECT_NEAR(static_cast<double>(Director::instance().getTotalFrames()), 48, 2);
+}
+
+TEST_F(HeadlessHost, AMalformedScriptStopsTheRunWithItsLine) {
+    std::ofstream(dir.path() + "script.txt") << "0.1 rotate\n0.2 fly away\n";
+    HostOptions o = options();
+    o.script = dir.path() + "script.txt";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DesktopHost(o).run(), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2: unknown command 'fly'"), std::string::npos);
+}
+
+TEST_F(HeadlessHost, TheDeviceChoosesTheScreenTheGameIsToldOf) {
+    HostOptions o = options();
+    o.windowSizeGiven = false;
+    o.device = HostOptions::Device::Phone;
+    o.frames = 2;
+    o.screenshot = dir.path() + "phone.png";
+    EXPECT_EQ(DesktopHost(o).run(), 0);
+    EXPECT_EQ(GameData.resourceDir, "IPhone/");
+    EXPECT_EQ(Image::loadPng(o.screenshot)->width(), 360);
+}
+
+}  // namespace
