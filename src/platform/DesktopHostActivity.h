@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/DesktopBrowser.h"
 #include "platform/HostActivity.h"
 
 /// The desktop stand-in for the host activity: the player's files live in an XDG data
@@ -27,6 +28,8 @@ public:
     int getLandscapeWidth() const override { return longSide_; }
     int getLandscapeHeight() const override { return shortSide_; }
 
+    bool openURL(const std::string& url) const override { return browser_.openURL(url); }
+
 private:
     std::string loadOrCreateDeviceId() const;
 
@@ -34,4 +37,5 @@ private:
     std::string deviceId_;
     int shortSide_ = 0;
     int longSide_ = 0;
+    DesktopBrowser browser_;
 };

@@ -18,4 +18,7 @@ public:
     virtual int getPortraitHeight() const = 0;
     virtual int getLandscapeWidth() const = 0;
     virtual int getLandscapeHeight() const = 0;
+
+    /// Opens a web address in the browser; false when it was refused or could not start.
+    virtual bool openURL(const std::string& url) const = 0;
 };

@@ -38,6 +38,15 @@ std::string OSHelper::getAppVersion() {
     return host ? host->getAppVersion() : "";
 }
 
+bool OSHelper::openURL(const std::string& url) {
+    const HostActivity* host = installedHost;
+    if (!host) {
+        Log::print("openURL: no host to open %s", url.c_str());
+        return false;
+    }
+    return host->openURL(url);
+}
+
 Size OSHelper::getPortraitSize() {
     const HostActivity* host = installedHost;
     return host ? loggedSize(host->getPortraitWidth(), host->getPortraitHeight()) : loggedSize(0, 0);

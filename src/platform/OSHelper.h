@@ -21,6 +21,9 @@ public:
     static std::string getDeviceId();
     static std::string getAppVersion();
 
+    /// Opens a web address in the host's browser (only http and https addresses open).
+    static bool openURL(const std::string& url);
+
     /// Logs "width...%d" and "height...%d" for each size it reads.
     static Size getPortraitSize();
     static Size getLandscapeSize();

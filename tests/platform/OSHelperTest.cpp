@@ -35,6 +35,17 @@ TEST(OSHelper, AnswersLikeMissingHostMethodsWithoutAHost) {
     EXPECT_TRUE(log.contains("height...0"));
 }
 
+TEST(OSHelper, OpensAddressesThroughTheHost) {
+    {
+        FakeHostActivity host("/tmp/");
+        EXPECT_TRUE(OSHelper::openURL("https://vialora.example.com/credits"));
+        EXPECT_EQ(host.openedUrls, (std::vector<std::string>{"https://vialora.example.com/credits"}));
+    }
+    LogCapture log;
+    EXPECT_FALSE(OSHelper::openURL("https://vialora.example.com/"));
+    EXPECT_TRUE(log.containsPrefix("openURL: no host"));
+}
+
 TEST(OSHelper, LogsTheSizesItReads) {
     FakeHostActivity host("/tmp/");
     host.setSizes(720, 1280, 1280, 720);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/HostActivity.h"
 #include "platform/OSHelper.h"
@@ -31,6 +32,13 @@ public:
     int getPortraitHeight() const override { return portraitHeight_; }
     int getLandscapeWidth() const override { return landscapeWidth_; }
     int getLandscapeHeight() const override { return landscapeHeight_; }
+    bool openURL(const std::string& url) const override {
+        openedUrls.push_back(url);
+        return true;
+    }
+
+    /// Every address the game asked to open.
+    mutable std::vector<std::string> openedUrls;
 
 private:
     std::string userFilesDir_;
