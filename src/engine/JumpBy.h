@@ -7,7 +7,7 @@
 
 /// Moves the target by an offset in a number of parabolic hops of the given height.
 class JumpBy : public FiniteTimeAction {
-public:
+  public:
     static std::shared_ptr<JumpBy> create(float duration, Vec2 offset, float height, int jumps);
 
     JumpBy(float duration, Vec2 offset, float height, int jumps);
@@ -15,10 +15,10 @@ public:
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-protected:
+  protected:
     void setOffset(Vec2 offset) { offset_ = offset; }
 
-private:
+  private:
     Vec2 offset_;
     float height_ = 0;
     int jumps_ = 1;

@@ -6,7 +6,9 @@
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/EventListenerTouchOneByOne.h"
 
-std::shared_ptr<Layer> Layer::create() { return std::make_shared<Layer>(); }
+std::shared_ptr<Layer> Layer::create() {
+    return std::make_shared<Layer>();
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
@@ -109,7 +111,9 @@ void Layer::setKeyboardEnabled(bool enabled) {
     dispatcher.addEventListenerWithSceneGraphPriority(keyboardListener_, this);
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return false; }
+bool Layer::onTouchBegan(Touch*, Event*) {
+    return false;
+}
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}
