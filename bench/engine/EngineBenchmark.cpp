@@ -24,8 +24,9 @@ namespace {
 // The idle wobble of a bubble and the colour pulse of a mosaic tile.
 ActionPtr bubbleMotion() {
     return RepeatForever::create(Repeat::create(
-        Spawn::create(Sequence::create(ScaleTo::create(0.55f, 1.01f, 0.99f), ScaleTo::create(0.65f, 0.99f, 1.01f)),
-                      Sequence::create(SkewTo::create(0.8f, -1, -1), SkewTo::create(0.7f, 1, 1))),
+        Spawn::create(
+            Sequence::create(ScaleTo::create(0.55f, 1.01f, 0.99f), ScaleTo::create(0.65f, 0.99f, 1.01f)),
+            Sequence::create(SkewTo::create(0.8f, -1, -1), SkewTo::create(0.7f, 1, 1))),
         2));
 }
 
@@ -47,7 +48,8 @@ std::shared_ptr<Scene> busyScene(int nodes) {
         node->setPosition(static_cast<float>(index % 40) * 18, static_cast<float>(index / 40) * 25);
         node->runAction(index % 2 == 0 ? bubbleMotion() : tilePulse(index));
         if (index % 4 == 0) {
-            node->runAction(RepeatForever::create(Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1))));
+            node->runAction(RepeatForever::create(
+                Sequence::create(ScaleTo::create(0.3f, 1.2f), ScaleTo::create(0.3f, 1))));
         }
         if (index % 100 == 0) {
             node->scheduleUpdate();
@@ -70,7 +72,7 @@ void BM_ActionAndSchedulerFrame(benchmark::State& state) {
 BENCHMARK(BM_ActionAndSchedulerFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 class CountingRenderer : public Renderer {
-public:
+  public:
     void drawQuad(const RenderQuad& quad) override { benchmark::DoNotOptimize(quad.vertices[2].position.x); }
     void pushClip(const Rect&) override {}
     void popClip() override {}

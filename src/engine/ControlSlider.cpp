@@ -4,7 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/ForwardingTouchListener.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 
@@ -39,25 +39,18 @@ std::shared_ptr<ControlSlider> ControlSlider::create(std::shared_ptr<Sprite> tra
 }
 
 void ControlSlider::listen() {
-    std::weak_ptr<ControlSlider> weak = std::static_pointer_cast<ControlSlider>(handle());
-    auto listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [weak](Touch* touch, Event*) {
-        const auto slider = weak.lock();
-        if (!slider || !slider->hits(*touch)) {
-            return false;
-        }
-        slider->slideTo(*touch);
-        return true;
-    };
-    const auto slide = [weak](Touch* touch, Event*) {
-        if (const auto slider = weak.lock()) {
-            slider->slideTo(*touch);
-        }
-    };
-    listener->onTouchMoved = slide;
-    listener->onTouchEnded = slide;
+    auto listener =
+        forwardTouches(std::static_pointer_cast<ControlSlider>(handle()), true, &ControlSlider::touchBegan,
+                       &ControlSlider::slideTo, &ControlSlider::slideTo, nullptr);
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool ControlSlider::touchBegan(Touch* touch, Event* event) {
+    if (!hits(*touch)) {
+        return false;
+    }
+    slideTo(touch, event);
+    return true;
 }
 
 void ControlSlider::setMinimumValue(float minimum) {
@@ -111,9 +104,9 @@ bool ControlSlider::hits(const Touch& touch) const {
     return area.containsPoint(convertToNodeSpace(touch.getLocation()));
 }
 
-void ControlSlider::slideTo(const Touch& touch) {
+void ControlSlider::slideTo(Touch* touch, Event*) {
     const float width = getContentSize().width;
     const float share =
-        width > 0 ? std::clamp(convertToNodeSpace(touch.getLocation()).x / width, 0.0f, 1.0f) : 0.0f;
+        width > 0 ? std::clamp(convertToNodeSpace(touch->getLocation()).x / width, 0.0f, 1.0f) : 0.0f;
     setValue(minimum_ + share * (maximum_ - minimum_));
 }

@@ -7,6 +7,7 @@
 #include "engine/Node.h"
 #include "engine/Rect.h"
 
+class Event;
 class Sprite;
 class Touch;
 
@@ -47,8 +48,9 @@ class ControlSlider : public Node {
   private:
     void listen();
     void layOut();
+    bool touchBegan(Touch* touch, Event* event);
     bool hits(const Touch& touch) const;
-    void slideTo(const Touch& touch);
+    void slideTo(Touch* touch, Event* event);
 
     std::shared_ptr<Sprite> track_;
     std::shared_ptr<Sprite> progress_;

@@ -2,7 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/ForwardingTouchListener.h"
 #include "engine/Touch.h"
 
 std::shared_ptr<Menu> Menu::create() {
@@ -29,28 +29,8 @@ Menu::Menu() {
 }
 
 void Menu::listen() {
-    std::weak_ptr<Menu> weak = std::static_pointer_cast<Menu>(handle());
-    auto listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [weak](Touch* touch, Event*) {
-        const auto menu = weak.lock();
-        return menu && menu->touchBegan(*touch);
-    };
-    listener->onTouchMoved = [weak](Touch* touch, Event*) {
-        if (const auto menu = weak.lock()) {
-            menu->touchMoved(*touch);
-        }
-    };
-    listener->onTouchEnded = [weak](Touch*, Event*) {
-        if (const auto menu = weak.lock()) {
-            menu->touchEnded();
-        }
-    };
-    listener->onTouchCancelled = [weak](Touch*, Event*) {
-        if (const auto menu = weak.lock()) {
-            menu->touchCancelled();
-        }
-    };
+    auto listener = forwardTouches(std::static_pointer_cast<Menu>(handle()), true, &Menu::touchBegan,
+                                   &Menu::touchMoved, &Menu::touchEnded, &Menu::touchCancelled);
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -104,11 +84,11 @@ bool Menu::isShownWithAncestors() const {
     return true;
 }
 
-bool Menu::touchBegan(Touch& touch) {
+bool Menu::touchBegan(Touch* touch, Event*) {
     if (tracking_ || !enabled_ || !isShownWithAncestors()) {
         return false;
     }
-    MenuItem* item = itemAt(touch.getLocation());
+    MenuItem* item = itemAt(touch->getLocation());
     if (item == nullptr) {
         return false;
     }
@@ -118,8 +98,8 @@ bool Menu::touchBegan(Touch& touch) {
     return true;
 }
 
-void Menu::touchMoved(Touch& touch) {
-    MenuItem* item = itemAt(touch.getLocation());
+void Menu::touchMoved(Touch* touch, Event*) {
+    MenuItem* item = itemAt(touch->getLocation());
     const auto current = selectedItem_.lock();
     if (item == current.get()) {
         return;
@@ -134,7 +114,7 @@ void Menu::touchMoved(Touch& touch) {
     }
 }
 
-void Menu::touchEnded() {
+void Menu::touchEnded(Touch*, Event*) {
     tracking_ = false;
     const auto item = selectedItem_.lock();
     selectedItem_.reset();
@@ -144,7 +124,7 @@ void Menu::touchEnded() {
     }
 }
 
-void Menu::touchCancelled() {
+void Menu::touchCancelled(Touch*, Event*) {
     tracking_ = false;
     if (const auto item = selectedItem_.lock()) {
         item->unselected();

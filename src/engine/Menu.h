@@ -6,6 +6,7 @@
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
 
+class Event;
 class Touch;
 
 /// Holds menu items and presses them: a finger that goes down on an enabled, visible item selects
@@ -40,10 +41,10 @@ class Menu : public Layer {
 
   private:
     void listen();
-    bool touchBegan(Touch& touch);
-    void touchMoved(Touch& touch);
-    void touchEnded();
-    void touchCancelled();
+    bool touchBegan(Touch* touch, Event* event);
+    void touchMoved(Touch* touch, Event* event);
+    void touchEnded(Touch* touch, Event* event);
+    void touchCancelled(Touch* touch, Event* event);
     bool isShownWithAncestors() const;
 
     bool enabled_ = true;

@@ -17,6 +17,10 @@ class MoveBy : public FiniteTimeAction {
 
   protected:
     void setOffset(Vec2 offset) { offset_ = offset; }
+    Vec2 getOffset() const { return offset_; }
+    /// Puts the target this far along its path from where it started, keeping whatever else
+    /// moved it in the meantime.
+    void placeAlongPath(Node& target, Vec2 travelled);
 
   private:
     Vec2 offset_;

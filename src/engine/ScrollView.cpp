@@ -4,7 +4,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/ForwardingTouchListener.h"
 #include "engine/MoveTo.h"
 #include "engine/Renderer.h"
 #include "engine/Touch.h"
@@ -34,25 +34,9 @@ void ScrollView::setViewSize(Size size) {
 }
 
 void ScrollView::listen() {
-    std::weak_ptr<ScrollView> weak = std::static_pointer_cast<ScrollView>(handle());
-    auto listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [weak](Touch* touch, Event*) {
-        const auto view = weak.lock();
-        return view && view->touchBegan(*touch);
-    };
-    listener->onTouchMoved = [weak](Touch* touch, Event*) {
-        if (const auto view = weak.lock()) {
-            view->touchMoved(*touch);
-        }
-    };
-    const auto end = [weak](Touch*, Event*) {
-        if (const auto view = weak.lock()) {
-            view->touchEnded();
-        }
-    };
-    listener->onTouchEnded = end;
-    listener->onTouchCancelled = end;
+    auto listener =
+        forwardTouches(std::static_pointer_cast<ScrollView>(handle()), false, &ScrollView::touchBegan,
+                       &ScrollView::touchMoved, &ScrollView::touchEnded, &ScrollView::touchEnded);
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -84,7 +68,7 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
     }
 }
 
-bool ScrollView::touchBegan(const Touch& touch) {
+bool ScrollView::touchBegan(Touch* touch, Event*) {
     for (const Node* node = this; node != nullptr; node = node->getParent()) {
         if (!node->isVisible()) {
             return false;
@@ -92,20 +76,20 @@ bool ScrollView::touchBegan(const Touch& touch) {
     }
     const Size view = getContentSize();
     if (!touchEnabled_ || dragging_ ||
-        !Rect(0, 0, view.width, view.height).containsPoint(convertToNodeSpace(touch.getLocation()))) {
+        !Rect(0, 0, view.width, view.height).containsPoint(convertToNodeSpace(touch->getLocation()))) {
         return false;
     }
     dragging_ = true;
-    draggingTouch_ = touch.getSerial();
+    draggingTouch_ = touch->getSerial();
     container_->stopActionByTag(kSlideActionTag);
     return true;
 }
 
-void ScrollView::touchMoved(const Touch& touch) {
-    if (!dragging_ || touch.getSerial() != draggingTouch_) {
+void ScrollView::touchMoved(Touch* touch, Event*) {
+    if (!dragging_ || touch->getSerial() != draggingTouch_) {
         return;
     }
-    Vec2 step = convertToNodeSpace(touch.getLocation()) - convertToNodeSpace(touch.getPreviousLocation());
+    Vec2 step = convertToNodeSpace(touch->getLocation()) - convertToNodeSpace(touch->getPreviousLocation());
     if (direction_ == Direction::Vertical) {
         step.x = 0;
     } else if (direction_ == Direction::Horizontal) {
@@ -115,7 +99,7 @@ void ScrollView::touchMoved(const Touch& touch) {
     container_->setPosition(bounceable_ ? offset : clamped(offset));
 }
 
-void ScrollView::touchEnded() {
+void ScrollView::touchEnded(Touch*, Event*) {
     dragging_ = false;
     const Vec2 inside = clamped(getContentOffset());
     if (inside != getContentOffset()) {

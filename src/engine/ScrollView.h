@@ -4,6 +4,7 @@
 
 #include "engine/Node.h"
 
+class Event;
 class Touch;
 
 /// A window onto a larger container that the finger drags. The view shows `viewSize` from its
@@ -45,9 +46,9 @@ class ScrollView : public Node {
     static constexpr int kSlideActionTag = 0x5C011;
 
     void listen();
-    bool touchBegan(const Touch& touch);
-    void touchMoved(const Touch& touch);
-    void touchEnded();
+    bool touchBegan(Touch* touch, Event* event);
+    void touchMoved(Touch* touch, Event* event);
+    void touchEnded(Touch* touch, Event* event);
     Vec2 clamped(Vec2 offset) const;
 
     NodePtr container_;
