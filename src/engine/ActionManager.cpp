@@ -21,7 +21,8 @@ void ActionManager::update(float dt) {
     ++pass_;
     // Nodes that get their first action during this pass are appended and wait for the next.
     const size_t count = nodes_.size();
-    for (size_t index = 0; index < count; ++index) {
+    // A reset of the engine from a callback empties the list under the loop.
+    for (size_t index = 0; index < count && index < nodes_.size(); ++index) {
         const std::shared_ptr<Node> node = nodes_[index].lock();
         if (node && node->isRunning() && !node->isPaused()) {
             stepActionsOf(*node, dt);

@@ -6,11 +6,15 @@
 
 namespace {
 
-float radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+float radians(float degrees) {
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
 
 }  // namespace
 
-AffineTransform AffineTransform::translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
+AffineTransform AffineTransform::translation(float x, float y) {
+    return {1, 0, 0, 1, x, y};
+}
 
 AffineTransform AffineTransform::rotationClockwise(float degrees) {
     const float angle = -radians(degrees);
@@ -19,7 +23,9 @@ AffineTransform AffineTransform::rotationClockwise(float degrees) {
     return {cosine, sine, -sine, cosine, 0, 0};
 }
 
-AffineTransform AffineTransform::scaling(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
+AffineTransform AffineTransform::scaling(float sx, float sy) {
+    return {sx, 0, 0, sy, 0, 0};
+}
 
 AffineTransform AffineTransform::skewing(float skewXDegrees, float skewYDegrees) {
     return {1, std::tan(radians(skewYDegrees)), std::tan(radians(skewXDegrees)), 1, 0, 0};
@@ -39,8 +45,8 @@ Rect AffineTransform::apply(const Rect& rect) const {
 }
 
 AffineTransform AffineTransform::operator*(const AffineTransform& first) const {
-    return {a * first.a + c * first.b,         b * first.a + d * first.b,         a * first.c + c * first.d,
-            b * first.c + d * first.d,         a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
+    return {a * first.a + c * first.b, b * first.a + d * first.b,        a * first.c + c * first.d,
+            b * first.c + d * first.d, a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {

@@ -58,9 +58,16 @@ std::vector<uint32_t> decodeUtf8(const std::string& text) {
     std::vector<uint32_t> codePoints;
     for (size_t at = 0; at < text.size();) {
         const auto lead = static_cast<unsigned char>(text[at]);
-        const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xE  ? 3
+                           : (lead >> 3) == 0x1E ? 4
+                                                 : 0;
         bool valid = length > 0 && at + static_cast<size_t>(length) <= text.size();
-        uint32_t codePoint = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        uint32_t codePoint = length == 1   ? lead
+                             : length == 2 ? (lead & 0x1F)
+                             : length == 3 ? (lead & 0x0F)
+                                           : (lead & 0x07);
         for (int index = 1; valid && index < length; ++index) {
             const auto next = static_cast<unsigned char>(text[at + static_cast<size_t>(index)]);
             valid = (next >> 6) == 0x2;
@@ -184,7 +191,9 @@ GlyphLayout BitmapFont::layout(const std::string& text, TextHAlignment alignment
         result.size.width = std::max(result.size.width, line.width);
     }
     result.size.height = lineHeight_ * static_cast<float>(lines.size());
-    const float share = alignment == TextHAlignment::Left ? 0.0f : alignment == TextHAlignment::Center ? 0.5f : 1.0f;
+    const float share = alignment == TextHAlignment::Left     ? 0.0f
+                        : alignment == TextHAlignment::Center ? 0.5f
+                                                              : 1.0f;
     for (size_t index = 0; index < lines.size(); ++index) {
         const float top = result.size.height - lineHeight_ * static_cast<float>(index);
         const float shift = (result.size.width - lines[index].width) * share;

@@ -18,7 +18,7 @@ class Texture;
 ///     auto font = BitmapFont::parse(fileText);
 ///     GlyphLayout layout = font->layout("Level 12\nBonus", TextHAlignment::Center);
 class BitmapFont {
-public:
+  public:
     struct Glyph {
         /// In page pixels, from the page's top-left corner.
         Rect pageRect;
@@ -42,10 +42,12 @@ public:
     GlyphLayout layout(const std::string& text, TextHAlignment alignment) const;
 
     /// The page textures, by page id (set by whoever loads the font; entries may be null).
-    void setPageTextures(std::vector<std::shared_ptr<Texture>> textures) { pageTextures_ = std::move(textures); }
+    void setPageTextures(std::vector<std::shared_ptr<Texture>> textures) {
+        pageTextures_ = std::move(textures);
+    }
     const Texture* getPageTexture(int page) const;
 
-private:
+  private:
     float lineHeight_ = 0;
     float base_ = 0;
     std::vector<std::string> pageFiles_;

@@ -12,7 +12,8 @@ struct Color4B {
     uint8_t a = 255;
 
     constexpr Color4B() = default;
-    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) : r(red), g(green), b(blue), a(alpha) {}
+    constexpr Color4B(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
     constexpr Color4B(Color3B rgb, uint8_t alpha) : r(rgb.r), g(rgb.g), b(rgb.b), a(alpha) {}
 
     constexpr Color3B rgb() const { return {r, g, b}; }

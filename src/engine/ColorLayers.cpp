@@ -9,16 +9,22 @@
 
 namespace {
 
-uint8_t scaled(uint8_t channel, uint8_t factor) { return static_cast<uint8_t>(channel * factor / 255); }
+uint8_t scaled(uint8_t channel, uint8_t factor) {
+    return static_cast<uint8_t>(channel * factor / 255);
+}
 
 Color4B mix(Color4B from, Color4B to, float share) {
-    const auto channel = [share](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * share)); };
+    const auto channel = [share](uint8_t a, uint8_t b) {
+        return static_cast<uint8_t>(std::lround(a + (b - a) * share));
+    };
     return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
 }
 
 }  // namespace
 
-std::shared_ptr<LayerColor> LayerColor::create() { return std::make_shared<LayerColor>(); }
+std::shared_ptr<LayerColor> LayerColor::create() {
+    return std::make_shared<LayerColor>();
+}
 
 std::shared_ptr<LayerColor> LayerColor::create(Color4B color) {
     auto layer = create();
@@ -33,9 +39,13 @@ std::shared_ptr<LayerColor> LayerColor::create(Color4B color, float width, float
     return layer;
 }
 
-LayerColor::LayerColor() { setColor(Color3B::black()); setOpacity(0); }
+LayerColor::LayerColor() {
+    setColor(Color3B::black());
+    setOpacity(0);
+}
 
-void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) {
+void LayerColor::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                      Color3B color) {
     const Color4B fill(color, opacity);
     const Size size = getContentSize();
     renderer.drawQuad(Quads::filled(nodeToWorld, {0, 0, size.width, size.height}, {fill, fill, fill, fill}));
@@ -48,7 +58,8 @@ std::shared_ptr<LayerGradient> LayerGradient::create(Color4B start, Color4B end,
 LayerGradient::LayerGradient(Color4B start, Color4B end, Vec2 direction)
     : start_(start), end_(end), direction_(direction) {}
 
-void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) {
+void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                         Color3B color) {
     const float length = std::hypot(direction_.x, direction_.y);
     if (length == 0) {
         return;

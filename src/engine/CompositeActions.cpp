@@ -222,9 +222,13 @@ std::shared_ptr<EaseOut> EaseOut::create(FiniteTimeActionPtr action, float rate)
 EaseOut::EaseOut(FiniteTimeActionPtr action, float rate)
     : FiniteTimeAction(action->getDuration()), action_(std::move(action)), rate_(rate) {}
 
-void EaseOut::start(Node& target) { action_->start(target); }
+void EaseOut::start(Node& target) {
+    action_->start(target);
+}
 
-void EaseOut::update(Node& target, float progress) { action_->update(target, Easing::easeOut(progress, rate_)); }
+void EaseOut::update(Node& target, float progress) {
+    action_->update(target, Easing::easeOut(progress, rate_));
+}
 
 void EaseOut::stop() {
     FiniteTimeAction::stop();

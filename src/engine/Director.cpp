@@ -35,13 +35,14 @@ void Director::applySceneChange() {
     if (!nextScene_) {
         return;
     }
-    const std::shared_ptr<Scene> outgoing = std::move(runningScene_);
+    std::shared_ptr<Scene> outgoing = std::move(runningScene_);
     runningScene_ = std::move(nextScene_);
     runningScene_->onEnter();
     if (outgoing) {
         outgoing->onExitTransitionDidStart();
         outgoing->onExit();
         outgoing->cleanup();
+        outgoing.reset();
     }
     runningScene_->onEnterTransitionDidFinish();
 }

@@ -23,7 +23,7 @@ class TextureSource;
 /// calls, then a pending scene change, then drawing. The host calls `mainLoop` with each frame's
 /// time while the loop is started; tests call `advanceFrames` for exact 1/60 s frames.
 class Director {
-public:
+  public:
     static constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
     /// The engine of this process (the game has one window).
@@ -97,7 +97,7 @@ public:
     /// Ends the running scene and forgets all engine state: back to a fresh director.
     void reset();
 
-private:
+  private:
     Director();
 
     void applySceneChange();

@@ -54,7 +54,9 @@ std::shared_ptr<EventListenerCustom> EventDispatcher::addCustomEventListener(
     return listener;
 }
 
-void EventDispatcher::unregister(EventListener& listener) { listener.registered_ = false; }
+void EventDispatcher::unregister(EventListener& listener) {
+    listener.registered_ = false;
+}
 
 void EventDispatcher::removeEventListener(const EventListenerPtr& listener) {
     if (listener) {
@@ -234,7 +236,8 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
     if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) {
         for (const Touch* touch : event.getTouches()) {
             for (const auto& listener : oneByOne) {
-                std::erase(static_cast<EventListenerTouchOneByOne&>(*listener).claimedTouches_, touch->getSerial());
+                std::erase(static_cast<EventListenerTouchOneByOne&>(*listener).claimedTouches_,
+                           touch->getSerial());
             }
         }
     }

@@ -8,8 +8,10 @@
 
 /// Receives keys going down and coming up (the back key arrives as KeyCode::Back).
 class EventListenerKeyboard : public EventListener {
-public:
-    static std::shared_ptr<EventListenerKeyboard> create() { return std::make_shared<EventListenerKeyboard>(); }
+  public:
+    static std::shared_ptr<EventListenerKeyboard> create() {
+        return std::make_shared<EventListenerKeyboard>();
+    }
 
     EventListenerKeyboard() : EventListener(Kind::Keyboard) {}
 

@@ -8,15 +8,16 @@ class Touch;
 
 /// A change of one or more fingers.
 class EventTouch : public Event {
-public:
+  public:
     enum class Phase { Began, Moved, Ended, Cancelled };
 
-    EventTouch(Phase phase, std::vector<Touch*> touches) : Event(Type::Touch), phase_(phase), touches_(std::move(touches)) {}
+    EventTouch(Phase phase, std::vector<Touch*> touches)
+        : Event(Type::Touch), phase_(phase), touches_(std::move(touches)) {}
 
     Phase getPhase() const { return phase_; }
     const std::vector<Touch*>& getTouches() const { return touches_; }
 
-private:
+  private:
     Phase phase_;
     std::vector<Touch*> touches_;
 };

@@ -5,7 +5,9 @@
 #include "engine/Node.h"
 #include "engine/RemoveSelf.h"
 
-void InstantAction::start(Node&) { performed_ = false; }
+void InstantAction::start(Node&) {
+    performed_ = false;
+}
 
 void InstantAction::update(Node& target, float) {
     if (performed_ || isDone()) {
@@ -35,4 +37,6 @@ void CallFuncN::perform(Node& target) {
     }
 }
 
-void RemoveSelf::perform(Node& target) { target.removeFromParent(); }
+void RemoveSelf::perform(Node& target) {
+    target.removeFromParent();
+}

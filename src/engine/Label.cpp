@@ -9,14 +9,17 @@ std::shared_ptr<Label> Label::createWithBMFont(const std::string& fontPath, cons
                                                TextHAlignment alignment) {
     auto& director = Director::instance();
     auto label = std::make_shared<Label>();
-    label->font_ = director.getBitmapFontCache().load(fontPath, director.getFileSource(), director.getTextureSource());
+    label->font_ =
+        director.getBitmapFontCache().load(fontPath, director.getFileSource(), director.getTextureSource());
     label->text_ = text;
     label->alignment_ = alignment;
     label->relayout();
     return label;
 }
 
-Label::Label() { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Label::setString(const std::string& text) {
     if (text != text_) {
@@ -38,7 +41,8 @@ void Label::relayout() {
     // Font pixels become points the way image pixels do.
     const float scale = Director::instance().getContentScaleFactor();
     for (auto& glyph : layout_.glyphs) {
-        glyph.quad = {glyph.quad.origin * (1 / scale), {glyph.quad.size.width / scale, glyph.quad.size.height / scale}};
+        glyph.quad = {glyph.quad.origin * (1 / scale),
+                      {glyph.quad.size.width / scale, glyph.quad.size.height / scale}};
     }
     layout_.size = {layout_.size.width / scale, layout_.size.height / scale};
     setContentSize(layout_.size);
@@ -50,7 +54,8 @@ void Label::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t
     }
     for (const auto& glyph : layout_.glyphs) {
         if (const Texture* page = font_->getPageTexture(glyph.page)) {
-            renderer.drawQuad(Quads::textured(page, glyph.pageRect, nodeToWorld, glyph.quad, Color4B(color, opacity)));
+            renderer.drawQuad(
+                Quads::textured(page, glyph.pageRect, nodeToWorld, glyph.quad, Color4B(color, opacity)));
         }
     }
 }

@@ -4,9 +4,11 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
-#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/ForwardingTouchListener.h"
 
-std::shared_ptr<Layer> Layer::create() { return std::make_shared<Layer>(); }
+std::shared_ptr<Layer> Layer::create() {
+    return std::make_shared<Layer>();
+}
 
 Layer::Layer() {
     setIgnoreAnchorPointForPosition(true);
@@ -17,31 +19,12 @@ Layer::~Layer() = default;
 
 std::shared_ptr<EventListener> Layer::makeTouchListener() {
     // Handlers hold the layer weakly: the dispatcher may outlive it for a moment.
-    std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(handle());
     if (touchMode_ == TouchMode::OneByOne) {
-        auto listener = EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(swallowsTouches_);
-        listener->onTouchBegan = [weak](Touch* touch, Event* event) {
-            const auto layer = weak.lock();
-            return layer && layer->onTouchBegan(touch, event);
-        };
-        listener->onTouchMoved = [weak](Touch* touch, Event* event) {
-            if (const auto layer = weak.lock()) {
-                layer->onTouchMoved(touch, event);
-            }
-        };
-        listener->onTouchEnded = [weak](Touch* touch, Event* event) {
-            if (const auto layer = weak.lock()) {
-                layer->onTouchEnded(touch, event);
-            }
-        };
-        listener->onTouchCancelled = [weak](Touch* touch, Event* event) {
-            if (const auto layer = weak.lock()) {
-                layer->onTouchCancelled(touch, event);
-            }
-        };
-        return listener;
+        return forwardTouches(std::static_pointer_cast<Layer>(handle()), swallowsTouches_,
+                              &Layer::onTouchBegan, &Layer::onTouchMoved, &Layer::onTouchEnded,
+                              &Layer::onTouchCancelled);
     }
+    std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(handle());
     auto listener = EventListenerTouchAllAtOnce::create();
     using Handler = void (Layer::*)(const std::vector<Touch*>&, Event*);
     const auto forward = [weak](Handler handler) {
@@ -109,7 +92,9 @@ void Layer::setKeyboardEnabled(bool enabled) {
     dispatcher.addEventListenerWithSceneGraphPriority(keyboardListener_, this);
 }
 
-bool Layer::onTouchBegan(Touch*, Event*) { return false; }
+bool Layer::onTouchBegan(Touch*, Event*) {
+    return false;
+}
 void Layer::onTouchMoved(Touch*, Event*) {}
 void Layer::onTouchEnded(Touch*, Event*) {}
 void Layer::onTouchCancelled(Touch*, Event*) {}

@@ -19,11 +19,13 @@ void MoveBy::start(Node& target) {
 }
 
 void MoveBy::update(Node& target, float progress) {
-    // Whatever else moved the node since the last update shifts this move's path along with it.
+    placeAlongPath(target, offset_ * progress);
+}
+
+void MoveBy::placeAlongPath(Node& target, Vec2 travelled) {
     startPosition_ = startPosition_ + (target.getPosition() - previousPosition_);
-    const Vec2 position = startPosition_ + offset_ * progress;
-    target.setPosition(position);
-    previousPosition_ = position;
+    previousPosition_ = startPosition_ + travelled;
+    target.setPosition(previousPosition_);
 }
 
 std::shared_ptr<MoveTo> MoveTo::create(float duration, Vec2 position) {
@@ -42,20 +44,12 @@ std::shared_ptr<JumpBy> JumpBy::create(float duration, Vec2 offset, float height
 }
 
 JumpBy::JumpBy(float duration, Vec2 offset, float height, int jumps)
-    : FiniteTimeAction(duration), offset_(offset), height_(height), jumps_(jumps) {}
-
-void JumpBy::start(Node& target) {
-    startPosition_ = target.getPosition();
-    previousPosition_ = startPosition_;
-}
+    : MoveBy(duration, offset), height_(height), jumps_(jumps) {}
 
 void JumpBy::update(Node& target, float progress) {
     const float hop = std::fmod(progress * static_cast<float>(jumps_), 1.0f);
     const float lift = height_ * 4 * hop * (1 - hop);
-    startPosition_ = startPosition_ + (target.getPosition() - previousPosition_);
-    const Vec2 position = startPosition_ + Vec2{offset_.x * progress, offset_.y * progress + lift};
-    target.setPosition(position);
-    previousPosition_ = position;
+    placeAlongPath(target, getOffset() * progress + Vec2{0, lift});
 }
 
 std::shared_ptr<JumpTo> JumpTo::create(float duration, Vec2 position, float height, int jumps) {
@@ -66,6 +60,6 @@ JumpTo::JumpTo(float duration, Vec2 position, float height, int jumps)
     : JumpBy(duration, {}, height, jumps), destination_(position) {}
 
 void JumpTo::start(Node& target) {
-    JumpBy::start(target);
+    MoveBy::start(target);
     setOffset(destination_ - target.getPosition());
 }

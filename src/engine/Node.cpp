@@ -18,7 +18,9 @@ uint64_t nextOrderOfArrival() {
     return ++counter;
 }
 
-uint8_t multiplyChannel(uint8_t own, uint8_t inherited) { return static_cast<uint8_t>(own * inherited / 255); }
+uint8_t multiplyChannel(uint8_t own, uint8_t inherited) {
+    return static_cast<uint8_t>(own * inherited / 255);
+}
 
 Color3B multiplyColor(Color3B own, Color3B inherited) {
     return {multiplyChannel(own.r, inherited.r), multiplyChannel(own.g, inherited.g),
@@ -27,7 +29,9 @@ Color3B multiplyColor(Color3B own, Color3B inherited) {
 
 }  // namespace
 
-std::shared_ptr<Node> Node::create() { return std::make_shared<Node>(); }
+std::shared_ptr<Node> Node::create() {
+    return std::make_shared<Node>();
+}
 
 Node::Node() = default;
 
@@ -37,7 +41,9 @@ Node::~Node() {
     }
 }
 
-std::shared_ptr<Node> Node::handle() { return weak_from_this().lock(); }
+std::shared_ptr<Node> Node::handle() {
+    return weak_from_this().lock();
+}
 
 // Children
 
@@ -77,8 +83,9 @@ void Node::insertChild(const std::shared_ptr<Node>& child, int localZOrder, int 
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    const auto found = std::find_if(children_.begin(), children_.end(),
-                                    [child](const std::shared_ptr<Node>& each) { return each.get() == child; });
+    const auto found =
+        std::find_if(children_.begin(), children_.end(),
+                     [child](const std::shared_ptr<Node>& each) { return each.get() == child; });
     if (found != children_.end()) {
         detachChild(static_cast<size_t>(found - children_.begin()), cleanup);
     }
@@ -108,7 +115,9 @@ void Node::detachChild(size_t index, bool cleanup) {
     child->parent_ = nullptr;
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!children_.empty()) {
@@ -116,7 +125,9 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     }
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_ != nullptr) {
@@ -187,7 +198,8 @@ AffineTransform Node::getNodeToParentTransform() const {
     if (skewX_ != 0.0f || skewY_ != 0.0f) {
         transform = transform * AffineTransform::skewing(skewX_, skewY_);
     }
-    return transform * AffineTransform::scaling(scaleX_, scaleY_) * AffineTransform::translation(-anchor.x, -anchor.y);
+    return transform * AffineTransform::scaling(scaleX_, scaleY_) *
+           AffineTransform::translation(-anchor.x, -anchor.y);
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
@@ -198,17 +210,25 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return transform;
 }
 
-AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+AffineTransform Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(Vec2 nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Vec2 Node::convertToNodeSpaceAR(Vec2 worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const { return convertToNodeSpace(touch.getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch& touch) const {
+    return convertToNodeSpace(touch.getLocation());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
@@ -276,12 +296,16 @@ void Node::cleanup() {
 
 void Node::update(float) {}
 
-void Node::scheduleUpdate() { Director::instance().getScheduler().scheduleUpdate(*this); }
+void Node::scheduleUpdate() {
+    Director::instance().getScheduler().scheduleUpdate(*this);
+}
 
-void Node::unscheduleUpdate() { Director::instance().getScheduler().unscheduleUpdate(*this); }
+void Node::unscheduleUpdate() {
+    Director::instance().getScheduler().unscheduleUpdate(*this);
+}
 
-void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
-                    float delay) {
+void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval,
+                    unsigned repeat, float delay) {
     Director::instance().getScheduler().schedule(std::move(callback), *this, key, interval, repeat, delay);
 }
 
@@ -289,17 +313,25 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     schedule(std::move(callback), key, 0, 0, delay);
 }
 
-void Node::unschedule(const std::string& key) { Director::instance().getScheduler().unschedule(*this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::instance().getScheduler().unschedule(*this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::instance().getScheduler().isScheduled(*this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::instance().getScheduler().unscheduleAllForTarget(*this); }
+void Node::unscheduleAllCallbacks() {
+    Director::instance().getScheduler().unscheduleAllForTarget(*this);
+}
 
-void Node::pause() { paused_ = true; }
+void Node::pause() {
+    paused_ = true;
+}
 
-void Node::resume() { paused_ = false; }
+void Node::resume() {
+    paused_ = false;
+}
 
 // Actions
 
@@ -343,8 +375,9 @@ Action* Node::getActionByTag(int tag) const {
 }
 
 size_t Node::getNumberOfRunningActions() const {
-    return static_cast<size_t>(std::count_if(actions_.begin(), actions_.end(),
-                                             [](const RunningAction& running) { return !running.action->isDone(); }));
+    return static_cast<size_t>(
+        std::count_if(actions_.begin(), actions_.end(),
+                      [](const RunningAction& running) { return !running.action->isDone(); }));
 }
 
 void Node::dropFinishedActions() {

@@ -27,8 +27,9 @@ RenderQuad Quads::textured(const Texture* texture, const Rect& pageRect, const A
     const auto points = corners(nodeToWorld, nodeRect);
     RenderQuad quad;
     quad.texture = texture;
-    quad.vertices = {RenderVertex{points[0], {left, bottom}, color}, RenderVertex{points[1], {right, bottom}, color},
-                     RenderVertex{points[2], {right, top}, color}, RenderVertex{points[3], {left, top}, color}};
+    quad.vertices = {
+        RenderVertex{points[0], {left, bottom}, color}, RenderVertex{points[1], {right, bottom}, color},
+        RenderVertex{points[2], {right, top}, color}, RenderVertex{points[3], {left, top}, color}};
     return quad;
 }
 

@@ -18,6 +18,7 @@ RenderQuad textured(const Texture* texture, const Rect& pageRect, const AffineTr
                     const Rect& nodeRect, Color4B color, bool flipX = false, bool flipY = false);
 
 /// A filled rectangle with a colour per corner (lower-left, lower-right, upper-right, upper-left).
-RenderQuad filled(const AffineTransform& nodeToWorld, const Rect& nodeRect, const std::array<Color4B, 4>& colors);
+RenderQuad filled(const AffineTransform& nodeToWorld, const Rect& nodeRect,
+                  const std::array<Color4B, 4>& colors);
 
 }  // namespace Quads

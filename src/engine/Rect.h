@@ -26,7 +26,8 @@ struct Rect {
     }
 
     constexpr bool intersectsRect(const Rect& other) const {
-        return !(maxX() < other.minX() || other.maxX() < minX() || maxY() < other.minY() || other.maxY() < minY());
+        return !(maxX() < other.minX() || other.maxX() < minX() || maxY() < other.minY() ||
+                 other.maxY() < minY());
     }
 
     constexpr bool operator==(const Rect& other) const = default;

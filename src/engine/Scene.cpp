@@ -2,7 +2,9 @@
 
 #include "engine/Director.h"
 
-std::shared_ptr<Scene> Scene::create() { return std::make_shared<Scene>(); }
+std::shared_ptr<Scene> Scene::create() {
+    return std::make_shared<Scene>();
+}
 
 Scene::Scene() {
     setIgnoreAnchorPointForPosition(true);

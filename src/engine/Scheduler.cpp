@@ -23,8 +23,8 @@ void Scheduler::unscheduleUpdate(Node& node) {
     dropCancelled();
 }
 
-void Scheduler::schedule(std::function<void(float)> callback, Node& node, const std::string& key, float interval,
-                         unsigned repeat, float delay) {
+void Scheduler::schedule(std::function<void(float)> callback, Node& node, const std::string& key,
+                         float interval, unsigned repeat, float delay) {
     if (Call* existing = find(timers_, node, key)) {
         existing->cancelled = true;
     }

@@ -13,7 +13,7 @@ class Node;
 /// that goes away takes its calls with it, and a paused or not-running node's calls wait (their
 /// time does not run). Calls scheduled during an update start in the next frame.
 class Scheduler {
-public:
+  public:
     static constexpr unsigned kRepeatForever = ~0u;
 
     /// Calls `node.update(dt)` every frame.
@@ -32,7 +32,7 @@ public:
     /// Forgets every call (the director's reset).
     void clear();
 
-private:
+  private:
     struct Call {
         std::weak_ptr<Node> node;
         const Node* owner = nullptr;
@@ -50,7 +50,8 @@ private:
     void runUpdate(Call& call, float dt);
     void runTimer(Call& call, float dt);
     void dropCancelled();
-    Call* find(const std::vector<std::unique_ptr<Call>>& calls, const Node& node, const std::string& key) const;
+    Call* find(const std::vector<std::unique_ptr<Call>>& calls, const Node& node,
+               const std::string& key) const;
 
     std::vector<std::unique_ptr<Call>> updates_;
     std::vector<std::unique_ptr<Call>> timers_;

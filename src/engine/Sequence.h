@@ -8,9 +8,10 @@
 /// Runs actions one after the other; time left over when one ends goes to the next, so a long
 /// frame can finish one step and start the next. Zero-duration steps run as soon as they are reached.
 ///
-///     sprite->runAction(Sequence::create(MoveTo::create(0.3f, cell), CallFunc::create([this] { OnCheckTiles(); })));
+///     sprite->runAction(Sequence::create(MoveTo::create(0.3f, cell), CallFunc::create([this] {
+///     OnCheckTiles(); })));
 class Sequence : public FiniteTimeAction {
-public:
+  public:
     static std::shared_ptr<Sequence> create(std::vector<FiniteTimeActionPtr> steps);
     /// Null steps are skipped.
     template <typename... Steps>
@@ -24,7 +25,7 @@ public:
     void update(Node& target, float progress) override;
     void stop() override;
 
-private:
+  private:
     std::vector<FiniteTimeActionPtr> steps_;
     std::vector<double> stepEnds_;
     size_t current_ = 0;

@@ -20,7 +20,9 @@ std::shared_ptr<Texture> loadImage(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> Sprite::create() { return std::make_shared<Sprite>(); }
+std::shared_ptr<Sprite> Sprite::create() {
+    return std::make_shared<Sprite>();
+}
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& path) {
     auto texture = loadImage(path);
@@ -45,7 +47,9 @@ std::shared_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> textu
     return sprite;
 }
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void Sprite::setTexture(std::shared_ptr<Texture> texture) {
     texture_ = std::move(texture);
@@ -64,7 +68,8 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_
         return;
     }
     const float scale = Director::instance().getContentScaleFactor();
-    const Rect pixels(textureRect_.origin * scale, {textureRect_.size.width * scale, textureRect_.size.height * scale});
+    const Rect pixels(textureRect_.origin * scale,
+                      {textureRect_.size.width * scale, textureRect_.size.height * scale});
     const Size size = getContentSize();
     renderer.drawQuad(Quads::textured(texture_.get(), pixels, nodeToWorld, {0, 0, size.width, size.height},
                                       Color4B(color, opacity), flippedX_, flippedY_));

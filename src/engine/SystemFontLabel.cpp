@@ -18,7 +18,9 @@ std::shared_ptr<SystemFontLabel> SystemFontLabel::create(const std::string& text
     return label;
 }
 
-SystemFontLabel::SystemFontLabel() { setAnchorPoint({0.5f, 0.5f}); }
+SystemFontLabel::SystemFontLabel() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 void SystemFontLabel::setString(const std::string& text) {
     if (text != text_) {
@@ -40,7 +42,8 @@ void SystemFontLabel::render() {
     setContentSize({pixels.width / scale, pixels.height / scale});
 }
 
-void SystemFontLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) {
+void SystemFontLabel::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                           Color3B color) {
     if (!texture_) {
         return;
     }

@@ -38,9 +38,13 @@ void TouchInput::touchesMoved(const FingerPoints& fingers) {
     }
 }
 
-void TouchInput::touchesEnded(const FingerPoints& fingers) { lift(fingers, Lift::Ended); }
+void TouchInput::touchesEnded(const FingerPoints& fingers) {
+    lift(fingers, Lift::Ended);
+}
 
-void TouchInput::touchesCancelled(const FingerPoints& fingers) { lift(fingers, Lift::Cancelled); }
+void TouchInput::touchesCancelled(const FingerPoints& fingers) {
+    lift(fingers, Lift::Cancelled);
+}
 
 void TouchInput::lift(const FingerPoints& fingers, Lift how) {
     // The fingers leave the table before the event goes out, so handlers that report new fingers

@@ -10,7 +10,9 @@
 
 namespace {
 
-float lerp(float from, float to, float progress) { return from + (to - from) * progress; }
+float lerp(float from, float to, float progress) {
+    return from + (to - from) * progress;
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ std::shared_ptr<ScaleTo> ScaleTo::create(float duration, float scaleX, float sca
     return std::make_shared<ScaleTo>(duration, scaleX, scaleY);
 }
 
-ScaleTo::ScaleTo(float duration, float scaleX, float scaleY) : FiniteTimeAction(duration), endX_(scaleX), endY_(scaleY) {}
+ScaleTo::ScaleTo(float duration, float scaleX, float scaleY)
+    : FiniteTimeAction(duration), endX_(scaleX), endY_(scaleY) {}
 
 void ScaleTo::start(Node& target) {
     startX_ = target.getScaleX();
@@ -53,7 +56,8 @@ std::shared_ptr<SkewTo> SkewTo::create(float duration, float skewX, float skewY)
     return std::make_shared<SkewTo>(duration, skewX, skewY);
 }
 
-SkewTo::SkewTo(float duration, float skewX, float skewY) : FiniteTimeAction(duration), endX_(skewX), endY_(skewY) {}
+SkewTo::SkewTo(float duration, float skewX, float skewY)
+    : FiniteTimeAction(duration), endX_(skewX), endY_(skewY) {}
 
 void SkewTo::start(Node& target) {
     startX_ = target.getSkewX();
@@ -81,7 +85,9 @@ void RotateTo::start(Node& target) {
     }
 }
 
-void RotateTo::update(Node& target, float progress) { target.setRotation(start_ + turn_ * progress); }
+void RotateTo::update(Node& target, float progress) {
+    target.setRotation(start_ + turn_ * progress);
+}
 
 std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
     return std::make_shared<RotateBy>(duration, degrees);
@@ -89,6 +95,10 @@ std::shared_ptr<RotateBy> RotateBy::create(float duration, float degrees) {
 
 RotateBy::RotateBy(float duration, float degrees) : FiniteTimeAction(duration), turn_(degrees) {}
 
-void RotateBy::start(Node& target) { start_ = target.getRotation(); }
+void RotateBy::start(Node& target) {
+    start_ = target.getRotation();
+}
 
-void RotateBy::update(Node& target, float progress) { target.setRotation(start_ + turn_ * progress); }
+void RotateBy::update(Node& target, float progress) {
+    target.setRotation(start_ + turn_ * progress);
+}

@@ -1,0 +1,138 @@
+// Menu items: the base button, image buttons and text buttons.
+#include "engine/MenuItem.h"
+#include "engine/MenuItemLabel.h"
+#include "engine/MenuItemSprite.h"
+
+namespace {
+
+constexpr Color3B kDisabledTextColor{126, 126, 126};
+
+}  // namespace
+
+MenuItem::MenuItem() {
+    setAnchorPoint({0.5f, 0.5f});
+    setCascadeOpacityEnabled(true);
+    setCascadeColorEnabled(true);
+}
+
+void MenuItem::activate() {
+    if (enabled_ && callback_) {
+        // The action may remove this item; keep it alive until the call returns.
+        const std::shared_ptr<Node> keepAlive = handle();
+        const Callback callback = callback_;
+        callback(this);
+    }
+}
+
+void MenuItem::selected() {
+    selected_ = true;
+}
+
+void MenuItem::unselected() {
+    selected_ = false;
+}
+
+void MenuItem::setEnabled(bool enabled) {
+    enabled_ = enabled;
+}
+
+Rect MenuItem::rect() const {
+    const Vec2 anchor = getAnchorPointInPoints();
+    return {getPosition() - anchor, getContentSize()};
+}
+
+std::shared_ptr<MenuItemSprite> MenuItemSprite::create(NodePtr normalImage, NodePtr selectedImage,
+                                                       NodePtr disabledImage, Callback callback) {
+    auto item = std::make_shared<MenuItemSprite>();
+    item->setNormalImage(std::move(normalImage));
+    item->setSelectedImage(std::move(selectedImage));
+    item->setDisabledImage(std::move(disabledImage));
+    item->setCallback(std::move(callback));
+    return item;
+}
+
+void MenuItemSprite::replaceImage(NodePtr& slot, NodePtr image) {
+    if (slot) {
+        removeChild(slot.get(), true);
+    }
+    slot = std::move(image);
+    if (slot) {
+        slot->setAnchorPoint({0, 0});
+        slot->setPosition(0, 0);
+        addChild(slot);
+    }
+    showImages();
+}
+
+void MenuItemSprite::setNormalImage(NodePtr image) {
+    replaceImage(normal_, std::move(image));
+    setContentSize(normal_ ? normal_->getContentSize() : Size{});
+}
+
+void MenuItemSprite::setSelectedImage(NodePtr image) {
+    replaceImage(selected_, std::move(image));
+}
+
+void MenuItemSprite::setDisabledImage(NodePtr image) {
+    replaceImage(disabled_, std::move(image));
+}
+
+void MenuItemSprite::selected() {
+    MenuItem::selected();
+    showImages();
+}
+
+void MenuItemSprite::unselected() {
+    MenuItem::unselected();
+    showImages();
+}
+
+void MenuItemSprite::setEnabled(bool enabled) {
+    MenuItem::setEnabled(enabled);
+    showImages();
+}
+
+void MenuItemSprite::showImages() {
+    const bool pressed = isEnabled() && isSelected() && selected_;
+    const bool greyedOut = !isEnabled() && disabled_;
+    if (normal_) {
+        normal_->setVisible(!pressed && !greyedOut);
+    }
+    if (selected_) {
+        selected_->setVisible(pressed);
+    }
+    if (disabled_) {
+        disabled_->setVisible(greyedOut);
+    }
+}
+
+std::shared_ptr<MenuItemLabel> MenuItemLabel::create(NodePtr label, Callback callback) {
+    auto item = std::make_shared<MenuItemLabel>();
+    item->setLabel(std::move(label));
+    item->setCallback(std::move(callback));
+    return item;
+}
+
+void MenuItemLabel::setLabel(NodePtr label) {
+    if (label_) {
+        removeChild(label_.get(), true);
+    }
+    label_ = std::move(label);
+    if (label_) {
+        label_->setAnchorPoint({0, 0});
+        label_->setPosition(0, 0);
+        enabledColor_ = label_->getColor();
+        addChild(label_);
+        setContentSize(label_->getContentSize());
+    }
+}
+
+void MenuItemLabel::setEnabled(bool enabled) {
+    if (label_ && enabled != isEnabled()) {
+        if (!enabled) {
+            enabledColor_ = label_->getColor();
+        }
+        label_->setColor(enabled ? enabledColor_ : kDisabledTextColor);
+    }
+    MenuItem::setEnabled(enabled);
+}
