@@ -154,7 +154,8 @@ void DesktopHost::installServices() {
     if (options_.headless) {
         audio_ = std::make_unique<SilentAudioEngine>();
     } else {
-        audio_ = std::make_unique<SdlAudioEngine>();
+        audio_ = std::make_unique<SdlAudioEngine>(
+            [this](const std::string& name) { return files_.fullPathForFilename(name); });
     }
     Audio::install(audio_.get());
 

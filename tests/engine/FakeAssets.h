@@ -39,6 +39,10 @@ class FakeAssets : public TextureSource, public FileSource, public SystemFontSou
         const auto found = files_.find(path);
         return found == files_.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
+    std::string fullPathForFilename(const std::string& name) const override {
+        return files_.count(name) || images_.count(name) ? name : "";
+    }
+    const std::string& getWritablePath() const override { return writablePath_; }
     /// Every character is 0.5 × the size wide and the size high; only "Arial" exists.
     std::shared_ptr<Texture> renderText(const std::string& text, const std::string& fontName,
                                         float fontSize) override {
@@ -52,4 +56,5 @@ class FakeAssets : public TextureSource, public FileSource, public SystemFontSou
   private:
     std::map<std::string, std::shared_ptr<Texture>> images_;
     std::map<std::string, std::string> files_;
+    std::string writablePath_ = "/writable/";
 };

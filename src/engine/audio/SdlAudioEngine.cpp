@@ -25,7 +25,7 @@ SdlAudioEngine::Effect::~Effect() {
     Mix_FreeChunk(chunk);
 }
 
-SdlAudioEngine::SdlAudioEngine() {
+SdlAudioEngine::SdlAudioEngine(PathResolver resolve) : resolve_(std::move(resolve)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudio(44100, AUDIO_S16SYS, kOutputChannels, 1024) != 0) {
         Log::print("No audio device (%s); the game plays silently", SDL_GetError());
@@ -53,7 +53,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         return;
     }
     stopBackgroundMusic();
-    music_ = Mix_LoadMUS(path.c_str());
+    music_ = Mix_LoadMUS(resolve_(path).c_str());
     if (!music_) {
         Log::print("Unable to load music %s: %s", path.c_str(), Mix_GetError());
         return;
@@ -141,7 +141,7 @@ SdlAudioEngine::Effect* SdlAudioEngine::effectFor(const std::string& path, float
     if (auto found = effects_.find(key); found != effects_.end()) {
         return found->second.get();
     }
-    Mix_Chunk* decoded = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* decoded = Mix_LoadWAV(resolve_(path).c_str());
     if (!decoded) {
         Log::print("Unable to load sound %s: %s", path.c_str(), Mix_GetError());
         return nullptr;

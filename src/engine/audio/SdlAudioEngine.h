@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,10 @@ typedef struct _Mix_Music Mix_Music;
 /// so the game runs the same without a sound card.
 class SdlAudioEngine : public AudioEngine {
 public:
-    SdlAudioEngine();
+    /// Turns the game's sound names ("Audio/swap.wav") into files; by default names are paths.
+    using PathResolver = std::function<std::string(const std::string& name)>;
+
+    explicit SdlAudioEngine(PathResolver resolve = [](const std::string& name) { return name; });
     ~SdlAudioEngine() override;
 
     SdlAudioEngine(const SdlAudioEngine&) = delete;
@@ -43,6 +47,7 @@ private:
 
     Effect* effectFor(const std::string& path, float pitch);
 
+    PathResolver resolve_;
     bool open_ = false;
     Mix_Music* music_ = nullptr;
     bool musicPausedByGame_ = false;

@@ -21,10 +21,10 @@ public:
 
     /// The writable folder, created if missing; it always ends with '/'.
     void setWritablePath(std::string folder);
-    const std::string& getWritablePath() const { return writablePath_; }
+    const std::string& getWritablePath() const override { return writablePath_; }
 
     /// The first existing file for the name; empty when there is none.
-    std::string fullPathForFilename(const std::string& name) const;
+    std::string fullPathForFilename(const std::string& name) const override;
     bool isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
     /// The whole file, or nothing when it cannot be found or read.
