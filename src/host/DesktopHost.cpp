@@ -22,7 +22,7 @@
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "platform/ScriptedDialogs.h"
-#include "screens/PlaceholderScene.h"
+#include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -59,7 +59,7 @@ int DesktopHost::run() {
     if (!setUp()) {
         return 1;
     }
-    app_ = std::make_unique<AppDelegate>(*this, PlaceholderScene::scene);
+    app_ = std::make_unique<AppDelegate>(*this, SplashScene::scene);
     app_->applicationDidFinishLaunching();
 
     Uint64 last = SDL_GetPerformanceCounter();

@@ -22,6 +22,7 @@ public:
     void forget(const std::string& name);
 
     std::shared_ptr<Texture> loadTexture(const std::string& path) override { return load(path); }
+    void forgetTexture(const std::string& path) override { forget(path); }
     size_t size() const { return textures_.size(); }
 
 private:

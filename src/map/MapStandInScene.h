@@ -7,9 +7,9 @@
 
 class Scene;
 
-/// The first scene until the title screen exists: the game's blue, its name, and a line saying
-/// that the screens are on their way. Lays itself out again when the window turns.
-class PlaceholderScene : public Layer {
+/// Stands in for the level map until the map screen exists: after the title screen it lists
+/// the levels the player has opened. The map screen replaces it.
+class MapStandInScene : public Layer {
 public:
     static std::shared_ptr<Scene> scene();
 

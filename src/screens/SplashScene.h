@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Layer.h"
+#include "platform/Geometry.h"
+
+class Scene;
+
+/// The title screen, the game's first scene. While it shows the title over three bubbling
+/// potions it records the device, writes the white, grey and power-up variants of the potion
+/// images, and loads the saved progress on a thread of its own; after at least 2 seconds, once
+/// the loading is over, it hands over to the map.
+class SplashScene : public Layer {
+public:
+    static std::shared_ptr<Scene> scene();
+
+    /// The set-up: device and version, music, background, title, potions, grey and white
+    /// images, the loading thread.
+    bool init();
+    /// Makes the bomb, zap and super variant of every colour, then enters.
+    void onEnter() override;
+    void update(float dt) override;
+
+    /// The potions' scale: `cellSize` × 0.85 ÷ the reference potion's height.
+    void calculateTileScale(float cellSize);
+    float getTileScale() const { return tileScale_; }
+    bool hasSwitched() const { return sceneSwitched_; }
+
+    static void saveAsWhite(const std::string& path);
+    static void saveAsGrayScale(const std::string& path, float factor);
+    static void maskedSpriteWithSprite(const std::string& potionPath, const std::string& variant);
+
+private:
+    void layout(Size window);
+
+    double elapsed_ = 0.0;
+    bool sceneSwitched_ = false;
+    Size lastWinSize_;
+    float tileScale_ = 1.0f;
+};
