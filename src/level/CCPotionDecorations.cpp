@@ -1,0 +1,180 @@
+// The decorations that make a potion live: bubbles rising in a colour potion, orbs in a bomb,
+// sparkles in a zap or a super potion. Each loops until the potion pops or changes power.
+#include <array>
+
+#include "engine/CallFunc.h"
+#include "engine/ColorBrightness.h"
+#include "engine/DelayTime.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
+#include "engine/MoveBy.h"
+#include "engine/MoveTo.h"
+#include "engine/RemoveSelf.h"
+#include "engine/RepeatForever.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/Spawn.h"
+#include "level/CCPotion.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr int kBubbles = 4;
+constexpr int kSparkles = 8;
+
+int randomBelow(int range) { return GameData.randomSource.below(range > 0 ? range : 1); }
+
+float randomBetween(float low, float high) {
+    return low + (high - low) * static_cast<float>(randomBelow(1001)) / 1000.0f;
+}
+
+Color3B bubbleTint(char code) {
+    switch (code) {
+        case 'B':
+            return {200, 220, 255};
+        case 'G':
+            return {190, 255, 190};
+        case 'O':
+            return {255, 230, 180};
+        case 'R':
+            return {255, 200, 200};
+        case 'V':
+            return {255, 200, 245};
+        case 'Y':
+            return {255, 255, 190};
+        default:
+            return Color3B::white();
+    }
+}
+
+const std::array<Color3B, kSparkles> kSuperSparkles = {{{150, 255, 220},
+                                                        {255, 170, 170},
+                                                        {255, 255, 190},
+                                                        {180, 200, 255},
+                                                        {180, 255, 180},
+                                                        {255, 200, 150},
+                                                        {255, 190, 240},
+                                                        {200, 255, 200}}};
+
+// A start low in the potion, in the slot-th of `slots` slices of its middle.
+Vec2 lowStart(Size potion, int slot, int slots) {
+    const float sliceWidth = 0.6f * potion.width / static_cast<float>(slots);
+    const float x = 0.2f * potion.width + sliceWidth * (static_cast<float>(slot) + randomBetween(0.2f, 0.8f));
+    return {x, potion.height * randomBetween(0.2f, 0.35f)};
+}
+
+}  // namespace
+
+void CCPotion::addBubbles() {
+    const Size size = getContentSize();
+    const Color3B tint = bubbleTint(code_);
+    for (int slot = 0; slot < kBubbles; ++slot) {
+        auto bubble = Sprite::create(GameData.getResourcePath("bubble.png"));
+        if (!bubble) {
+            return;
+        }
+        bubble->setColor(tint);
+        bubble->setPosition(lowStart(size, slot, kBubbles));
+        bubble->setScale((4 + randomBelow(2)) / 10.0f * getScale());
+        decorations_.push_back(bubble.get());
+        addChild(bubble, 2);
+        // About one bubble in three stays hidden, so the potions do not bubble in step.
+        if (randomBelow(3) == 0) {
+            bubble->setVisible(false);
+            continue;
+        }
+        loopRise(*bubble, slot, false);
+    }
+    colour_ = tint;
+    for (Sprite* overlay : {grayOverlay_, whiteOverlay_}) {
+        if (overlay) {
+            overlay->setColor(colour_);
+        }
+    }
+}
+
+// Rises, bursts with a puff, starts again low in the potion after a pause (bubbles and orbs).
+void CCPotion::loopRise(Sprite& decoration, int slot, bool orb) {
+    const Size size = getContentSize();
+    const float small = decoration.getScale();
+    const float grown = orb ? small * 1.1f : randomBetween(0.7f, 1.0f) * getScale();
+    const float x = decoration.getPosition().x;
+    Sprite* node = &decoration;
+    auto puff = CallFunc::create([this, node, orb] {
+        auto smoke = Sprite::create(GameData.getResourcePath("smoke.png"));
+        if (!smoke) {
+            return;
+        }
+        // bubblePop and bombBubblePop: a puff where the decoration burst.
+        smoke->setPosition(node->getPosition());
+        smoke->setColor(colour_);
+        smoke->setOpacity(130);
+        if (orb) {
+            smoke->setAnchorPoint({0.5f, 0.35f});
+        }
+        smoke->setScale((orb ? 0.15f : 0.05f) * node->getScale());
+        smoke->runAction(Sequence::create(ScaleTo::create(0.1f, (orb ? 1.2f : 0.45f) * node->getScale()),
+                                          FadeOut::create(orb ? 1.0f : 0.75f), RemoveSelf::create()));
+        addChild(smoke, 3);
+    });
+    auto reset = CallFunc::create([node, size, slot] { node->setPosition(lowStart(size, slot, kBubbles)); });
+    auto cycle = Sequence::create(
+        Spawn::create(ScaleTo::create(randomBetween(2.0f, 4.0f), grown),
+                      Sequence::create(MoveTo::create(1.0f, {x, 0.45f * size.height}),
+                                       MoveTo::create(1.0f, {x, 0.6f * size.height}))),
+        Spawn::create(FadeOut::create(0.25f), puff), reset, ScaleTo::create(0.01f, small), FadeIn::create(0.25f),
+        DelayTime::create(randomBetween(0.3f, 3.0f)));
+    decoration.runAction(RepeatForever::create(cycle));
+}
+
+void CCPotion::bombPowerUp() {
+    removeDecorations();
+    const Size size = getContentSize();
+    for (int slot = 0; slot < kSparkles; ++slot) {
+        auto orb = Sprite::create(GameData.getResourcePath("orbDot.png"));
+        if (!orb) {
+            return;
+        }
+        orb->setColor(adjustColorBrightNess(colour_, 1.1f));
+        orb->setScale(1.2f);
+        orb->setOpacity(255);
+        orb->setPosition(lowStart(size, slot % kBubbles, kBubbles));
+        decorations_.push_back(orb.get());
+        addChild(orb, 2);
+        loopRise(*orb, slot % kBubbles, true);
+    }
+}
+
+void CCPotion::zapPowerUp() {
+    std::vector<Color3B> tints(kSparkles, adjustColorBrightNess(colour_, 1.15f));
+    addSparkles(tints);
+}
+
+void CCPotion::superPowerUp() { addSparkles({kSuperSparkles.begin(), kSuperSparkles.end()}); }
+
+// Sparkles that appear, rise a little and vanish at random moments inside the potion.
+void CCPotion::addSparkles(const std::vector<Color3B>& tints) {
+    removeDecorations();
+    const Size size = getContentSize();
+    for (size_t slot = 0; slot < tints.size(); ++slot) {
+        auto sparkle = Sprite::create(GameData.getResourcePath("sparkle.png"));
+        if (!sparkle) {
+            return;
+        }
+        sparkle->setColor(tints[slot]);
+        sparkle->setRotation(static_cast<float>(randomBelow(360)));
+        sparkle->setScale((4 + randomBelow(2)) / 10.0f * getScale());
+        sparkle->setOpacity(0);
+        sparkle->setPosition(size.width * randomBetween(0.25f, 0.75f), size.height * randomBetween(0.2f, 0.6f));
+        Sprite* node = sparkle.get();
+        auto move = CallFunc::create([node, size] {
+            node->setPosition(size.width * randomBetween(0.25f, 0.75f), size.height * randomBetween(0.2f, 0.6f));
+        });
+        auto rise = Vec2(0, 0.05f * size.height);
+        sparkle->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(randomBetween(0.2f, 2.5f)), Spawn::create(FadeIn::create(0.35f), MoveBy::create(0.25f, rise)),
+            Spawn::create(FadeOut::create(0.75f), MoveBy::create(0.25f, rise)), move)));
+        decorations_.push_back(node);
+        addChild(sparkle, 2);
+    }
+}
