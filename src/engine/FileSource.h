@@ -5,7 +5,7 @@
 
 /// Reads asset files (bitmap font descriptions) for the engine; the host resolves the path.
 class FileSource {
-  public:
+public:
     virtual ~FileSource() = default;
 
     /// The whole file, or nothing when it cannot be read.

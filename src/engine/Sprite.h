@@ -14,7 +14,7 @@ class Texture;
 ///     auto potion = Sprite::create("IPhone/Potions/green_potion.png");
 ///     if (potion) { potion->setColor({150, 170, 255}); }
 class Sprite : public Node {
-  public:
+public:
     /// An empty sprite (no image, size zero).
     static std::shared_ptr<Sprite> create();
     /// The whole image, or null (logged) when it cannot be loaded.
@@ -38,11 +38,11 @@ class Sprite : public Node {
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
-  protected:
+protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               Color3B color) override;
 
-  private:
+private:
     std::shared_ptr<Texture> texture_;
     Rect textureRect_;
     bool flippedX_ = false;

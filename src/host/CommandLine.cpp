@@ -52,7 +52,8 @@ CommandLineResult parseCommandLine(const std::vector<std::string>& arguments) {
             }
         } else if (flag == "--size" && hasValue) {
             if (!parseWindowSize(arguments[++i], options.windowWidth, options.windowHeight)) {
-                result.error = "--size needs WIDTHxHEIGHT in pixels, for instance 720x1280, not '" + arguments[i] + "'";
+                result.error =
+                    "--size needs WIDTHxHEIGHT in pixels, for instance 720x1280, not '" + arguments[i] + "'";
                 return result;
             }
         } else {

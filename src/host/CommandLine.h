@@ -9,8 +9,8 @@
 struct HostOptions {
     int windowWidth = 720;
     int windowHeight = 1280;
-    std::string dataDir;             ///< Empty: the default user directory.
-    std::optional<uint32_t> seed;    ///< Fixes the random source for replays.
+    std::string dataDir;           ///< Empty: the default user directory.
+    std::optional<uint32_t> seed;  ///< Fixes the random source for replays.
     bool showVersion = false;
     bool showHelp = false;
 };

@@ -28,9 +28,10 @@ void seedRandomSource(const HostOptions& options, const Settings& settings) {
 void printState() {
     std::printf("Vialora %s\n", OSHelper::getAppVersion().c_str());
     std::printf("Save: %spellwick.db\n", OSHelper::getDatabasePath().c_str());
-    std::printf("Profile: %s, fonts %d/%d/%d, layout scale %.3f, content scale %.3f\n", GameData.resourceDir.c_str(),
-                GameData.fontNumbers[0], GameData.fontNumbers[1], GameData.fontNumbers[2],
-                static_cast<double>(GameData.layoutScale), static_cast<double>(GameData.contentScaleFactor));
+    std::printf("Profile: %s, fonts %d/%d/%d, layout scale %.3f, content scale %.3f\n",
+                GameData.resourceDir.c_str(), GameData.fontNumbers[0], GameData.fontNumbers[1],
+                GameData.fontNumbers[2], static_cast<double>(GameData.layoutScale),
+                static_cast<double>(GameData.contentScaleFactor));
     const std::string countdown = GameData.GetTimeRemainingUntilNextToken();
     std::printf("Tokens: %d%s\n", GameData.tokens,
                 countdown.empty() ? " (full)" : (", next in " + countdown).c_str());
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    DesktopHostActivity host(options.dataDir.empty() ? DesktopHostActivity::defaultUserFilesDir() : options.dataDir);
+    DesktopHostActivity host(options.dataDir.empty() ? DesktopHostActivity::defaultUserFilesDir()
+                                                     : options.dataDir);
     if (options.showVersion) {
         std::printf("vialora %s\n", host.getAppVersion().c_str());
         return 0;

@@ -42,7 +42,8 @@ DesktopHostActivity::DesktopHostActivity(std::string userFilesDir)
     std::error_code error;
     std::filesystem::create_directories(userFilesDir_, error);
     if (error) {
-        Log::print("Unable to create the user directory %s: %s", userFilesDir_.c_str(), error.message().c_str());
+        Log::print("Unable to create the user directory %s: %s", userFilesDir_.c_str(),
+                   error.message().c_str());
     }
     deviceId_ = loadOrCreateDeviceId();
 }
@@ -65,7 +66,9 @@ void DesktopHostActivity::setScreenSize(int width, int height) {
     longSide_ = std::max(width, height);
 }
 
-std::string DesktopHostActivity::getAppVersion() const { return VIALORA_VERSION; }
+std::string DesktopHostActivity::getAppVersion() const {
+    return VIALORA_VERSION;
+}
 
 // The id is made once per installation and kept, so the game server sees one device across runs.
 std::string DesktopHostActivity::loadOrCreateDeviceId() const {

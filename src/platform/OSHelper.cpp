@@ -17,7 +17,9 @@ Size loggedSize(int width, int height) {
 
 }  // namespace
 
-void OSHelper::setHost(const HostActivity* host) { installedHost = host; }
+void OSHelper::setHost(const HostActivity* host) {
+    installedHost = host;
+}
 
 std::string OSHelper::getDatabasePath() {
     const HostActivity* host = installedHost;

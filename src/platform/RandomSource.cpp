@@ -1,6 +1,8 @@
 #include "platform/RandomSource.h"
 
-RandomSource::RandomSource() { seedFromSystem(); }
+RandomSource::RandomSource() {
+    seedFromSystem();
+}
 
 void RandomSource::seedFromSystem() {
     std::random_device device;

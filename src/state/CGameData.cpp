@@ -61,9 +61,9 @@ void CGameData::setDeviceSize(float windowWidth, float windowHeight) {
         landscapeSize = {longSide, shortSide};
     }
 
-    const ScreenProfile profile = chooseScreenProfile(windowWidth, windowHeight, portraitSize.width,
-                                                      portraitSize.height, landscapeSize.width,
-                                                      landscapeSize.height);
+    const ScreenProfile profile =
+        chooseScreenProfile(windowWidth, windowHeight, portraitSize.width, portraitSize.height,
+                            landscapeSize.width, landscapeSize.height);
     resourceDir = profile.resourceDir;
     fontNumbers = profile.fontNumbers;
     layoutScale = profile.layoutScale;
@@ -118,7 +118,9 @@ void CGameData::UnLockUndo() {
     database->SetVar("undo_unlocked", "true");
 }
 
-void CGameData::SaveMapScrollY() { database->SetVarAsInt("map_scroll_y", mapScrollY); }
+void CGameData::SaveMapScrollY() {
+    database->SetVarAsInt("map_scroll_y", mapScrollY);
+}
 
 void CGameData::AddToken() {
     tokens += 1;
@@ -202,7 +204,8 @@ void CGameData::resetLevelRun() {
     shuffleFailed = false;
 }
 
-std::vector<std::string>& CGameData::split(const std::string& s, char delimiter, std::vector<std::string>& items) {
+std::vector<std::string>& CGameData::split(const std::string& s, char delimiter,
+                                           std::vector<std::string>& items) {
     std::istringstream stream(s);
     std::string item;
     while (std::getline(stream, item, delimiter)) {

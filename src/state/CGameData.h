@@ -78,7 +78,8 @@ public:
     /// Resets the level-run fields before a level file is read.
     void resetLevelRun();
 
-    static std::vector<std::string>& split(const std::string& s, char delimiter, std::vector<std::string>& items);
+    static std::vector<std::string>& split(const std::string& s, char delimiter,
+                                           std::vector<std::string>& items);
     static std::vector<std::string> split(const std::string& s, char delimiter);
 
     // Identity and progress.

@@ -19,16 +19,21 @@ std::mutex& databaseLock() {
     return lock;
 }
 
-const char* const kCreateVar = "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
-const char* const kCreateLevel = "CREATE TABLE level (id INTEGER PRIMARY KEY, time INTEGER, stars INTEGER, score INTEGER);";
+const char* const kCreateVar =
+    "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
+const char* const kCreateLevel =
+    "CREATE TABLE level (id INTEGER PRIMARY KEY, time INTEGER, stars INTEGER, score INTEGER);";
+// "when" is an SQL keyword: unquoted, the statement fails and no statistics could ever be stored.
 const char* const kCreateLevelStat =
     "CREATE TABLE level_stat (number INTEGER, time INTEGER, stars INTEGER, score INTEGER, moves INTEGER, "
-    "goal1 INTEGER, goal2 INTEGER, goal3 INTEGER, when INTEGER, version VARCHAR);";
+    "goal1 INTEGER, goal2 INTEGER, goal3 INTEGER, \"when\" INTEGER, version VARCHAR);";
 const char* const kCreateEvent = "CREATE TABLE event (time VARCHAR, type VARCHAR, data VARCHAR);";
 
 }  // namespace
 
-SQLiteDatabase::~SQLiteDatabase() { sqlite3_close(db_); }
+SQLiteDatabase::~SQLiteDatabase() {
+    sqlite3_close(db_);
+}
 
 void SQLiteDatabase::Init() {
     const std::string path = OSHelper::getDatabasePath() + "pellwick.db";
@@ -44,18 +49,18 @@ void SQLiteDatabase::Init() {
 }
 
 void SQLiteDatabase::_CheckTables() {
-    if (_TableIsMissing("var") && _CreateTable(kCreateVar)) {
+    if (_TableIsMissing("var") && _CreateTable("var", kCreateVar)) {
         SetVar("database_version", "1.0.0.0");
         SetVarAsInt("tokens", 5);
     }
     if (_TableIsMissing("level")) {
-        _CreateTable(kCreateLevel);
+        _CreateTable("level", kCreateLevel);
     }
     if (_TableIsMissing("level_stat")) {
-        _CreateTable(kCreateLevelStat);
+        _CreateTable("level_stat", kCreateLevelStat);
     }
     if (_TableIsMissing("event")) {
-        _CreateTable(kCreateEvent);
+        _CreateTable("event", kCreateEvent);
     }
 }
 
@@ -69,9 +74,13 @@ bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
     return statement.step() != SQLITE_ROW;
 }
 
-bool SQLiteDatabase::_CreateTable(const char* statement) {
+bool SQLiteDatabase::_CreateTable(const char* name, const char* statement) {
     std::lock_guard<std::mutex> lock(databaseLock());
-    return db_ && sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (db_ && sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return true;
+    }
+    Log::print("Unable to create table %s: '%s'", name, db_ ? sqlite3_errmsg(db_) : "database is not open");
+    return false;
 }
 
 void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
@@ -84,7 +93,9 @@ void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
     }
 }
 
-void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) { SetVar(name, string_format("%d", value)); }
+void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) {
+    SetVar(name, string_format("%d", value));
+}
 
 void SQLiteDatabase::SetVarAsTime(const std::string& name, long value) {
     SetVar(name, string_format("%lu", static_cast<unsigned long>(value)));
@@ -94,20 +105,28 @@ void SQLiteDatabase::SetVarAsFloat(const std::string& name, float value) {
     SetVar(name, string_format("%f", static_cast<double>(value)));
 }
 
-void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) { SetVar(name, value ? "true" : "false"); }
+void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) {
+    SetVar(name, value ? "true" : "false");
+}
 
-std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
+SQLiteDatabase::VarRow SQLiteDatabase::_SelectVar(const std::string& name, const char* caller) {
     std::lock_guard<std::mutex> lock(databaseLock());
     SQLiteStatement statement(db_, "SELECT value FROM var WHERE name = ?");
+    VarRow row;
     if (!statement.prepared()) {
-        Log::print("Error in GetVar: '%s'", statement.error().c_str());
-        return defaultValue;
+        Log::print("Error in %s: '%s'", caller, statement.error().c_str());
+        return row;
     }
     statement.bind(1, name);
-    if (statement.step() == SQLITE_ROW && !statement.isNull(0)) {
-        return statement.text(0);
+    row.found = statement.step() == SQLITE_ROW;
+    if (row.found && !statement.isNull(0)) {
+        row.value = statement.text(0);
     }
-    return defaultValue;
+    return row;
+}
+
+std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& defaultValue) {
+    return _SelectVar(name, "GetVar").value.value_or(defaultValue);
 }
 
 int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
@@ -115,7 +134,8 @@ int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
 }
 
 float SQLiteDatabase::GetVarAsFloat(const std::string& name, float defaultValue) {
-    return static_cast<float>(std::atof(GetVar(name, string_format("%f", static_cast<double>(defaultValue))).c_str()));
+    return static_cast<float>(
+        std::atof(GetVar(name, string_format("%f", static_cast<double>(defaultValue))).c_str()));
 }
 
 long SQLiteDatabase::GetVarAsTime(const std::string& name, long defaultValue) {
@@ -131,14 +151,7 @@ bool SQLiteDatabase::GetVarAsBool(const std::string& name, bool defaultValue) {
 }
 
 bool SQLiteDatabase::VarExist(const std::string& name) {
-    std::lock_guard<std::mutex> lock(databaseLock());
-    SQLiteStatement statement(db_, "SELECT value FROM var WHERE name = ?");
-    if (!statement.prepared()) {
-        Log::print("Error in VarExist: '%s'", statement.error().c_str());
-        return false;
-    }
-    statement.bind(1, name);
-    return statement.step() == SQLITE_ROW;
+    return _SelectVar(name, "VarExist").found;
 }
 
 void SQLiteDatabase::VarDelete(const std::string& name) {

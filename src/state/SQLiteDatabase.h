@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Clock.h"
@@ -56,9 +57,17 @@ public:
     void DeleteEvent(int64_t id);
 
 private:
+    struct VarRow {
+        bool found = false;
+        std::optional<std::string> value;  ///< Empty for a NULL value.
+    };
+
+    /// Reads one row of the name/value table; a statement that cannot be prepared is logged
+    /// as "Error in <caller>: '...'".
+    VarRow _SelectVar(const std::string& name, const char* caller);
     void _CheckTables();
     bool _TableIsMissing(const std::string& name);
-    bool _CreateTable(const char* statement);
+    bool _CreateTable(const char* name, const char* statement);
 
     sqlite3* db_ = nullptr;
     const Clock* clock_ = &Clock::system();

@@ -23,13 +23,17 @@ public:
 
     // Parameters are numbered from 1, as in SQLite.
     void bind(int index, const std::string& text) {
-        if (statement_) sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        if (statement_)
+            sqlite3_bind_text(statement_, index, text.c_str(), static_cast<int>(text.size()),
+                              SQLITE_TRANSIENT);
     }
     void bind(int index, int value) {
-        if (statement_) sqlite3_bind_int(statement_, index, value);
+        if (statement_)
+            sqlite3_bind_int(statement_, index, value);
     }
     void bind(int index, int64_t value) {
-        if (statement_) sqlite3_bind_int64(statement_, index, value);
+        if (statement_)
+            sqlite3_bind_int64(statement_, index, value);
     }
 
     /// SQLITE_ROW, SQLITE_DONE or an error code; SQLITE_MISUSE when nothing was prepared.

@@ -13,7 +13,7 @@
 namespace {
 
 class SpriteAndLayerTest : public ::testing::Test {
-  protected:
+protected:
     SpriteAndLayerTest() { assets.addImage("IPadHD/popup.png", {400, 200}); }
 
     RecordingRenderer draw(const NodePtr& node) {

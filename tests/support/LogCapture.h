@@ -35,7 +35,8 @@ public:
     /// True when some line starts with this text.
     bool containsPrefix(const std::string& prefix) const {
         const auto all = lines();
-        return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
 
 private:

@@ -1,0 +1,108 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace {
+
+void initialiseCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t appendToBody(char* data, size_t size, size_t count, void* body) {
+    static_cast<std::string*>(body)->append(data, size * count);
+    return size * count;
+}
+
+using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+
+}  // namespace
+
+HttpClient::HttpClient(MainThreadPoster postToMainThread)
+    : postToMainThread_(std::move(postToMainThread)), worker_([this] { workerLoop(); }) {}
+
+HttpClient::~HttpClient() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void HttpClient::send(HttpRequest request, Callback callback) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back({std::move(request), std::move(callback)});
+    }
+    wake_.notify_one();
+}
+
+void HttpClient::workerLoop() {
+    while (true) {
+        Pending next;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) {
+                return;
+            }
+            next = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        auto response = std::make_shared<HttpResponse>(perform(next.request));
+        postToMainThread_([callback = std::move(next.callback), response] {
+            if (callback) {
+                callback(*response);
+            }
+        });
+    }
+}
+
+HttpResponse HttpClient::perform(const HttpRequest& request) {
+    initialiseCurlOnce();
+    HttpResponse response;
+    response.tag = request.tag;
+
+    CurlHandle curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        response.error = "unable to start a transfer";
+        return response;
+    }
+    char errorText[CURL_ERROR_SIZE] = "";
+    const auto timeLimitMs = static_cast<long>(request.timeLimitSeconds * 1000.0);
+    curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeLimitMs);
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeLimitMs);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendToBody);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+
+    struct curl_slist* headers = nullptr;
+    if (request.method == HttpRequest::Method::Post) {
+        headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.c_str());
+        curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    } else {
+        curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(curl.get(), CURLOPT_MAXREDIRS, 5L);
+    }
+
+    const CURLcode result = curl_easy_perform(curl.get());
+    curl_slist_free_all(headers);
+    if (result != CURLE_OK) {
+        response.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        response.body.clear();
+        return response;
+    }
+    response.succeeded = true;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.responseCode);
+    return response;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+/// Collects textured, coloured quads and draws them with as few renderer calls as the texture
+/// changes allow. Corners are given in window pixels (y down), in the order lower-left,
+/// lower-right, upper-right, upper-left as seen on screen.
+class SdlGeometryBatch {
+public:
+    explicit SdlGeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+
+    /// texture may be null for a quad filled with its vertex colours.
+    void add(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
+    /// Draws what was collected; called before a clip change and at the end of a frame.
+    void flush();
+
+    /// Limits drawing to a rectangle in window pixels, or lifts the limit (nullptr).
+    void setClip(const SDL_Rect* rect);
+
+    /// Renderer calls made so far, for measuring batching.
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    int drawCalls_ = 0;
+};

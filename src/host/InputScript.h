@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// Timed input for headless runs and demos, one command a line:
+///
+///     # comment
+///     0.5 tap 360 640
+///     1.0 down 100 200
+///     1.2 move 140 200
+///     1.3 up 140 200
+///     2.0 key back
+///     2.5 answer yes
+///     3.0 rotate
+///     3.5 background
+///     4.0 foreground
+///     4.5 screenshot shot.png
+///     6.0 quit
+///
+/// Times are seconds of game time from launch; points are window pixels from the top-left
+/// corner, as on a touch screen.
+struct ScriptCommand {
+    enum class Kind {
+        Tap,
+        Down,
+        Move,
+        Up,
+        KeyBack,
+        Answer,
+        Rotate,
+        Background,
+        Foreground,
+        Screenshot,
+        Quit
+    };
+
+    double time = 0.0;
+    Kind kind = Kind::Tap;
+    float x = 0.0f;
+    float y = 0.0f;
+    bool answerYes = false;
+    std::string file;  ///< Screenshot only.
+    int line = 0;      ///< Where it stands in the script, for messages.
+};
+
+struct InputScript {
+    std::vector<ScriptCommand> commands;  ///< In the order of the file; times never go back.
+    std::string error;                    ///< "line N: ..." for the first malformed line.
+};
+
+InputScript parseInputScript(const std::string& text);

@@ -1,0 +1,124 @@
+#include "engine/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "LocalHttpServer.h"
+
+namespace {
+
+LocalHttpServer::Reply route(const LocalHttpServer::Request& request) {
+    if (request.target == "/hello") {
+        return {200, "hello"};
+    }
+    if (request.target == "/echo" && request.method == "POST") {
+        return {200, "got " + request.body};
+    }
+    if (request.target == "/slow") {
+        return {200, "late", 1500};
+    }
+    return {404, "no such page"};
+}
+
+/// Stands in for the director's task queue: tasks wait until the test's own thread runs them.
+class MainThreadQueue {
+public:
+    HttpClient::MainThreadPoster poster() {
+        return [this](HttpClient::Task task) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            tasks_.push_back(std::move(task));
+        };
+    }
+
+    /// Runs posted tasks on this thread until `count` responses arrived (or 5 s passed).
+    void runUntil(const std::vector<HttpResponse>& responses, size_t count) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (responses.size() < count && std::chrono::steady_clock::now() < giveUp) {
+            std::vector<HttpClient::Task> ready;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                ready.swap(tasks_);
+            }
+            for (auto& task : ready) {
+                task();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<HttpClient::Task> tasks_;
+};
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    void send(HttpRequest request) {
+        client.send(std::move(request), [this](const HttpResponse& response) {
+            EXPECT_EQ(std::this_thread::get_id(), mainThread) << "answers must arrive on the main thread";
+            responses.push_back(response);
+        });
+    }
+
+    LocalHttpServer server{route};
+    MainThreadQueue mainQueue;
+    HttpClient client{mainQueue.poster()};
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::vector<HttpResponse> responses;
+};
+
+TEST_F(HttpClientTest, GetAndPostAnswerOnTheMainThreadInOrder) {
+    send(HttpRequest::get(server.url("/hello"), "first"));
+    send(HttpRequest::post(server.url("/echo"), "to=1&data=abc", "second"));
+    mainQueue.runUntil(responses, 2);
+
+    ASSERT_EQ(responses.size(), 2u);
+    EXPECT_EQ(responses[0].tag, "first");
+    EXPECT_TRUE(responses[0].succeeded);
+    EXPECT_EQ(responses[0].responseCode, 200);
+    EXPECT_EQ(responses[0].body, "hello");
+    EXPECT_EQ(responses[1].tag, "second");
+    EXPECT_EQ(responses[1].body, "got to=1&data=abc");
+}
+
+TEST_F(HttpClientTest, AnHttpErrorIsACompletedTransferWithItsCode) {
+    send(HttpRequest::get(server.url("/missing")));
+    mainQueue.runUntil(responses, 1);
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_TRUE(responses[0].succeeded) << responses[0].error;
+    EXPECT_EQ(responses[0].responseCode, 404);
+    EXPECT_EQ(responses[0].body, "no such page");
+}
+
+TEST_F(HttpClientTest, ARefusedConnectionFailsWithAnError) {
+    send(HttpRequest::get("http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/"));
+    mainQueue.runUntil(responses, 1);
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_FALSE(responses[0].succeeded);
+    EXPECT_EQ(responses[0].responseCode, 0);
+    EXPECT_FALSE(responses[0].error.empty());
+}
+
+TEST_F(HttpClientTest, ARequestPastItsTimeLimitFails) {
+    HttpRequest slow = HttpRequest::get(server.url("/slow"));
+    slow.timeLimitSeconds = 0.2;
+    send(slow);
+    mainQueue.runUntil(responses, 1);
+    ASSERT_EQ(responses.size(), 1u);
+    EXPECT_FALSE(responses[0].succeeded);
+    EXPECT_TRUE(responses[0].body.empty());
+}
+
+TEST(HttpClientSchemes, OnlyWebAddressesAreFetched) {
+    for (const char* url : {"file:///etc/passwd", "ftp://127.0.0.1/", "gopher://127.0.0.1/"}) {
+        const HttpResponse response = HttpClient::perform(HttpRequest::get(url));
+        EXPECT_FALSE(response.succeeded) << url;
+        EXPECT_TRUE(response.body.empty()) << url;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+#include "engine/files/FileUtils.h"
+#include "engine/render/SdlGeometryBatch.h"
+#include "engine/render/SdlRenderTarget.h"
+#include "engine/render/SdlTextureCache.h"
+
+namespace {
+
+using Rgba = std::array<int, 4>;
+
+Rgba at(const Image& image, int x, int y) {
+    const uint8_t* p = image.pixel(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+Image solid(int width, int height, Rgba colour) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                image.pixel(x, y)[c] = static_cast<uint8_t>(colour[static_cast<size_t>(c)]);
+            }
+        }
+    }
+    return image;
+}
+
+// An axis-aligned quad over pixels [left, right) × [top, bottom), tinted.
+void addRect(SdlGeometryBatch& batch, SDL_Texture* texture, float left, float top, float right, float bottom,
+             SDL_Color tint) {
+    const SDL_Vertex corners[4] = {{{left, bottom}, tint, {0, 1}},
+                                   {{right, bottom}, tint, {1, 1}},
+                                   {{right, top}, tint, {1, 0}},
+                                   {{left, top}, tint, {0, 0}}};
+    batch.add(texture, corners);
+}
+
+class OffscreenRendering : public ::testing::Test {
+protected:
+    std::unique_ptr<SdlRenderTarget> target = SdlRenderTarget::createOffscreen(8, 6);
+};
+
+TEST_F(OffscreenRendering, DrawsTintedTexturesAndColouredQuadsInOrder) {
+    ASSERT_TRUE(target);
+    auto white = SdlTexture::fromImage(target->renderer(), solid(2, 2, {255, 255, 255, 255}));
+    ASSERT_TRUE(white);
+    target->clear(0, 100, 180);
+    SdlGeometryBatch batch(target->renderer());
+    addRect(batch, white->handle(), 0, 0, 4, 6, {255, 128, 0, 255});
+    addRect(batch, nullptr, 2, 0, 6, 3, {0, 0, 0, 255});  // drawn over the right half of the first
+    batch.flush();
+    target->present();
+
+    const auto frame = target->readPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 8);
+    EXPECT_EQ(frame->height(), 6);
+    EXPECT_EQ(at(*frame, 1, 5), (Rgba{255, 128, 0, 255}));
+    EXPECT_EQ(at(*frame, 3, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(at(*frame, 7, 5), (Rgba{0, 100, 180, 255}));
+    EXPECT_EQ(batch.drawCalls(), 2);
+}
+
+TEST_F(OffscreenRendering, BlendsByAlphaAndRespectsTheClip) {
+    auto translucent = SdlTexture::fromImage(target->renderer(), solid(1, 1, {255, 255, 255, 255}));
+    target->clear(0, 0, 0);
+    SdlGeometryBatch batch(target->renderer());
+    const SDL_Rect left{0, 0, 4, 6};
+    batch.setClip(&left);
+    addRect(batch, translucent->handle(), 0, 0, 8, 6, {255, 255, 255, 128});
+    batch.setClip(nullptr);
+    target->present();
+
+    const auto frame = target->readPixels();
+    EXPECT_NEAR(at(*frame, 1, 1)[0], 128, 1);
+    EXPECT_EQ(at(*frame, 6, 1), (Rgba{0, 0, 0, 255}));
+}
+
+TEST_F(OffscreenRendering, RotationSwapsTheSidesAndKeepsTextures) {
+    auto white = SdlTexture::fromImage(target->renderer(), solid(1, 1, {255, 255, 255, 255}));
+    target->resize(6, 8);
+    target->clear(10, 20, 30);
+    SdlGeometryBatch batch(target->renderer());
+    addRect(batch, white->handle(), 0, 7, 6, 8, {255, 255, 255, 255});
+    batch.flush();
+    const auto frame = target->readPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->width(), 6);
+    EXPECT_EQ(frame->height(), 8);
+    EXPECT_EQ(at(*frame, 5, 7), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(at(*frame, 5, 6), (Rgba{10, 20, 30, 255}));
+}
+
+TEST_F(OffscreenRendering, TheTextureCacheLoadsOnceAndForgetsOnRequest) {
+    TempDir dir;
+    FileUtils files;
+    files.addSearchPath(dir.path());
+    solid(3, 2, {1, 2, 3, 255}).savePng(dir.path() + "potion.png");
+    SdlTextureCache cache(target->renderer(), files);
+
+    const auto first = cache.load("potion.png");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->width(), 3);
+    EXPECT_EQ(cache.load(dir.path() + "potion.png"), first) << "keyed by full path";
+    solid(5, 5, {1, 2, 3, 255}).savePng(dir.path() + "potion.png");
+    cache.forget("potion.png");
+    EXPECT_EQ(cache.load("potion.png")->width(), 5);
+
+    LogCapture log;
+    EXPECT_EQ(cache.load("missing.png"), nullptr);
+    EXPECT_TRUE(log.contains("Image not found: missing.png"));
+}
+
+}  // namespace

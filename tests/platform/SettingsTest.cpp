@@ -1,0 +1,53 @@
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "LogCapture.h"
+#include "TempDir.h"
+
+namespace {
+
+TEST(Settings, FileOverridesDefaultsAndEnvironmentOverridesFile) {
+    TempDir dir;
+    std::ofstream(dir.path() + "vialora.conf") << "# deployment\n"
+                                                  "server_url = http://games.test/\n"
+                                                  "\n"
+                                                  "request_key=abcdefgh  # shared with the server\n";
+    setenv("VIALORA_REQUEST_KEY", "12345678", 1);
+
+    Settings settings;
+    settings.loadFile(dir.path() + "vialora.conf");
+    settings.loadEnvironment({"server_url", "request_key", "seed"});
+    unsetenv("VIALORA_REQUEST_KEY");
+
+    EXPECT_EQ(settings.get("server_url", "default"), "http://games.test/");
+    EXPECT_EQ(settings.get("request_key", "default"), "12345678");
+    EXPECT_EQ(settings.get("seed", "none"), "none");
+}
+
+TEST(Settings, MalformedLinesAreLoggedWithoutTheirValues) {
+    TempDir dir;
+    std::ofstream(dir.path() + "vialora.conf") << "request_key = s3cr3t!!\njust some words\n= orphan\n";
+    LogCapture log;
+    Settings settings;
+    settings.loadFile(dir.path() + "vialora.conf");
+
+    EXPECT_EQ(settings.get("request_key", ""), "s3cr3t!!");
+    ASSERT_EQ(log.lines().size(), 2u);
+    EXPECT_NE(log.lines()[0].find("line 2"), std::string::npos);
+    EXPECT_NE(log.lines()[1].find("line 3"), std::string::npos);
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("s3cr3t"), std::string::npos);
+    }
+}
+
+TEST(Settings, AMissingFileChangesNothing) {
+    Settings settings;
+    settings.loadFile("/nonexistent/vialora.conf");
+    EXPECT_EQ(settings.get("server_url", "fallback"), "fallback");
+}
+
+}  // namespace

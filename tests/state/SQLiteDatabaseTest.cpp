@@ -1,0 +1,206 @@
+#include "state/SQLiteDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "DatabaseFixture.h"
+#include "LogCapture.h"
+
+namespace {
+
+class Database : public DatabaseFixture {
+protected:
+    void SetUp() override { database.Init(); }
+
+    ManualClock clock{1'700'000'000};
+    SQLiteDatabase database;
+};
+
+TEST_F(Database, FirstLaunchCreatesTheTablesAndSeedsTwoRows) {
+    EXPECT_TRUE(database.IsOpen());
+    EXPECT_EQ(query("SELECT name, value FROM var ORDER BY name"),
+              (std::vector<std::string>{"database_version|1.0.0.0", "tokens|5"}));
+    EXPECT_EQ(query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"),
+              (std::vector<std::string>{"event", "level", "level_stat", "var"}));
+    EXPECT_EQ(query("SELECT sql FROM sqlite_master WHERE name = 'var'"),
+              (std::vector<std::string>{
+                  "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR)"}));
+    EXPECT_TRUE(query("SELECT * FROM level UNION ALL SELECT number FROM level_stat").empty());
+}
+
+TEST_F(Database, SecondLaunchSeedsNothingEvenWithoutTokens) {
+    database.VarDelete("tokens");
+    SQLiteDatabase again;
+    again.Init();
+    EXPECT_FALSE(again.VarExist("tokens"));
+    EXPECT_EQ(query("SELECT count(*) FROM var"), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(Database, TypedValuesRoundTripInTheirTextForms) {
+    database.SetVarAsInt("i", -12);
+    database.SetVarAsFloat("f", 1.0f);
+    database.SetVarAsBool("b", true);
+    database.SetVarAsTime("t", 1'700'000'123);
+    database.SetVar("s", "it's \"quoted\"; DROP TABLE var;");
+
+    EXPECT_EQ(database.GetVarAsInt("i", 0), -12);
+    EXPECT_FLOAT_EQ(database.GetVarAsFloat("f", 0.0f), 1.0f);
+    EXPECT_TRUE(database.GetVarAsBool("b", false));
+    EXPECT_EQ(database.GetVarAsTime("t", 0), 1'700'000'123);
+    EXPECT_EQ(database.GetVar("s", ""), "it's \"quoted\"; DROP TABLE var;");
+    EXPECT_EQ(query("SELECT value FROM var WHERE name IN ('f', 'b', 't') ORDER BY name"),
+              (std::vector<std::string>{"true", "1.000000", "1700000123"}));
+}
+
+struct StoredText {
+    const char* text;
+    int asInt;
+    float asFloat;
+    bool asBool;
+    long asTime;
+};
+
+class OddTexts : public Database, public ::testing::WithParamInterface<StoredText> {};
+
+TEST_P(OddTexts, ReadAsTheCLibraryReadsThem) {
+    database.SetVar("value", GetParam().text);
+    EXPECT_EQ(database.GetVarAsInt("value", 99), GetParam().asInt);
+    EXPECT_FLOAT_EQ(database.GetVarAsFloat("value", 99.0f), GetParam().asFloat);
+    EXPECT_EQ(database.GetVarAsBool("value", true), GetParam().asBool);
+    EXPECT_EQ(database.GetVarAsTime("value", 99), GetParam().asTime);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, OddTexts,
+    ::testing::Values(StoredText{"abc", 0, 0.0f, true, 0}, StoredText{"0", 0, 0.0f, false, 0},
+                      StoredText{"false", 0, 0.0f, false, 0}, StoredText{"", 0, 0.0f, false, 0},
+                      StoredText{"1", 1, 1.0f, true, 1}, StoredText{"yes", 0, 0.0f, true, 0},
+                      StoredText{" 42abc", 42, 42.0f, true, 42}, StoredText{"2.75", 2, 2.75f, true, 2}));
+
+TEST_F(Database, MissingKeysReadAsTheirDefaults) {
+    EXPECT_EQ(database.GetVar("missing", "fallback"), "fallback");
+    EXPECT_EQ(database.GetVarAsInt("missing", 7), 7);
+    EXPECT_FLOAT_EQ(database.GetVarAsFloat("missing", 0.5f), 0.5f);
+    EXPECT_TRUE(database.GetVarAsBool("missing", true));
+    EXPECT_EQ(database.GetVarAsTime("missing", 1234), 1234);
+    EXPECT_FALSE(database.VarExist("missing"));
+}
+
+TEST_F(Database, ANullValueReadsAsTheDefaultButExists) {
+    query("INSERT INTO var(name, value) VALUES('nothing', NULL)");
+    EXPECT_EQ(database.GetVar("nothing", "fallback"), "fallback");
+    EXPECT_TRUE(database.VarExist("nothing"));
+}
+
+TEST_F(Database, LevelDataKeepsTheBestStarsAndScoreSeparately) {
+    database.SetLevelData(5, 60, 3, 7000);
+    database.SetLevelData(5, 80, 2, 9000);
+    double time = 0;
+    int stars = 0;
+    int score = 0;
+    ASSERT_TRUE(database.GetLevelData(5, time, stars, score));
+    EXPECT_EQ(time, 80.0);
+    EXPECT_EQ(stars, 3);
+    EXPECT_EQ(score, 9000);
+}
+
+TEST_F(Database, AMissingLevelLeavesTheOutputsAlone) {
+    double time = -1;
+    int stars = -1;
+    int score = -1;
+    EXPECT_FALSE(database.GetLevelData(42, time, stars, score));
+    EXPECT_EQ(time, -1);
+    EXPECT_EQ(stars, -1);
+    EXPECT_EQ(score, -1);
+}
+
+TEST_F(Database, LevelStatsAppendARowPerCompletion) {
+    database.AddLevelStat(3, 40, 2, 5000);
+    database.AddLevelStat(3, 35, 3, 6000);
+    EXPECT_EQ(query("SELECT number, time, stars, score, moves, version FROM level_stat"),
+              (std::vector<std::string>{"3|40|2|5000|NULL|NULL", "3|35|3|6000|NULL|NULL"}));
+}
+
+TEST_F(Database, EventsComeOutOldestFirstAndSameSecondEventsStayDistinct) {
+    database.setClock(&clock);
+    database.AddEvent("level completed", "{\"level\":\"1\"}");
+    database.AddEvent("level completed", "{\"level\":\"2\"}");
+    clock.advance(1);
+    database.AddEvent("level failed", "{\"level\":\"3\"}");
+
+    std::vector<std::string> uploaded;
+    std::string time, type, data;
+    int64_t id = 0;
+    while (database.GetEvent(time, type, data, id)) {
+        uploaded.push_back(time + " " + type + " " + data);
+        database.DeleteEvent(id);
+    }
+    EXPECT_EQ(uploaded, (std::vector<std::string>{"1700000000 level completed {\"level\":\"1\"}",
+                                                  "1700000000 level completed {\"level\":\"2\"}",
+                                                  "1700000001 level failed {\"level\":\"3\"}"}));
+}
+
+TEST_F(Database, AnEmptyQueueLeavesTheOutputsAlone) {
+    std::string time = "t", type = "y", data = "d";
+    int64_t id = -5;
+    EXPECT_FALSE(database.GetEvent(time, type, data, id));
+    EXPECT_EQ(time + type + data, "tyd");
+    EXPECT_EQ(id, -5);
+}
+
+TEST(DatabaseFailures, AnUncreatableDirectoryLogsAndGivesDefaults) {
+    TempDir dir;
+    std::ofstream(dir.path() + "file") << "x";
+    FakeHostActivity host(dir.path() + "file/sub/");
+    LogCapture log;
+    SQLiteDatabase database;
+    database.Init();
+
+    EXPECT_FALSE(database.IsOpen());
+    EXPECT_TRUE(log.contains("Unable to open database!"));
+    database.SetVarAsInt("tokens", 3);
+    EXPECT_EQ(database.GetVarAsInt("tokens", 5), 5);
+    std::string time, type, data;
+    int64_t id = 0;
+    EXPECT_FALSE(database.GetEvent(time, type, data, id));
+    EXPECT_TRUE(log.contains("Error in SetVar: 'database is not open'"));
+    EXPECT_TRUE(log.contains("Error in GetVar: 'database is not open'"));
+}
+
+TEST(DatabaseFailures, AFileThatIsNotADatabaseIsLoggedAndLeftAlone) {
+    TempDir dir;
+    const std::string garbage(4096, 'g');
+    std::ofstream(dir.path() + "pellwick.db") << garbage;
+    FakeHostActivity host(dir.path());
+    LogCapture log;
+    SQLiteDatabase database;
+    database.Init();
+
+    EXPECT_EQ(database.GetVarAsInt("tokens", 5), 5);
+    database.SetVarAsInt("tokens", 2);
+    EXPECT_TRUE(log.containsPrefix("Error in GetVar: 'file is not a database'"));
+    EXPECT_TRUE(log.containsPrefix("Error in SetVar: 'file is not a database'"));
+    std::ifstream file(dir.path() + "pellwick.db");
+    const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(contents, garbage);
+}
+
+TEST_F(Database, WritesToALockedFileAreLoggedAndLost) {
+    database.SetVarAsInt("tokens", 4);
+    sqlite3* other = nullptr;
+    sqlite3_open(databaseFile().c_str(), &other);
+    sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+
+    LogCapture log;
+    database.SetVarAsInt("tokens", 1);
+    database.SetLevelData(1, 10, 1, 100);
+    EXPECT_TRUE(log.contains("Error in SetVar: 'database is locked'"));
+    EXPECT_TRUE(log.contains("Error while replacing data. 'database is locked'"));
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(database.GetVarAsInt("tokens", 5), 4);
+}
+
+}  // namespace

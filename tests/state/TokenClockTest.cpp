@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "GameDataFixture.h"
+
+namespace {
+
+constexpr double kMinute = 60.0;
+
+class TokenClock : public GameDataFixture {
+protected:
+    bool storedStartExists() { return data->database->VarExist("lost_token_time"); }
+};
+
+TEST_F(TokenClock, LosingAtFiveStartsTheClockAndThirtyMinutesAndOneSecondRefill) {
+    data->LoseToken();
+    EXPECT_EQ(data->tokens, 4);
+    EXPECT_TRUE(data->tokenTimerRunning);
+    EXPECT_EQ(data->database->GetVarAsTime("lost_token_time", 0), kStart);
+    EXPECT_EQ(data->GetTimeRemainingUntilNextToken(), "30:00");
+
+    clock.advance(30 * kMinute);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 4);
+    EXPECT_EQ(data->GetTimeRemainingUntilNextToken(), "00:00");
+
+    clock.advance(1);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 5);
+    EXPECT_FALSE(data->tokenTimerRunning);
+    EXPECT_FALSE(storedStartExists());
+    EXPECT_EQ(data->GetTimeRemainingUntilNextToken(), "");
+}
+
+TEST_F(TokenClock, CountdownWithTwentyNineMinutesFiftyNineSecondsElapsed) {
+    data->LoseToken();
+    data->LoseToken();
+    EXPECT_EQ(data->tokens, 3);
+    clock.advance(29 * kMinute + 59);
+    EXPECT_EQ(data->GetTimeRemainingUntilNextToken(), "00:01");
+}
+
+TEST_F(TokenClock, TwoTokensLostTenSecondsApartComeBackThirtyMinutesApart) {
+    data->LoseToken();
+    clock.advance(10);
+    data->LoseToken();
+
+    clock.advance(30 * kMinute - 10 + 1);  // 30:01 after the first loss
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 4);
+    EXPECT_EQ(data->GetTimeRemainingUntilNextToken(), "29:59");
+
+    clock.advance(30 * kMinute);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 5);
+    EXPECT_FALSE(data->tokenTimerRunning);
+}
+
+TEST_F(TokenClock, TokensRegainedWhileClosedAreCreditedAtTheNextUpdate) {
+    data->LoseToken();
+    data->LoseToken();
+    clock.advance(61 * kMinute);
+
+    launch();
+    EXPECT_TRUE(data->tokenTimerRunning);
+    EXPECT_EQ(data->tokens, 3);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 5);
+}
+
+TEST_F(TokenClock, ARestartCarriesOnFromTheLastTokenAdded) {
+    data->LoseToken();
+    data->LoseToken();
+    clock.advance(31 * kMinute);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 4);
+
+    launch();
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 4) << "the second token must not come at the restart";
+    clock.advance(29 * kMinute);  // 60:00 after the first loss
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 4);
+    clock.advance(1);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 5);
+}
+
+TEST_F(TokenClock, GiftsAboveFiveStayAndStopTheClock) {
+    data->LoseToken();
+    for (int i = 0; i < 4; ++i) {
+        data->AddToken();
+    }
+    EXPECT_EQ(data->tokens, 8);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 8);
+    EXPECT_FALSE(data->tokenTimerRunning);
+    EXPECT_FALSE(storedStartExists());
+
+    launch();
+    EXPECT_EQ(data->tokens, 8);
+    EXPECT_FALSE(data->tokenTimerRunning);
+}
+
+TEST_F(TokenClock, AStoredStartWithAFullSupplyIsDroppedAtLaunch) {
+    data->database->SetVarAsTime("lost_token_time", kStart);
+    launch();
+    EXPECT_FALSE(data->tokenTimerRunning);
+    EXPECT_FALSE(storedStartExists());
+}
+
+}  // namespace
