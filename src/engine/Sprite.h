@@ -10,6 +10,8 @@ class Texture;
 
 /// An image, or a rectangle cut from one. Its content size is the rectangle in points (image
 /// pixels ÷ the content scale factor); colour tints it and opacity fades it. Anchor (0.5, 0.5).
+/// Setting another content size changes the box used for the anchor, bounds and hit tests, not
+/// the image, which stays the size of its rectangle at the node's lower-left corner.
 ///
 ///     auto potion = Sprite::create("IPhone/Potions/green_potion.png");
 ///     if (potion) { potion->setColor({150, 170, 255}); }

@@ -60,6 +60,16 @@ TEST_F(SpriteAndLayerTest, ACutRectangleSetsTheSizeAndAFlipMirrorsTheImageOnly) 
     EXPECT_EQ(quad.vertices[1].texturePixel, Vec2(20, 50));
 }
 
+TEST_F(SpriteAndLayerTest, AnotherContentSizeMovesTheAnchorButDoesNotStretchTheImage) {
+    auto sprite = Sprite::create("IPadHD/popup.png");
+    sprite->setContentSize({100, 50});
+    sprite->setPosition(300, 300);
+    const auto renderer = draw(sprite);
+    const auto& quad = renderer.quads.at(0);
+    EXPECT_EQ(quad.vertices[0].position, Vec2(250, 275));
+    EXPECT_EQ(quad.vertices[2].position, Vec2(450, 375));
+}
+
 TEST_F(SpriteAndLayerTest, AMissingImageGivesNoSpriteAndSaysWhich) {
     LogCapture log;
     EXPECT_EQ(Sprite::create("IPadHD/nothing.png"), nullptr);
