@@ -72,7 +72,7 @@ void BM_ActionAndSchedulerFrame(benchmark::State& state) {
 BENCHMARK(BM_ActionAndSchedulerFrame)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 class CountingRenderer : public Renderer {
-  public:
+public:
     void drawQuad(const RenderQuad& quad) override { benchmark::DoNotOptimize(quad.vertices[2].position.x); }
     void pushClip(const Rect&) override {}
     void popClip() override {}

@@ -8,7 +8,7 @@ class Node;
 /// uses what it needs and hands back what is left once the action has finished, so the next step
 /// of a chain starts on time. An action runs on one node; make one per node.
 class Action {
-  public:
+public:
     static constexpr int kNoTag = -1;
 
     virtual ~Action() = default;
@@ -23,11 +23,11 @@ class Action {
     void setTag(int tag) { tag_ = tag; }
     int getTag() const { return tag_; }
 
-  protected:
+protected:
     void markDone() { done_ = true; }
     void clearDone() { done_ = false; }
 
-  private:
+private:
     bool done_ = false;
     int tag_ = kNoTag;
 };

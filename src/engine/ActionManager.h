@@ -11,14 +11,14 @@ class Node;
 /// weak handles to the nodes that have some. Actions started during an update wait for the next
 /// one, and a node whose actions are being stepped stays alive until its step is over.
 class ActionManager {
-  public:
+public:
     void addAction(const std::shared_ptr<Action>& action, Node& target);
     /// Steps the actions of running, unpaused nodes by `dt`.
     void update(float dt);
     /// Forgets every node (the director's reset).
     void clear();
 
-  private:
+private:
     void stepActionsOf(Node& node, float dt);
     void forgetIdleNodes();
 

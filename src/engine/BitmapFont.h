@@ -18,7 +18,7 @@ class Texture;
 ///     auto font = BitmapFont::parse(fileText);
 ///     GlyphLayout layout = font->layout("Level 12\nBonus", TextHAlignment::Center);
 class BitmapFont {
-  public:
+public:
     struct Glyph {
         /// In page pixels, from the page's top-left corner.
         Rect pageRect;
@@ -47,7 +47,7 @@ class BitmapFont {
     }
     const Texture* getPageTexture(int page) const;
 
-  private:
+private:
     float lineHeight_ = 0;
     float base_ = 0;
     std::vector<std::string> pageFiles_;

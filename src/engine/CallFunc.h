@@ -7,14 +7,14 @@
 
 /// Calls a function; typically the last step of a sequence that continues the game's chain.
 class CallFunc : public InstantAction {
-  public:
+public:
     static std::shared_ptr<CallFunc> create(std::function<void()> function);
 
     explicit CallFunc(std::function<void()> function) : function_(std::move(function)) {}
 
-  protected:
+protected:
     void perform(Node& target) override;
 
-  private:
+private:
     std::function<void()> function_;
 };

@@ -9,14 +9,14 @@ class Node;
 
 /// Calls a function with the node the action runs on.
 class CallFuncN : public InstantAction {
-  public:
+public:
     static std::shared_ptr<CallFuncN> create(std::function<void(Node*)> function);
 
     explicit CallFuncN(std::function<void(Node*)> function) : function_(std::move(function)) {}
 
-  protected:
+protected:
     void perform(Node& target) override;
 
-  private:
+private:
     std::function<void(Node*)> function_;
 };

@@ -20,7 +20,7 @@ class Touch;
 ///     music->setValue(7.5f);
 ///     music->setValueChangedCallback([this](ControlSlider& s) { OnMusicSliderChanged(s); });
 class ControlSlider : public Node {
-  public:
+public:
     /// Null (logged) when an image cannot be loaded.
     static std::shared_ptr<ControlSlider> create(const std::string& trackImage,
                                                  const std::string& progressImage,
@@ -45,7 +45,7 @@ class ControlSlider : public Node {
     Sprite* getThumb() const { return thumb_.get(); }
     Sprite* getProgress() const { return progress_.get(); }
 
-  private:
+private:
     void listen();
     void layOut();
     bool touchBegan(Touch* touch, Event* event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/ActionManager.h"
@@ -23,7 +24,7 @@ class TextureSource;
 /// calls, then a pending scene change, then drawing. The host calls `mainLoop` with each frame's
 /// time while the loop is started; tests call `advanceFrames` for exact 1/60 s frames.
 class Director {
-  public:
+public:
     static constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
     /// The engine of this process (the game has one window).
@@ -84,6 +85,8 @@ class Director {
     EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
     TouchInput& getTouchInput() { return touchInput_; }
     MainThreadQueue& getMainThreadQueue() { return mainThreadQueue_; }
+    /// Runs the task on the main thread at the start of the next frame; safe from any thread.
+    void postToMainThread(std::function<void()> task) { mainThreadQueue_.post(std::move(task)); }
     BitmapFontCache& getBitmapFontCache() { return bitmapFonts_; }
 
     /// The host's asset services (not owned; null until set).
@@ -97,7 +100,7 @@ class Director {
     /// Ends the running scene and forgets all engine state: back to a fresh director.
     void reset();
 
-  private:
+private:
     Director();
 
     void applySceneChange();

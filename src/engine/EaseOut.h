@@ -6,7 +6,7 @@
 
 /// Plays an action along the ease-out curve (Easing::easeOut) with the given rate.
 class EaseOut : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<EaseOut> create(FiniteTimeActionPtr action, float rate);
 
     EaseOut(FiniteTimeActionPtr action, float rate);
@@ -15,7 +15,7 @@ class EaseOut : public FiniteTimeAction {
     void update(Node& target, float progress) override;
     void stop() override;
 
-  private:
+private:
     FiniteTimeActionPtr action_;
     float rate_ = 1;
 };

@@ -22,7 +22,7 @@ class Scene;
 ///     driver.stepFrames(30);
 ///     EXPECT_EQ(driver.findByTags({5, 2})->getOpacity(), 0);
 class EngineTestDriver {
-  public:
+public:
     explicit EngineTestDriver(Size windowSize = {720, 1280}, float contentScaleFactor = 1.0f);
     ~EngineTestDriver();
     EngineTestDriver(const EngineTestDriver&) = delete;

@@ -4,7 +4,7 @@ class Node;
 
 /// Something dispatched to listeners: touches, keys or a named custom event.
 class Event {
-  public:
+public:
     enum class Type { Touch, Keyboard, Custom };
 
     explicit Event(Type type) : type_(type) {}
@@ -18,7 +18,7 @@ class Event {
     Node* getCurrentTarget() const { return currentTarget_; }
     void setCurrentTarget(Node* node) { currentTarget_ = node; }
 
-  private:
+private:
     Type type_;
     bool stopped_ = false;
     Node* currentTarget_ = nullptr;

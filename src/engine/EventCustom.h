@@ -6,14 +6,14 @@
 
 /// A named event with optional user data (dialog answers, sign-in changes).
 class EventCustom : public Event {
-  public:
+public:
     explicit EventCustom(std::string name, void* userData = nullptr)
         : Event(Type::Custom), name_(std::move(name)), userData_(userData) {}
 
     const std::string& getEventName() const { return name_; }
     void* getUserData() const { return userData_; }
 
-  private:
+private:
     std::string name_;
     void* userData_ = nullptr;
 };

@@ -24,7 +24,7 @@ class Node;
 ///     listener->onTouchBegan = [this](Touch* touch, Event*) { return hitTest(touch); };
 ///     dispatcher.addEventListenerWithSceneGraphPriority(listener, this);
 class EventDispatcher {
-  public:
+public:
     void addEventListenerWithSceneGraphPriority(const EventListenerPtr& listener, Node* node);
     void addEventListenerWithFixedPriority(const EventListenerPtr& listener, int priority);
     /// A custom-event listener at fixed priority 1.
@@ -44,7 +44,7 @@ class EventDispatcher {
     /// Listeners currently registered (for tests and tools).
     size_t listenerCount() const { return listeners_.size(); }
 
-  private:
+private:
     void add(const EventListenerPtr& listener);
     void forEachListenerOf(Node* node, bool recursive, const std::function<void(EventListener&)>& action);
     void unregister(EventListener& listener);

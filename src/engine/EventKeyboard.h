@@ -5,13 +5,13 @@
 
 /// A key going down or coming up.
 class EventKeyboard : public Event {
-  public:
+public:
     EventKeyboard(KeyCode key, bool pressed) : Event(Type::Keyboard), key_(key), pressed_(pressed) {}
 
     KeyCode getKeyCode() const { return key_; }
     bool isPressed() const { return pressed_; }
 
-  private:
+private:
     KeyCode key_;
     bool pressed_;
 };

@@ -10,7 +10,7 @@ class Node;
 /// The base of all listeners. A listener belongs to the dispatcher once added, either with the
 /// priority of its node in the scene graph (front-most first) or with a fixed priority.
 class EventListener {
-  public:
+public:
     enum class Kind { TouchOneByOne, TouchAllAtOnce, Keyboard, Custom };
 
     explicit EventListener(Kind kind) : kind_(kind) {}
@@ -27,7 +27,7 @@ class EventListener {
     std::shared_ptr<Node> getNode() const { return node_.lock(); }
     int getFixedPriority() const { return fixedPriority_; }
 
-  private:
+private:
     friend class EventDispatcher;
 
     Kind kind_;

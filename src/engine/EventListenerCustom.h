@@ -10,7 +10,7 @@ class EventCustom;
 
 /// Receives the custom events of one name.
 class EventListenerCustom : public EventListener {
-  public:
+public:
     static std::shared_ptr<EventListenerCustom> create(const std::string& name,
                                                        std::function<void(EventCustom*)> callback) {
         return std::make_shared<EventListenerCustom>(name, std::move(callback));
@@ -26,7 +26,7 @@ class EventListenerCustom : public EventListener {
         }
     }
 
-  private:
+private:
     std::string name_;
     std::function<void(EventCustom*)> callback_;
 };

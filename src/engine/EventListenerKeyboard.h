@@ -8,7 +8,7 @@
 
 /// Receives keys going down and coming up (the back key arrives as KeyCode::Back).
 class EventListenerKeyboard : public EventListener {
-  public:
+public:
     static std::shared_ptr<EventListenerKeyboard> create() {
         return std::make_shared<EventListenerKeyboard>();
     }

@@ -10,7 +10,7 @@ class Touch;
 
 /// Receives every finger of an event at once (the fingers no one-by-one listener swallowed).
 class EventListenerTouchAllAtOnce : public EventListener {
-  public:
+public:
     using Handler = std::function<void(const std::vector<Touch*>&, Event*)>;
 
     static std::shared_ptr<EventListenerTouchAllAtOnce> create() {

@@ -13,7 +13,7 @@ class Touch;
 /// whose began answered true (claimed it); a swallowing listener keeps a claimed finger from every
 /// listener after it.
 class EventListenerTouchOneByOne : public EventListener {
-  public:
+public:
     static std::shared_ptr<EventListenerTouchOneByOne> create() {
         return std::make_shared<EventListenerTouchOneByOne>();
     }
@@ -28,7 +28,7 @@ class EventListenerTouchOneByOne : public EventListener {
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-  private:
+private:
     friend class EventDispatcher;
 
     bool swallowTouches_ = false;

@@ -8,7 +8,7 @@ class Touch;
 
 /// A change of one or more fingers.
 class EventTouch : public Event {
-  public:
+public:
     enum class Phase { Began, Moved, Ended, Cancelled };
 
     EventTouch(Phase phase, std::vector<Touch*> touches)
@@ -17,7 +17,7 @@ class EventTouch : public Event {
     Phase getPhase() const { return phase_; }
     const std::vector<Touch*>& getTouches() const { return touches_; }
 
-  private:
+private:
     Phase phase_;
     std::vector<Touch*> touches_;
 };

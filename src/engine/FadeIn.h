@@ -6,7 +6,7 @@
 
 /// Fades the target to fully opaque.
 class FadeIn : public FadeTo {
-  public:
+public:
     static std::shared_ptr<FadeIn> create(float duration) { return std::make_shared<FadeIn>(duration); }
 
     explicit FadeIn(float duration) : FadeTo(duration, 255) {}

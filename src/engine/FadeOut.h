@@ -6,7 +6,7 @@
 
 /// Fades the target to fully transparent.
 class FadeOut : public FadeTo {
-  public:
+public:
     static std::shared_ptr<FadeOut> create(float duration) { return std::make_shared<FadeOut>(duration); }
 
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}

@@ -7,7 +7,7 @@
 
 /// Changes the target's opacity to a value (0–255).
 class FadeTo : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<FadeTo> create(float duration, uint8_t opacity);
 
     FadeTo(float duration, uint8_t opacity);
@@ -15,7 +15,7 @@ class FadeTo : public FiniteTimeAction {
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  private:
+private:
     uint8_t end_ = 255;
     uint8_t start_ = 255;
 };

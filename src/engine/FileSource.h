@@ -6,7 +6,7 @@
 /// The game's files as the engine and the game reach them: asset names resolved to full paths,
 /// whole files read, and the writable folder for what is made at run time.
 class FileSource {
-  public:
+public:
     virtual ~FileSource() = default;
 
     /// The whole file, or nothing when it cannot be read.

@@ -8,7 +8,7 @@
 /// in `start` and set the target for a progress from 0 to 1 in `update`; sequences, repeats and
 /// easing drive them through these two.
 class FiniteTimeAction : public Action {
-  public:
+public:
     /// Frames that end within this many seconds of an action's end finish it (float time adds up
     /// 1/60 s steps a hair short of whole seconds).
     static constexpr double kTimeTolerance = 1e-5;
@@ -24,7 +24,7 @@ class FiniteTimeAction : public Action {
     /// Applies the state for this progress (0 to 1).
     virtual void update(Node& target, float progress) = 0;
 
-  private:
+private:
     float duration_ = 0;
     double elapsed_ = 0;
     bool started_ = false;

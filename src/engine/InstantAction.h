@@ -4,15 +4,15 @@
 
 /// An action of zero duration that does its work once per play, in the frame it is reached.
 class InstantAction : public FiniteTimeAction {
-  public:
+public:
     InstantAction() : FiniteTimeAction(0) {}
 
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  protected:
+protected:
     virtual void perform(Node& target) = 0;
 
-  private:
+private:
     bool performed_ = false;
 };

@@ -6,13 +6,13 @@
 
 /// Hops the target to a position in its parent's space.
 class JumpTo : public JumpBy {
-  public:
+public:
     static std::shared_ptr<JumpTo> create(float duration, Vec2 position, float height, int jumps);
 
     JumpTo(float duration, Vec2 position, float height, int jumps);
 
     void start(Node& target) override;
 
-  private:
+private:
     Vec2 destination_;
 };

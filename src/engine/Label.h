@@ -16,7 +16,7 @@ class BitmapFont;
 ///     score->setColor({0, 50, 150});
 ///     score->setOpacity(200);
 class Label : public Node {
-  public:
+public:
     /// A label in the font at this path; a font that cannot be loaded is logged and leaves the
     /// label empty (size zero) rather than missing.
     static std::shared_ptr<Label> createWithBMFont(const std::string& fontPath, const std::string& text,
@@ -31,11 +31,11 @@ class Label : public Node {
     /// The glyphs in the label's own space (points).
     const GlyphLayout& getLayout() const { return layout_; }
 
-  protected:
+protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               Color3B color) override;
 
-  private:
+private:
     void relayout();
 
     std::shared_ptr<const BitmapFont> font_;

@@ -14,7 +14,7 @@ class Touch;
 /// keys through overridable handlers: `setTouchEnabled(true)` registers a listener at this
 /// layer's scene-graph priority that calls them.
 class Layer : public Node {
-  public:
+public:
     enum class TouchMode { OneByOne, AllAtOnce };
 
     static std::shared_ptr<Layer> create();
@@ -40,7 +40,7 @@ class Layer : public Node {
     virtual void onKeyPressed(KeyCode key, Event* event);
     virtual void onKeyReleased(KeyCode key, Event* event);
 
-  private:
+private:
     std::shared_ptr<EventListener> makeTouchListener();
 
     std::shared_ptr<EventListener> touchListener_;

@@ -7,7 +7,7 @@
 
 /// A filled rectangle: colour, opacity and size (the window's unless given).
 class LayerColor : public Layer {
-  public:
+public:
     static std::shared_ptr<LayerColor> create();
     static std::shared_ptr<LayerColor> create(Color4B color);
     static std::shared_ptr<LayerColor> create(Color4B color, float width, float height);
@@ -17,7 +17,7 @@ class LayerColor : public Layer {
     void changeWidth(float width) { setContentSize({width, getContentSize().height}); }
     void changeHeight(float height) { setContentSize({getContentSize().width, height}); }
 
-  protected:
+protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               Color3B color) override;
 };

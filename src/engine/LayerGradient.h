@@ -9,7 +9,7 @@
 /// A rectangle shaded from a start colour and opacity to an end colour and opacity along a
 /// direction; the default direction (0, −1) puts the start at the top and the end at the bottom.
 class LayerGradient : public Layer {
-  public:
+public:
     static std::shared_ptr<LayerGradient> create(Color4B start, Color4B end, Vec2 direction = {0, -1});
 
     LayerGradient(Color4B start, Color4B end, Vec2 direction);
@@ -23,11 +23,11 @@ class LayerGradient : public Layer {
     Color4B getEndColor() const { return end_; }
     Vec2 getVector() const { return direction_; }
 
-  protected:
+protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               Color3B color) override;
 
-  private:
+private:
     Color4B start_;
     Color4B end_;
     Vec2 direction_{0, -1};

@@ -8,14 +8,14 @@
 /// post; the director runs what has arrived at the start of each frame, in the order posted. Work
 /// posted while the queue is being run waits for the next frame.
 class MainThreadQueue {
-  public:
+public:
     void post(std::function<void()> task);
     /// Runs the tasks posted so far; answers how many ran. Main thread only.
     size_t runPending();
     void clear();
     size_t pendingCount() const;
 
-  private:
+private:
     mutable std::mutex mutex_;
     std::vector<std::function<void()>> tasks_;
 };

@@ -17,7 +17,7 @@ class Touch;
 ///     auto menu = Menu::create(retryItem, continueItem);
 ///     menu->alignItemsHorizontallyWithPadding(10 * layoutScale);
 class Menu : public Layer {
-  public:
+public:
     static std::shared_ptr<Menu> create();
     static std::shared_ptr<Menu> createWithItems(const std::vector<MenuItemPtr>& items);
     template <typename... Items>
@@ -39,7 +39,7 @@ class Menu : public Layer {
     /// The enabled, visible item under a window point, front-most first; null when none.
     MenuItem* itemAt(Vec2 worldPoint) const;
 
-  private:
+private:
     void listen();
     bool touchBegan(Touch* touch, Event* event);
     void touchMoved(Touch* touch, Event* event);

@@ -9,7 +9,7 @@
 /// item when it is activated. Opacity and colour cascade to its children (images and labels).
 /// Anchor (0.5, 0.5).
 class MenuItem : public Node {
-  public:
+public:
     using Callback = std::function<void(Node* sender)>;
 
     MenuItem();
@@ -26,7 +26,7 @@ class MenuItem : public Node {
     /// The item's rectangle in its parent's space (position, anchor and size; not scale).
     Rect rect() const;
 
-  private:
+private:
     Callback callback_;
     bool enabled_ = true;
     bool selected_ = false;

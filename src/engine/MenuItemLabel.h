@@ -8,14 +8,14 @@
 /// A text button: a label (bitmap or system font) as its child at (0, 0) with anchor (0, 0). It
 /// takes the label's size unless given another; while disabled the label turns gray.
 class MenuItemLabel : public MenuItem {
-  public:
+public:
     static std::shared_ptr<MenuItemLabel> create(NodePtr label, Callback callback = nullptr);
 
     void setLabel(NodePtr label);
     Node* getLabel() const { return label_.get(); }
     void setEnabled(bool enabled) override;
 
-  private:
+private:
     NodePtr label_;
     Color3B enabledColor_;
 };

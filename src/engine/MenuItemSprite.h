@@ -11,7 +11,7 @@
 ///     auto play = MenuItemSprite::create(normal, pressed, nullptr, [this](Node* sender) { onPlay(sender);
 ///     });
 class MenuItemSprite : public MenuItem {
-  public:
+public:
     static std::shared_ptr<MenuItemSprite> create(NodePtr normalImage, NodePtr selectedImage,
                                                   NodePtr disabledImage = nullptr,
                                                   Callback callback = nullptr);
@@ -27,7 +27,7 @@ class MenuItemSprite : public MenuItem {
     void unselected() override;
     void setEnabled(bool enabled) override;
 
-  private:
+private:
     void replaceImage(NodePtr& slot, NodePtr image);
     void showImages();
 

@@ -7,7 +7,7 @@
 
 /// Moves the target by an offset. Moves that run together add up: each applies only its own share.
 class MoveBy : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<MoveBy> create(float duration, Vec2 offset);
 
     MoveBy(float duration, Vec2 offset);
@@ -15,14 +15,14 @@ class MoveBy : public FiniteTimeAction {
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  protected:
+protected:
     void setOffset(Vec2 offset) { offset_ = offset; }
     Vec2 getOffset() const { return offset_; }
     /// Puts the target this far along its path from where it started, keeping whatever else
     /// moved it in the meantime.
     void placeAlongPath(Node& target, Vec2 travelled);
 
-  private:
+private:
     Vec2 offset_;
     Vec2 startPosition_;
     Vec2 previousPosition_;

@@ -27,7 +27,7 @@ class Touch;
 ///     layer->addChild(badge, 2, 7);   // z 2, tag 7
 ///     layer->getChildByTag(7)->runAction(FadeOut::create(0.5f));
 class Node : public std::enable_shared_from_this<Node> {
-  public:
+public:
     static constexpr int kNoTag = -1;
 
     static std::shared_ptr<Node> create();
@@ -176,7 +176,7 @@ class Node : public std::enable_shared_from_this<Node> {
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t inheritedOpacity,
                        Color3B inheritedColor);
 
-  protected:
+protected:
     /// Draws this node's own content with its world transform and displayed opacity and colour.
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color);
     /// Children sorted by z, then by the order they were added.
@@ -184,7 +184,7 @@ class Node : public std::enable_shared_from_this<Node> {
     /// This node as a shared pointer, or null when it was not made by `create`.
     std::shared_ptr<Node> handle();
 
-  private:
+private:
     friend class ActionManager;
     friend class EventDispatcher;
 

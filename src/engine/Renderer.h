@@ -6,7 +6,7 @@
 /// What nodes draw through. The scene is visited in draw order (back to front) and each node hands
 /// over its quads; a clip limits drawing to a window rectangle until it is popped (scroll views).
 class Renderer {
-  public:
+public:
     virtual ~Renderer() = default;
 
     virtual void drawQuad(const RenderQuad& quad) = 0;

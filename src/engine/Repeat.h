@@ -6,7 +6,7 @@
 
 /// Plays an action a number of times; each play starts from the target's state at that moment.
 class Repeat : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<Repeat> create(FiniteTimeActionPtr action, unsigned times);
 
     Repeat(FiniteTimeActionPtr action, unsigned times);
@@ -15,7 +15,7 @@ class Repeat : public FiniteTimeAction {
     void update(Node& target, float progress) override;
     void stop() override;
 
-  private:
+private:
     FiniteTimeActionPtr action_;
     unsigned times_ = 1;
     unsigned completed_ = 0;

@@ -7,7 +7,7 @@
 /// Plays an action again and again until stopped, carrying left-over time into the next play.
 /// An action of zero duration plays once per frame.
 class RepeatForever : public Action {
-  public:
+public:
     static std::shared_ptr<RepeatForever> create(FiniteTimeActionPtr action);
 
     explicit RepeatForever(FiniteTimeActionPtr action);
@@ -15,7 +15,7 @@ class RepeatForever : public Action {
     float step(Node& target, float dt) override;
     void stop() override;
 
-  private:
+private:
     FiniteTimeActionPtr action_;
     double elapsed_ = 0;
     bool started_ = false;

@@ -6,7 +6,7 @@
 
 /// Turns the target by an angle (degrees, positive clockwise).
 class RotateBy : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<RotateBy> create(float duration, float degrees);
 
     RotateBy(float duration, float degrees);
@@ -14,7 +14,7 @@ class RotateBy : public FiniteTimeAction {
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  private:
+private:
     float turn_ = 0;
     float start_ = 0;
 };

@@ -6,7 +6,7 @@
 
 /// Turns the target to an angle (degrees, clockwise) the short way round.
 class RotateTo : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<RotateTo> create(float duration, float degrees);
 
     RotateTo(float duration, float degrees);
@@ -14,7 +14,7 @@ class RotateTo : public FiniteTimeAction {
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  private:
+private:
     float end_ = 0;
     float start_ = 0;
     float turn_ = 0;

@@ -6,7 +6,7 @@
 
 /// Multiplies the target's scale by a factor (uniform or per axis).
 class ScaleBy : public ScaleTo {
-  public:
+public:
     static std::shared_ptr<ScaleBy> create(float duration, float factor);
     static std::shared_ptr<ScaleBy> create(float duration, float factorX, float factorY);
 
@@ -14,7 +14,7 @@ class ScaleBy : public ScaleTo {
 
     void start(Node& target) override;
 
-  private:
+private:
     float factorX_ = 1;
     float factorY_ = 1;
 };

@@ -6,7 +6,7 @@
 
 /// Scales the target to a scale (uniform or per axis).
 class ScaleTo : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<ScaleTo> create(float duration, float scale);
     static std::shared_ptr<ScaleTo> create(float duration, float scaleX, float scaleY);
 
@@ -15,12 +15,12 @@ class ScaleTo : public FiniteTimeAction {
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  protected:
+protected:
     void setEndScale(float scaleX, float scaleY) { endX_ = scaleX, endY_ = scaleY; }
     float startScaleX() const { return startX_; }
     float startScaleY() const { return startY_; }
 
-  private:
+private:
     float endX_ = 1;
     float endY_ = 1;
     float startX_ = 1;

@@ -13,7 +13,7 @@ class Node;
 /// that goes away takes its calls with it, and a paused or not-running node's calls wait (their
 /// time does not run). Calls scheduled during an update start in the next frame.
 class Scheduler {
-  public:
+public:
     static constexpr unsigned kRepeatForever = ~0u;
 
     /// Calls `node.update(dt)` every frame.
@@ -32,7 +32,7 @@ class Scheduler {
     /// Forgets every call (the director's reset).
     void clear();
 
-  private:
+private:
     struct Call {
         std::weak_ptr<Node> node;
         const Node* owner = nullptr;

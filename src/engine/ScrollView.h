@@ -13,7 +13,7 @@ class Touch;
 /// past its ends and slides it back when the finger lifts; a non-bouncing one stops at the ends.
 /// The view does not swallow touches, so the layer it sits on sees them too.
 class ScrollView : public Node {
-  public:
+public:
     enum class Direction { Vertical, Horizontal, Both };
 
     /// Seconds the container takes to slide back inside after a bounce.
@@ -42,7 +42,7 @@ class ScrollView : public Node {
     void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t inheritedOpacity,
                Color3B inheritedColor) override;
 
-  private:
+private:
     static constexpr int kSlideActionTag = 0x5C011;
 
     void listen();

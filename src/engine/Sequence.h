@@ -11,7 +11,7 @@
 ///     sprite->runAction(Sequence::create(MoveTo::create(0.3f, cell), CallFunc::create([this] {
 ///     OnCheckTiles(); })));
 class Sequence : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<Sequence> create(std::vector<FiniteTimeActionPtr> steps);
     /// Null steps are skipped.
     template <typename... Steps>
@@ -25,7 +25,7 @@ class Sequence : public FiniteTimeAction {
     void update(Node& target, float progress) override;
     void stop() override;
 
-  private:
+private:
     std::vector<FiniteTimeActionPtr> steps_;
     std::vector<double> stepEnds_;
     size_t current_ = 0;

@@ -6,7 +6,7 @@
 
 /// Skews the target to angles in degrees.
 class SkewTo : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<SkewTo> create(float duration, float skewX, float skewY);
 
     SkewTo(float duration, float skewX, float skewY);
@@ -14,7 +14,7 @@ class SkewTo : public FiniteTimeAction {
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  private:
+private:
     float endX_ = 0;
     float endY_ = 0;
     float startX_ = 0;

@@ -7,7 +7,7 @@
 
 /// Runs actions at the same time; it lasts as long as the longest of them.
 class Spawn : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<Spawn> create(std::vector<FiniteTimeActionPtr> parts);
     /// Null parts are skipped.
     template <typename... Parts>
@@ -21,7 +21,7 @@ class Spawn : public FiniteTimeAction {
     void update(Node& target, float progress) override;
     void stop() override;
 
-  private:
+private:
     std::vector<FiniteTimeActionPtr> parts_;
     std::vector<bool> finished_;
 };

@@ -6,7 +6,7 @@
 
 /// Plays an action faster (rate > 1) or slower (rate < 1); a rate of 0 holds it.
 class Speed : public Action {
-  public:
+public:
     static std::shared_ptr<Speed> create(ActionPtr action, float rate);
 
     Speed(ActionPtr action, float rate);
@@ -17,7 +17,7 @@ class Speed : public Action {
     void setSpeed(float rate) { rate_ = rate; }
     float getSpeed() const { return rate_; }
 
-  private:
+private:
     ActionPtr action_;
     float rate_ = 1;
 };

@@ -70,7 +70,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_
     const float scale = Director::instance().getContentScaleFactor();
     const Rect pixels(textureRect_.origin * scale,
                       {textureRect_.size.width * scale, textureRect_.size.height * scale});
-    const Size size = getContentSize();
+    const Size size = textureRect_.size;
     renderer.drawQuad(Quads::textured(texture_.get(), pixels, nodeToWorld, {0, 0, size.width, size.height},
                                       Color4B(color, opacity), flippedX_, flippedY_));
 }

@@ -10,11 +10,13 @@ class Texture;
 
 /// An image, or a rectangle cut from one. Its content size is the rectangle in points (image
 /// pixels ÷ the content scale factor); colour tints it and opacity fades it. Anchor (0.5, 0.5).
+/// Setting another content size changes the box used for the anchor, bounds and hit tests, not
+/// the image, which stays the size of its rectangle at the node's lower-left corner.
 ///
 ///     auto potion = Sprite::create("IPhone/Potions/green_potion.png");
 ///     if (potion) { potion->setColor({150, 170, 255}); }
 class Sprite : public Node {
-  public:
+public:
     /// An empty sprite (no image, size zero).
     static std::shared_ptr<Sprite> create();
     /// The whole image, or null (logged) when it cannot be loaded.
@@ -38,11 +40,11 @@ class Sprite : public Node {
     bool isFlippedX() const { return flippedX_; }
     bool isFlippedY() const { return flippedY_; }
 
-  protected:
+protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               Color3B color) override;
 
-  private:
+private:
     std::shared_ptr<Texture> texture_;
     Rect textureRect_;
     bool flippedX_ = false;

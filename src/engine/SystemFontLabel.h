@@ -11,7 +11,7 @@ class Texture;
 /// Text in an installed font ("Arial" at a size), drawn from the texture the system font source
 /// renders; its content size is that texture's size in points. Anchor (0.5, 0.5).
 class SystemFontLabel : public Node {
-  public:
+public:
     static std::shared_ptr<SystemFontLabel> create(const std::string& text, const std::string& fontName,
                                                    float fontSize,
                                                    TextHAlignment alignment = TextHAlignment::Left);
@@ -24,11 +24,11 @@ class SystemFontLabel : public Node {
     float getFontSize() const { return fontSize_; }
     TextHAlignment getAlignment() const { return alignment_; }
 
-  protected:
+protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               Color3B color) override;
 
-  private:
+private:
     void render();
 
     std::string text_;

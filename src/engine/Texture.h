@@ -5,7 +5,7 @@
 /// An image the renderer can draw from. The drawing backend subclasses it; the engine only needs
 /// its size in pixels (a sprite's content size is its pixels ÷ the content scale factor).
 class Texture {
-  public:
+public:
     virtual ~Texture() = default;
 
     virtual Size pixelSize() const = 0;

@@ -7,7 +7,7 @@
 
 /// Where sprites get their images: the host's image loader and texture cache, or a fake in tests.
 class TextureSource {
-  public:
+public:
     virtual ~TextureSource() = default;
 
     /// The texture for an asset path, or null when the image cannot be loaded.

@@ -8,7 +8,7 @@
 
 /// Changes the target's tint to a colour.
 class TintTo : public FiniteTimeAction {
-  public:
+public:
     static std::shared_ptr<TintTo> create(float duration, uint8_t red, uint8_t green, uint8_t blue);
 
     TintTo(float duration, Color3B color);
@@ -16,7 +16,7 @@ class TintTo : public FiniteTimeAction {
     void start(Node& target) override;
     void update(Node& target, float progress) override;
 
-  private:
+private:
     Color3B end_;
     Color3B start_;
 };

@@ -6,7 +6,7 @@
 
 /// One finger on the screen, from down to up, in window coordinates (points, y up).
 class Touch {
-  public:
+public:
     Touch(int id, uint64_t serial, Vec2 location)
         : id_(id), serial_(serial), start_(location), previous_(location), location_(location) {}
 
@@ -25,7 +25,7 @@ class Touch {
         location_ = location;
     }
 
-  private:
+private:
     int id_ = 0;
     uint64_t serial_ = 0;
     Vec2 start_;

@@ -14,7 +14,7 @@ class Touch;
 /// where it started and where it was last, and dispatches began/moved/ended/cancelled. Points are
 /// in window coordinates with y up. Reports for fingers that are not down (or already down) are ignored.
 class TouchInput {
-  public:
+public:
     using FingerPoints = std::vector<std::pair<int, Vec2>>;
 
     explicit TouchInput(EventDispatcher& dispatcher);
@@ -29,7 +29,7 @@ class TouchInput {
 
     size_t fingersDown() const { return fingers_.size(); }
 
-  private:
+private:
     enum class Lift { Ended, Cancelled };
     void lift(const FingerPoints& fingers, Lift how);
 

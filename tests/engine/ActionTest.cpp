@@ -30,7 +30,7 @@
 namespace {
 
 class ActionTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         driver.runScene(Scene::create());
         driver.scene()->addChild(node);

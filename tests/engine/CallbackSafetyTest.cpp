@@ -15,7 +15,7 @@
 namespace {
 
 class CallbackSafetyTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { driver.runScene(scene); }
 
     NodePtr addNode() {

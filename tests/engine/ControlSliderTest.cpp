@@ -11,7 +11,7 @@
 namespace {
 
 class ControlSliderTest : public ::testing::Test {
-  protected:
+protected:
     ControlSliderTest() {
         assets.addImage("slider.png", {200, 20});
         assets.addImage("eOrbCenter.png", {30, 30});

@@ -12,7 +12,7 @@ namespace {
 
 // A scene that writes its lifecycle into a shared journal.
 class JournalScene : public Scene {
-  public:
+public:
     JournalScene(std::string name, std::vector<std::string>& journal)
         : name_(std::move(name)), journal_(journal) {}
 
@@ -34,7 +34,7 @@ class JournalScene : public Scene {
     }
     ~JournalScene() override { journal_.push_back(name_ + " released"); }
 
-  private:
+private:
     std::string name_;
     std::vector<std::string>& journal_;
 };

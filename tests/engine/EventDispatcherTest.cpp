@@ -17,7 +17,7 @@
 namespace {
 
 class EventDispatcherTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { driver.runScene(scene); }
 
     EventDispatcher& dispatcher() { return Director::instance().getEventDispatcher(); }
@@ -199,7 +199,7 @@ TEST_F(EventDispatcherTest, StopPropagationEndsTheDispatch) {
 }
 
 class KeyLayer : public Layer {
-  public:
+public:
     void onKeyReleased(KeyCode key, Event*) override { released.push_back(key); }
     bool onTouchBegan(Touch* touch, Event*) override {
         began.push_back(touch->getLocation());

@@ -12,17 +12,17 @@
 
 /// A texture that is only a size.
 class FakeTexture : public Texture {
-  public:
+public:
     explicit FakeTexture(Size pixels) : pixels_(pixels) {}
     Size pixelSize() const override { return pixels_; }
 
-  private:
+private:
     Size pixels_;
 };
 
 /// Images, files and a system font held in memory, installed in the director while it lives.
 class FakeAssets : public TextureSource, public FileSource, public SystemFontSource {
-  public:
+public:
     FakeAssets();
     ~FakeAssets() override;
 
@@ -53,7 +53,7 @@ class FakeAssets : public TextureSource, public FileSource, public SystemFontSou
             Size{0.5f * fontSize * static_cast<float>(text.size()), fontSize});
     }
 
-  private:
+private:
     std::map<std::string, std::shared_ptr<Texture>> images_;
     std::map<std::string, std::string> files_;
     std::string writablePath_ = "/writable/";

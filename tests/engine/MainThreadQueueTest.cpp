@@ -22,7 +22,7 @@ TEST(MainThreadQueueTest, WorkPostedFromManyThreadsRunsOnTheMainThreadInPostingO
     for (int worker = 0; worker < kThreads; ++worker) {
         workers.emplace_back([&, worker] {
             for (int task = 0; task < kTasksEach; ++task) {
-                Director::instance().getMainThreadQueue().post([&, worker, task] {
+                Director::instance().postToMainThread([&, worker, task] {
                     allOnMain = allOnMain && std::this_thread::get_id() == mainThread;
                     seen[static_cast<size_t>(worker)].push_back(task);
                 });

@@ -18,7 +18,7 @@
 namespace {
 
 class MenuTest : public ::testing::Test {
-  protected:
+protected:
     MenuTest() {
         assets.addImage("button.png", {100, 40});
         assets.addImage("pressed.png", {100, 40});

@@ -6,7 +6,7 @@
 
 /// Keeps every quad and clip it is handed, in order.
 class RecordingRenderer : public Renderer {
-  public:
+public:
     struct Clip {
         Rect rect;
         size_t firstQuad = 0;

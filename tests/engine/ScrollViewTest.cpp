@@ -10,7 +10,7 @@
 namespace {
 
 class ScrollViewTest : public ::testing::Test {
-  protected:
+protected:
     ScrollViewTest() {
         driver.runScene(scene);
         container = LayerColor::create({20, 100, 180, 255}, 400, 1000);

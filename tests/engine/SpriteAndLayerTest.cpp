@@ -13,7 +13,7 @@
 namespace {
 
 class SpriteAndLayerTest : public ::testing::Test {
-  protected:
+protected:
     SpriteAndLayerTest() { assets.addImage("IPadHD/popup.png", {400, 200}); }
 
     RecordingRenderer draw(const NodePtr& node) {
@@ -58,6 +58,16 @@ TEST_F(SpriteAndLayerTest, ACutRectangleSetsTheSizeAndAFlipMirrorsTheImageOnly) 
     EXPECT_EQ(quad.vertices[0].position, Vec2(0, 0));
     EXPECT_EQ(quad.vertices[0].texturePixel, Vec2(120, 50));
     EXPECT_EQ(quad.vertices[1].texturePixel, Vec2(20, 50));
+}
+
+TEST_F(SpriteAndLayerTest, AnotherContentSizeMovesTheAnchorButDoesNotStretchTheImage) {
+    auto sprite = Sprite::create("IPadHD/popup.png");
+    sprite->setContentSize({100, 50});
+    sprite->setPosition(300, 300);
+    const auto renderer = draw(sprite);
+    const auto& quad = renderer.quads.at(0);
+    EXPECT_EQ(quad.vertices[0].position, Vec2(250, 275));
+    EXPECT_EQ(quad.vertices[2].position, Vec2(450, 375));
 }
 
 TEST_F(SpriteAndLayerTest, AMissingImageGivesNoSpriteAndSaysWhich) {
