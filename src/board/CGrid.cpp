@@ -120,49 +120,6 @@ bool CGrid::cellIsCollectible(CCCell cell) const {
     return collectibleColors.find(cellToCode(cell)) != std::string::npos;
 }
 
-bool CGrid::cellIsSwappable(CCCell cell) const {
-    if (IsCellOutOfBounds(cell)) {
-        return false;
-    }
-    const CCCellData& data = _at(cell);
-    return data.code != ' ' && !data.destroyed && !_isFixed(data);
-}
-
-bool CGrid::cellIsDestroyable(CCCell cell) const {
-    if (IsCellOutOfBounds(cell)) {
-        return false;
-    }
-    const CCCellData& data = _at(cell);
-    return data.code != 'X' || data.frozen || data.radioactive;
-}
-
-bool CGrid::DoesCellColorMatch(CCCell cell, char code) const {
-    const CCCellData& data = _at(cell);
-    return data.code == code && !data.destroyed && data.blocked == 0 && !data.radioactive;
-}
-
-bool CGrid::cellIsMatch(CCCell a, CCCell b) const {
-    if (IsCellOutOfBounds(a) || IsCellOutOfBounds(b)) {
-        return false;
-    }
-    const CCCellData& first = _at(a);
-    const CCCellData& second = _at(b);
-    if (first.code == 'X' || first.code == 'E' || second.code == 'X' || second.code == 'E') {
-        return false;
-    }
-    return first.code == second.code && !second.destroyed && second.blocked == 0 && !second.radioactive;
-}
-
-bool CGrid::cellsAreMatch(CCCell a, CCCell b) const {
-    if (IsCellOutOfBounds(a) || IsCellOutOfBounds(b)) {
-        return false;
-    }
-    const CCCellData& first = _at(a);
-    const CCCellData& second = _at(b);
-    const auto free = [](const CCCellData& d) { return !d.destroyed && d.blocked == 0 && !d.radioactive; };
-    return free(first) && free(second) && first.code == second.code;
-}
-
 int CGrid::colorToIndex(char code) {
     switch (code) {
         case 'X':

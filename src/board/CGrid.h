@@ -71,11 +71,40 @@ class CGrid {
     char getDelayedColor() const { return delayedColor; }
 
     // Predicates.
-    bool cellIsSwappable(CCCell cell) const;
-    bool cellIsDestroyable(CCCell cell) const;
-    bool DoesCellColorMatch(CCCell cell, char code) const;
-    bool cellIsMatch(CCCell a, CCCell b) const;
-    bool cellsAreMatch(CCCell a, CCCell b) const;
+    bool cellIsSwappable(CCCell cell) const {
+        if (IsCellOutOfBounds(cell)) {
+            return false;
+        }
+        const CCCellData& data = _at(cell);
+        return data.code != ' ' && !data.destroyed && !_isFixed(data);
+    }
+    bool cellIsDestroyable(CCCell cell) const {
+        if (IsCellOutOfBounds(cell)) {
+            return false;
+        }
+        const CCCellData& data = _at(cell);
+        return data.code != 'X' || data.frozen || data.radioactive;
+    }
+    bool DoesCellColorMatch(CCCell cell, char code) const {
+        const CCCellData& data = _at(cell);
+        return data.code == code && _isFree(data);
+    }
+    bool cellIsMatch(CCCell a, CCCell b) const {
+        if (IsCellOutOfBounds(a) || IsCellOutOfBounds(b)) {
+            return false;
+        }
+        const CCCellData& first = _at(a);
+        const CCCellData& second = _at(b);
+        return first.code != 'X' && first.code != 'E' && first.code == second.code && _isFree(second);
+    }
+    bool cellsAreMatch(CCCell a, CCCell b) const {
+        if (IsCellOutOfBounds(a) || IsCellOutOfBounds(b)) {
+            return false;
+        }
+        const CCCellData& first = _at(a);
+        const CCCellData& second = _at(b);
+        return _isFree(first) && _isFree(second) && first.code == second.code;
+    }
 
     /// Goal index of a code: "X" 0, "RYBGOV" 1 to 6, "!" 9, anything else 99.
     static int colorToIndex(char code);
@@ -135,8 +164,12 @@ class CGrid {
     void _hitAllOfCode(char code);
     char _drawNewCode();
     bool _hintInDirection(CCCell cell, int direction, int tags[3]) const;
-    bool _isFixed(const CCCellData& data) const {
+    static bool _isFixed(const CCCellData& data) {
         return data.frozen || data.blocked != 0 || data.radioactive;
+    }
+    /// Free to line up: not destroyed, blocked or radioactive.
+    static bool _isFree(const CCCellData& data) {
+        return !data.destroyed && data.blocked == 0 && !data.radioactive;
     }
     void _playSound(const char* path) const;
     CCCellData& _at(CCCell cell) { return cells.Get(cell.x, cell.y); }

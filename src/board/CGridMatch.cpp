@@ -179,6 +179,15 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
     if (data.destroyed || data.blocked != 0 || data.radioactive) {
         return false;
     }
+    // Every run and every shape goes through the right or the upper neighbour: without one of
+    // them in the anchor's colour there is nothing to find (most anchors stop here).
+    const CCCell right1{anchor.x + 1, anchor.y};
+    const CCCell up1{anchor.x, anchor.y + 1};
+    const bool rightMatches = !IsCellOutOfBounds(right1) && DoesCellColorMatch(right1, data.code);
+    const bool upMatches = !IsCellOutOfBounds(up1) && DoesCellColorMatch(up1, data.code);
+    if (!rightMatches && !upMatches) {
+        return false;
+    }
     const int right = _runLength(anchor, 1, 0);
     if (!testOnly && right >= 5) {
         _handleRun(4, anchor, right, 1, 0);
@@ -191,6 +200,11 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
     }
     bool shapeFound = false;
     for (const auto& shape : kShapes) {
+        // A shape whose first cell did not match cannot match later in this loop: acting on a
+        // shape only destroys cells or makes zaps, it never gives a cell the anchor's colour.
+        if (!(shape[0].x == 1 ? rightMatches : upMatches)) {
+            continue;
+        }
         CCCell c[4];
         for (int i = 0; i < 4; ++i) {
             c[i] = {anchor.x + shape[i].x, anchor.y + shape[i].y};

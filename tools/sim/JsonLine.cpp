@@ -10,9 +10,13 @@ JsonLine& JsonLine::member(const char* name, const std::string& json) {
     return *this;
 }
 
-JsonLine& JsonLine::add(const char* name, int value) { return member(name, std::to_string(value)); }
+JsonLine& JsonLine::add(const char* name, int value) {
+    return member(name, std::to_string(value));
+}
 
-JsonLine& JsonLine::add(const char* name, bool value) { return member(name, value ? "true" : "false"); }
+JsonLine& JsonLine::add(const char* name, bool value) {
+    return member(name, value ? "true" : "false");
+}
 
 JsonLine& JsonLine::add(const char* name, double value, int decimals) {
     char text[64];
@@ -20,7 +24,9 @@ JsonLine& JsonLine::add(const char* name, double value, int decimals) {
     return member(name, text);
 }
 
-JsonLine& JsonLine::add(const char* name, const std::string& value) { return member(name, quoted(value)); }
+JsonLine& JsonLine::add(const char* name, const std::string& value) {
+    return member(name, quoted(value));
+}
 
 JsonLine& JsonLine::add(const char* name, const std::vector<int>& values) {
     std::string json = "[";

@@ -10,7 +10,8 @@ namespace {
 /// GameData's level-run fields that resolving a move changes.
 struct LevelRunFields {
     LevelRunFields() {
-        std::copy(std::begin(GameData.levelCollected), std::end(GameData.levelCollected), std::begin(collected));
+        std::copy(std::begin(GameData.levelCollected), std::end(GameData.levelCollected),
+                  std::begin(collected));
     }
     void restore() const {
         GameData.levelScore = score;

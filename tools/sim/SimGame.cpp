@@ -5,12 +5,14 @@
 #include "board/LevelFileReader.h"
 #include "state/CGameData.h"
 
-SimGame::SimGame(const std::string& levelPath, const std::string& levelText, uint32_t seed, int secondsPerMove) {
+SimGame::SimGame(const std::string& levelPath, const std::string& levelText, uint32_t seed,
+                 int secondsPerMove) {
     GameData.resetLevelRun();
     random_.seed(seed);
     grid_.setRandomSource(&random_);
     resolver_.setSecondsPerMove(secondsPerMove);
-    const LevelFileReader reader([&levelText](const std::string&) { return std::optional<std::string>(levelText); });
+    const LevelFileReader reader(
+        [&levelText](const std::string&) { return std::optional<std::string>(levelText); });
     int goalKinds = 0;
     loaded_ = reader.load(levelPath, grid_, goalKinds);
     if (loaded_) {
@@ -20,9 +22,12 @@ SimGame::SimGame(const std::string& levelPath, const std::string& levelText, uin
 
 std::string SimGame::resultName() const {
     switch (resolver_.result()) {
-        case LevelResolver::Result::Won: return "won";
-        case LevelResolver::Result::Lost: return "lost";
-        case LevelResolver::Result::Playing: break;
+        case LevelResolver::Result::Won:
+            return "won";
+        case LevelResolver::Result::Lost:
+            return "lost";
+        case LevelResolver::Result::Playing:
+            break;
     }
     return "playing";
 }

@@ -42,7 +42,8 @@ bool SimOptions::parseSwaps(const std::string& text, std::vector<SimSwap>& swaps
         size_t from = 0;
         for (int i = 0; i < 4; ++i) {
             const size_t comma = i < 3 ? entry.find(',', from) : entry.size();
-            if (comma == std::string::npos || !parseInt(entry.substr(from, comma - from), -99, 99, numbers[i])) {
+            if (comma == std::string::npos ||
+                !parseInt(entry.substr(from, comma - from), -99, 99, numbers[i])) {
                 return false;
             }
             from = comma + 1;
@@ -77,13 +78,15 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
         } else if (argument == "--seed" && hasValue && parseInt(arguments[i + 1], 0, UINT32_MAX, number)) {
             options.seed = static_cast<uint32_t>(number);
             ++i;
-        } else if (argument == "--seconds-per-move" && hasValue && parseInt(arguments[i + 1], 0, 3600, number)) {
+        } else if (argument == "--seconds-per-move" && hasValue &&
+                   parseInt(arguments[i + 1], 0, 3600, number)) {
             options.secondsPerMove = static_cast<int>(number);
             ++i;
         } else if (argument == "--max-moves" && hasValue && parseInt(arguments[i + 1], 1, 100000, number)) {
             options.maxMoves = static_cast<int>(number);
             ++i;
-        } else if (argument == "--strategy" && hasValue && (arguments[i + 1] == "random" || arguments[i + 1] == "greedy")) {
+        } else if (argument == "--strategy" && hasValue &&
+                   (arguments[i + 1] == "random" || arguments[i + 1] == "greedy")) {
             options.strategy = arguments[++i] == "random" ? Strategy::Random : Strategy::Greedy;
         } else if (options.levelPath.empty() && !argument.empty() && argument[0] != '-') {
             options.levelPath = argument;

@@ -43,7 +43,9 @@ struct BoardRows {
     }
 };
 
-std::vector<int> firstTen(const int* values) { return std::vector<int>(values, values + 10); }
+std::vector<int> firstTen(const int* values) {
+    return std::vector<int>(values, values + 10);
+}
 
 void printMove(const SimOptions& options, SimGame& game, int move, const SimSwap* swap, bool matched) {
     const BoardRows rows(game.grid());
@@ -90,7 +92,7 @@ int percentile(const std::vector<int>& sorted, int percent) {
 }
 
 class ProgressBar {
-public:
+  public:
     explicit ProgressBar(int total) : total_(total), shown_(total >= 100 && isatty(STDERR_FILENO)) {}
     ~ProgressBar() {
         if (shown_) {
@@ -108,7 +110,7 @@ public:
         std::fprintf(stderr, "\r[%-50s] %3d%%", bar.c_str(), percent);
     }
 
-private:
+  private:
     int total_;
     bool shown_;
     int lastPercent_ = -1;
@@ -137,8 +139,8 @@ int runMoves(const SimOptions& options, const std::string& levelText) {
             .add("stars", stars);
         std::printf("%s\n", line.str().c_str());
     } else {
-        std::printf("result %s, score %d, final score %d, stars %d\n", game.resultName().c_str(), GameData.levelScore,
-                    game.endScore(), stars);
+        std::printf("result %s, score %d, final score %d, stars %d\n", game.resultName().c_str(),
+                    GameData.levelScore, game.endScore(), stars);
     }
     return 0;
 }

@@ -26,9 +26,12 @@ int main(int argc, char** argv) {
     // only chatter.
     CGrid probe;
     int goalKinds = 0;
-    LevelFileReader([&levelText](const std::string&) { return levelText; }).load(options->levelPath, probe, goalKinds);
+    LevelFileReader([&levelText](const std::string&) {
+        return levelText;
+    }).load(options->levelPath, probe, goalKinds);
     if (!options->log) {
         Log::setSink([](const std::string&) {});
     }
-    return options->mode == SimOptions::Mode::Moves ? runMoves(*options, *levelText) : runGames(*options, *levelText);
+    return options->mode == SimOptions::Mode::Moves ? runMoves(*options, *levelText)
+                                                    : runGames(*options, *levelText);
 }
