@@ -116,14 +116,20 @@ class BoardTest : public ::testing::Test {
 
     Vec2 centre(CCCell cell) const { return grid.GetLocation() + grid.cellToLocation(cell); }
 
-    int countDestroyed() const {
+    /// How many cells of the playing field satisfy the predicate.
+    template <typename Predicate>
+    int countCells(Predicate matches) const {
         int n = 0;
         for (int x = 1; x <= 9; ++x) {
             for (int y = 1; y <= 9; ++y) {
-                n += grid.cellIsDestroyed({x, y}) ? 1 : 0;
+                n += matches(CCCell{x, y}) ? 1 : 0;
             }
         }
         return n;
+    }
+
+    int countDestroyed() const {
+        return countCells([this](CCCell c) { return grid.cellIsDestroyed(c); });
     }
 
     RandomSource random;

@@ -8,13 +8,7 @@ namespace {
 class CGridDestroyTest : public BoardTest {
   protected:
     int countRadioactive() const {
-        int n = 0;
-        for (int x = 1; x <= 9; ++x) {
-            for (int y = 1; y <= 9; ++y) {
-                n += grid.cellIsRadioactive({x, y}) ? 1 : 0;
-            }
-        }
-        return n;
+        return countCells([this](CCCell c) { return grid.cellIsRadioactive(c); });
     }
 };
 

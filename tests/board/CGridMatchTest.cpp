@@ -9,13 +9,8 @@ namespace {
 class CGridMatchTest : public BoardTest {
   protected:
     int countCode(char code) const {
-        int n = 0;
-        for (int x = 1; x <= 9; ++x) {
-            for (int y = 1; y <= 9; ++y) {
-                n += (grid.cellToCode({x, y}) == code && !grid.cellIsDestroyed({x, y})) ? 1 : 0;
-            }
-        }
-        return n;
+        return countCells(
+            [this, code](CCCell c) { return grid.cellToCode(c) == code && !grid.cellIsDestroyed(c); });
     }
 };
 
