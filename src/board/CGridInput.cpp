@@ -85,10 +85,19 @@ bool CGrid::_hintInDirection(CCCell cell, int direction, int tags[3]) const {
         tags[2] = -1;
         return true;
     }
+    // cellIsMatch(cell, other) for every pair cell, with the moving potion's part done once:
+    // poisons and empty potions line up with nothing.
+    const char code = cellToCode(cell);
+    if (code == 'X' || code == 'E') {
+        return false;
+    }
+    const auto lineUp = [&](CCCell other) {
+        return !IsCellOutOfBounds(other) && DoesCellColorMatch(other, code);
+    };
     for (const auto& pair : rule.pairs) {
         const CCCell first = offset(cell, pair[0]);
         const CCCell second = offset(cell, pair[1]);
-        if (cellIsMatch(cell, first) && cellIsMatch(cell, second)) {
+        if (lineUp(first) && lineUp(second)) {
             tags[0] = cellToTag(cell);
             tags[1] = cellToTag(first);
             tags[2] = cellToTag(second);

@@ -198,11 +198,16 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
         _handleRun(4, anchor, up, 0, 1);
         return true;
     }
+    // Every shape starts with the first two cells of the run to the right or of the run upwards,
+    // so without a run of three there is nothing left to find. Acting on a shape only destroys
+    // cells or makes zaps, it never gives a cell the anchor's colour, so a shape ruled out here
+    // stays ruled out through the loop.
+    if (right < 3 && up < 3) {
+        return false;
+    }
     bool shapeFound = false;
     for (const auto& shape : kShapes) {
-        // A shape whose first cell did not match cannot match later in this loop: acting on a
-        // shape only destroys cells or makes zaps, it never gives a cell the anchor's colour.
-        if (!(shape[0].x == 1 ? rightMatches : upMatches)) {
+        if ((shape[0].x == 1 ? right : up) < 3) {
             continue;
         }
         CCCell c[4];

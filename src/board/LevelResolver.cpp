@@ -60,11 +60,9 @@ bool LevelResolver::playSwap(CCCell a, CCCell b) {
     }
     ++movesMade_;
     freshAttempt_ = false;
-    if (grid_.needsDelayedDestroy()) {
-        run(Step::DelayedDestroy);
-    } else {
-        run(pendingPops_ == 0 ? Step::FallComplete : Step::PopsEnded);
-    }
+    // Even a first wave with nothing to pop (it only thawed or unblocked) goes on to the next
+    // wave: the potions it freed may stand in a line, which must not stay on a settled board.
+    run(grid_.needsDelayedDestroy() ? Step::DelayedDestroy : Step::PopsEnded);
     useMoveTime();
     return true;
 }

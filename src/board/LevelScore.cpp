@@ -1,11 +1,18 @@
 #include "board/LevelScore.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace LevelScore {
 
 int finalScore(int levelScore, int movesLeft, int secondsLeft) {
     const int left = movesLeft != -1 ? movesLeft : secondsLeft;
     // A level with neither limit has nothing left to reward (and must not lose 1000 points).
-    return left > 0 ? levelScore + 1000 * left : levelScore;
+    if (left <= 0) {
+        return levelScore;
+    }
+    const long long total = levelScore + 1000LL * left;
+    return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
 }
 
 int stars(int finalScore, int targetScore) {

@@ -97,6 +97,24 @@ TEST_F(LevelResolverTest, TheGoalsComeBeforeTheMoveLimit) {
     EXPECT_EQ(resolver.result(), LevelResolver::Result::Won);
 }
 
+TEST_F(LevelResolverTest, PotionsThawedByTheFirstWaveAreClearedBeforeTheBoardSettles) {
+    // Moving the red up into (2,2) makes an L of frozen reds with it in the corner: the first
+    // wave makes the corner a zap and only thaws the other four, so nothing pops, yet the L of
+    // five is still there.
+    const std::string xml = R"(<level colors="OVG" score="1000" fill="fixed">
+        <r n="9">GVOGVOGVO</r><r n="8">OGVOGVOGV</r><r n="7">VOGVOGVOG</r><r n="6">GVOGVOGVO</r>
+        <r n="5">OGVOGVOGV</r><r n="4">VRGVOGVOG</r><r n="3">GROGVOGVO</r><r n="2">OGRRGVOGV</r>
+        <r n="1">ORGOGVOGV</r>
+        <frozen x="3" y="2"/><frozen x="4" y="2"/><frozen x="2" y="3"/><frozen x="2" y="4"/>
+        <moves count="3"/><red count="3"/></level>)";
+    startLevel(xml);
+    ASSERT_TRUE(resolver.playSwap({2, 1}, {2, 2}));
+    EXPECT_EQ(GameData.levelCollected[7], 4);
+    EXPECT_GE(GameData.levelCollected[1], 3);
+    EXPECT_FALSE(grid.testForCombinations());
+    EXPECT_EQ(resolver.result(), LevelResolver::Result::Won);
+}
+
 TEST_F(LevelResolverTest, ALevelIsLostWhenTheMovesRunOut) {
     startLevel(replaced(fixture("fixed.xml"), R"(<red count="3"/>)", R"(<red count="300"/>)"));
     for (int move = 0; move < 3 && resolver.result() == LevelResolver::Result::Playing; ++move) {
@@ -165,6 +183,7 @@ TEST(LevelScoreTest, FinalScoreAddsWhatIsLeft) {
     EXPECT_EQ(LevelScore::finalScore(5000, -1, 12), 17000);
     EXPECT_EQ(LevelScore::finalScore(5000, 0, 30), 5000);
     EXPECT_EQ(LevelScore::finalScore(5000, -1, -1), 5000);  // no limit: nothing to add or take
+    EXPECT_EQ(LevelScore::finalScore(5000, 3000000, -1), 2147483647);
 }
 
 TEST(LevelScoreTest, StarsFollowTheTargetScore) {
