@@ -22,8 +22,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vialora-sim: cannot read level %s\n", options->levelPath.c_str());
         return 1;
     }
-    // Read the level once with the log on, so problems in the file show; during play the log is
-    // only chatter.
+    // Read the level once to show the problems found in the file (their lines name it); during
+    // play the board's log is only chatter.
+    if (!options->log) {
+        const std::string path = options->levelPath;
+        Log::setSink([path](const std::string& line) {
+            if (line.find(path) != std::string::npos) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+        });
+    }
     CGrid probe;
     int goalKinds = 0;
     LevelFileReader([&levelText](const std::string&) {
