@@ -115,6 +115,19 @@ TEST_F(LevelResolverTest, PotionsThawedByTheFirstWaveAreClearedBeforeTheBoardSet
     EXPECT_EQ(resolver.result(), LevelResolver::Result::Won);
 }
 
+TEST_F(LevelResolverTest, ASuperSwappedWithABombSetsOffItsColourAfterTheFirstWave) {
+    LogCapture log;
+    startLevel(replaced(fixture("fixed.xml"), "<moves", R"(<super x="3" y="2"/><bomb x="3" y="1"/><moves)"));
+    ASSERT_EQ(grid.cellToCode({3, 2}), '!');
+    ASSERT_TRUE(resolver.playSwap({3, 2}, {3, 1}));
+    EXPECT_GE(GameData.levelCollected[9], 1);   // the super used (cascades may make and spend more)
+    EXPECT_GE(GameData.levelCollected[4], 28);  // every green went off as a bomb
+    EXPECT_TRUE(log.contains("OnDelayedDestroy...1"));
+    EXPECT_TRUE(log.contains("OnDelayedDestroy...3"));
+    EXPECT_FALSE(grid.needsDelayedDestroy());
+    EXPECT_FALSE(grid.testForCombinations());
+}
+
 TEST_F(LevelResolverTest, ALevelIsLostWhenTheMovesRunOut) {
     startLevel(replaced(fixture("fixed.xml"), R"(<red count="3"/>)", R"(<red count="300"/>)"));
     for (int move = 0; move < 3 && resolver.result() == LevelResolver::Result::Playing; ++move) {
