@@ -154,7 +154,7 @@ class BoardPropertyTest : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(BoardPropertyTest, SeededRandomGamesKeepTheBoardsInvariants) {
     LogCapture log;
-    for (uint32_t seed = 1; seed <= 12; ++seed) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
         GameData.resetLevelRun();
         RandomSource random;
         random.seed(seed);
