@@ -1,0 +1,23 @@
+#pragma once
+
+/// The record of one board cell. All fields travel together when a potion falls and are saved
+/// together in the undo history.
+struct CCCellData {
+    /// What lies in the cell: a colour letter "RYBGOV", "X" poison, "E" empty potion,
+    /// "!" super potion, " " no cell, "N" never set.
+    char code = 'N';
+    /// 0 not set, 1 normal, 2 bomb, 3 zap, 4 super.
+    int type = 0;
+    /// Emptied in the current wave, waiting to be refilled.
+    bool destroyed = false;
+    /// Cannot be swapped or fall; the next hit thaws it instead of destroying it.
+    bool frozen = false;
+    /// Remaining hits of a blocker over the cell (0: no blocker).
+    int blocked = 0;
+    /// Contaminated: cannot be swapped, fall or match; the next hit cures it.
+    bool radioactive = false;
+    /// Already hit in the current destruction wave.
+    bool affected = false;
+
+    bool operator==(const CCCellData& other) const = default;
+};

@@ -1,0 +1,221 @@
+// Destruction with its side effects, falling and refill, and the spread of radioactivity.
+
+#include <vector>
+
+#include "board/CGrid.h"
+#include "board/CGridListener.h"
+#include "platform/Log.h"
+#include "platform/RandomSource.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr int kPointsHit = 20;
+constexpr int kFrozenGoal = 7;
+constexpr int kBlockedGoal = 8;
+
+}  // namespace
+
+int CGrid::DestroyCell(CCCell cell) {
+    if (IsCellOutOfBounds(cell)) {
+        return 0;
+    }
+    CCCellData& data = _at(cell);
+    if (data.destroyed) {
+        return 0;
+    }
+    GameData.levelScore += kPointsHit;
+    if (data.frozen) {
+        data.frozen = false;
+        ++GameData.levelCollected[kFrozenGoal];
+        scene->OnThawTile(cell);
+        return 0;
+    }
+    if (data.blocked != 0) {
+        --data.blocked;
+        if (data.blocked < 1) {
+            ++GameData.levelCollected[kBlockedGoal];
+        }
+        scene->OnUnblockTile(cell);
+        return 0;
+    }
+    if (data.radioactive) {
+        data.radioactive = false;
+        spreadRadioactive = false;
+        scene->OnThawTile(cell);
+        return 0;
+    }
+    data.destroyed = true;
+    ++GameData.levelCollected[colorToIndex(data.code)];
+    if (cellIsCollectible(cell)) {
+        scene->OnCollectTile(cell);
+    } else {
+        scene->OnDestroyTile(cell);
+    }
+    return 1;
+}
+
+int CGrid::OnDestroyCell(CCCell cell) {
+    if (IsCellOutOfBounds(cell)) {
+        return 0;
+    }
+    CCCellData& data = _at(cell);
+    if (data.code == ' ' || data.destroyed || !cellIsDestroyable(cell) || data.affected) {
+        return 0;
+    }
+    data.affected = true;
+    const int result = DestroyCell(cell);
+    if (result == 0 || data.code == 'E') {
+        return result;
+    }
+    _hitNeighbours(cell);
+    _setOffPower(cell, data.type);
+    return 1;
+}
+
+void CGrid::_hitNeighbours(CCCell cell) {
+    const CCCell neighbours[4] = {
+        {cell.x - 1, cell.y}, {cell.x, cell.y + 1}, {cell.x + 1, cell.y}, {cell.x, cell.y - 1}};
+    for (const CCCell& next : neighbours) {
+        if (!IsCellOutOfBounds(next) && (cellGetBlocked(next) != 0 || cellIsRadioactive(next))) {
+            OnDestroyCell(next);
+        }
+    }
+    for (const CCCell& next : neighbours) {
+        if (!IsCellOutOfBounds(next) && cellToCode(next) == 'E') {
+            OnDestroyCell(next);
+        }
+    }
+}
+
+void CGrid::_setOffPower(CCCell cell, int type) {
+    switch (type) {
+        case 4:
+            _hitAllOfCode("RYBGOV"[random->below(6)]);
+            break;
+        case 2: {
+            const CCCell ring[8] = {{cell.x - 1, cell.y - 1}, {cell.x - 1, cell.y},
+                                    {cell.x - 1, cell.y + 1}, {cell.x, cell.y + 1},
+                                    {cell.x + 1, cell.y + 1}, {cell.x + 1, cell.y},
+                                    {cell.x + 1, cell.y - 1}, {cell.x, cell.y - 1}};
+            for (const CCCell& next : ring) {
+                OnDestroyCell(next);
+            }
+            break;
+        }
+        case 3:
+            for (int x = 1; x <= 9; ++x) {
+                OnDestroyCell({x, cell.y});
+            }
+            for (int y = 1; y <= 9; ++y) {
+                OnDestroyCell({cell.x, y});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CGrid::resetAffected() {
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            _at({x, y}).affected = false;
+        }
+    }
+}
+
+bool CGrid::delayedDestroy() {
+    bool destroyedAny = false;
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            if (cellToCode({x, y}) == delayedColor) {
+                destroyedAny = OnDestroyCell({x, y}) == 1 || destroyedAny;
+            }
+        }
+    }
+    resetAffected();
+    delayedColor = '-';
+    return destroyedAny;
+}
+
+char CGrid::_drawNewCode() {
+    const bool withEmpty = emptyProbability != 0 && random->below(100) < emptyProbability;
+    const int size = static_cast<int>(colors.size()) + (withEmpty ? 1 : 0);
+    const int position = random->below(size);
+    return position < static_cast<int>(colors.size()) ? colors[static_cast<size_t>(position)] : 'E';
+}
+
+bool CGrid::makeTilesFall() {
+    bool changed = false;
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            if (!_at({x, y}).destroyed) {
+                continue;
+            }
+            int j = y + 1;
+            while (j <= 9 && (_at({x, j}).destroyed || _at({x, j}).code == ' ')) {
+                ++j;
+            }
+            const CCCell target{x, y};
+            if (j <= 9) {
+                const CCCell source{x, j};
+                if (_isFixed(_at(source))) {
+                    continue;
+                }
+                _at(target) = _at(source);
+                _at(source).code = ' ';
+                _at(source).destroyed = true;
+                scene->OnMoveTile(source, target);
+            } else {
+                CCCellData fresh;
+                fresh.code = _drawNewCode();
+                fresh.type = 1;
+                if (poisonPending) {
+                    fresh.code = 'X';
+                    ++poisonsAdded;
+                    poisonPending = false;
+                }
+                _at(target) = fresh;
+                scene->OnNewTile(target);
+            }
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void CGrid::onFallComplete() {
+    if (!spreadRadioactive) {
+        spreadRadioactive = true;
+        return;
+    }
+    std::vector<CCCell> sources;
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            if (_at({x, y}).radioactive) {
+                sources.push_back({x, y});
+            }
+        }
+    }
+    while (!sources.empty()) {
+        const auto sourceIndex = static_cast<size_t>(random->below(static_cast<int>(sources.size())));
+        const CCCell source = sources[sourceIndex];
+        std::vector<CCCell> candidates = {{source.x + 1, source.y},
+                                          {source.x - 1, source.y},
+                                          {source.x, source.y + 1},
+                                          {source.x, source.y - 1}};
+        while (!candidates.empty()) {
+            const auto index = static_cast<size_t>(random->below(static_cast<int>(candidates.size())));
+            const CCCell cell = candidates[index];
+            if (!IsCellOutOfBounds(cell) && cellToCode(cell) != ' ' && !_isFixed(_at(cell))) {
+                Log::print("found one to make radioactive...");
+                _at(cell).radioactive = true;
+                scene->OnMakeRadioActive(cell);
+                return;
+            }
+            candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+        sources.erase(sources.begin() + static_cast<std::ptrdiff_t>(sourceIndex));
+    }
+    spreadRadioactive = true;
+}

@@ -1,0 +1,247 @@
+// Swap input, hints, shuffling and the undo history.
+
+#include <algorithm>
+#include <vector>
+
+#include "board/CGrid.h"
+#include "board/CGridListener.h"
+#include "platform/Log.h"
+#include "platform/RandomSource.h"
+#include "state/CGameData.h"
+
+namespace {
+
+enum Direction { kUp, kDown, kLeft, kRight };
+
+/// For each direction: the neighbour's offset, then the four pairs that would line up with the
+/// moved potion, as offsets from the potion's current cell.
+struct HintRule {
+    CCCell step;
+    CCCell pairs[4][2];
+};
+
+constexpr HintRule kHintRules[4] = {
+    {{0, 1}, {{{0, 2}, {0, 3}}, {{1, 1}, {2, 1}}, {{-1, 1}, {-2, 1}}, {{-1, 1}, {1, 1}}}},
+    {{0, -1}, {{{0, -2}, {0, -3}}, {{1, -1}, {2, -1}}, {{-1, -1}, {-2, -1}}, {{-1, -1}, {1, -1}}}},
+    {{-1, 0}, {{{-2, 0}, {-3, 0}}, {{-1, 1}, {-1, 2}}, {{-1, -1}, {-1, -2}}, {{-1, -1}, {-1, 1}}}},
+    {{1, 0}, {{{2, 0}, {3, 0}}, {{1, 1}, {1, 2}}, {{1, -1}, {1, -2}}, {{1, -1}, {1, 1}}}},
+};
+
+CCCell offset(CCCell cell, CCCell by) {
+    return {cell.x + by.x, cell.y + by.y};
+}
+
+}  // namespace
+
+int CGrid::touchesBegan(Vec2 point) {
+    const CCCell cell = pointToCell(point);
+    if (IsCellOutOfBounds(cell) || _isFixed(_at(cell))) {
+        return -1;
+    }
+    touchDone = false;
+    beginCell = cell;
+    return cellToTag(cell);
+}
+
+int CGrid::touchesMoved(Vec2 point) {
+    if (touchDone) {
+        return -1;
+    }
+    CCCell e = pointToCell(point);
+    const CCCell b = beginCell;
+    if (e.x == b.x && e.y > b.y) {
+        e = {b.x, b.y + 1};
+        touchDone = true;
+    } else if (e.x == b.x && e.y < b.y) {
+        e = {b.x, b.y - 1};
+        touchDone = true;
+    } else if (e.y == b.y && e.x > b.x) {
+        e = {b.x + 1, b.y};
+        touchDone = true;
+    } else if (e.y == b.y && e.x < b.x) {
+        e = {b.x - 1, b.y};
+        touchDone = true;
+    }
+    endCell = e;
+    return touchDone ? cellToTag(e) : -1;
+}
+
+void CGrid::cellSwap(CCCell a, CCCell b) {
+    CCCellData& first = _at(a);
+    CCCellData& second = _at(b);
+    std::swap(first.code, second.code);
+    std::swap(first.type, second.type);
+}
+
+bool CGrid::_hintInDirection(CCCell cell, int direction, int tags[3]) const {
+    const HintRule& rule = kHintRules[direction];
+    const CCCell neighbour = offset(cell, rule.step);
+    if (!cellIsSwappable(neighbour)) {
+        return false;
+    }
+    if (cellToType(cell) == 4 && cellToCode(neighbour) != 'X' && cellToCode(neighbour) != 'E') {
+        tags[0] = cellToTag(cell);
+        tags[1] = cellToTag(neighbour);
+        tags[2] = -1;
+        return true;
+    }
+    // cellIsMatch(cell, other) for every pair cell, with the moving potion's part done once:
+    // poisons and empty potions line up with nothing.
+    const char code = cellToCode(cell);
+    if (code == 'X' || code == 'E') {
+        return false;
+    }
+    const auto lineUp = [&](CCCell other) {
+        return !IsCellOutOfBounds(other) && DoesCellColorMatch(other, code);
+    };
+    for (const auto& pair : rule.pairs) {
+        const CCCell first = offset(cell, pair[0]);
+        const CCCell second = offset(cell, pair[1]);
+        if (lineUp(first) && lineUp(second)) {
+            tags[0] = cellToTag(cell);
+            tags[1] = cellToTag(first);
+            tags[2] = cellToTag(second);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CGrid::checkForHint(CCCell cell) {
+    if (!cellIsSwappable(cell)) {
+        return false;
+    }
+    for (int direction : {kUp, kDown, kLeft, kRight}) {
+        if (_hintInDirection(cell, direction, hintTags)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CGrid::moveMakesLine(CCCell cell, CCCell neighbour) const {
+    if (!cellIsSwappable(cell)) {
+        return false;
+    }
+    for (int direction : {kUp, kDown, kLeft, kRight}) {
+        if (offset(cell, kHintRules[direction].step) == neighbour) {
+            int tags[3];
+            return _hintInDirection(cell, direction, tags);
+        }
+    }
+    return false;
+}
+
+bool CGrid::checkForHint() {
+    std::fill(std::begin(hintTags), std::end(hintTags), -1);
+    CCCell found[81];
+    int count = 0;
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            const CCCellData& data = _at({x, y});
+            if (data.code != ' ' && !_isFixed(data) && checkForHint(CCCell{x, y})) {
+                found[count++] = {x, y};
+            }
+        }
+    }
+    std::fill(std::begin(hintTags), std::end(hintTags), -1);
+    if (count == 0) {
+        return false;
+    }
+    checkForHint(found[random->below(count)]);
+    return true;
+}
+
+int CGrid::getHintTag(int index) const {
+    return (index >= 0 && index <= 2) ? hintTags[index] : -1;
+}
+
+bool CGrid::shuffleTiles() {
+    spreadRadioactive = false;
+    std::vector<CCCell> listed;
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            if (cellIsSwappable({x, y}) && cellToCode({x, y}) != 'X') {
+                listed.push_back({x, y});
+            }
+        }
+    }
+    if (listed.empty()) {
+        return true;
+    }
+    const int size = static_cast<int>(listed.size());
+    for (int j = 0; j < size; ++j) {
+        scene->OnSwapTile(listed[static_cast<size_t>(j)], listed[static_cast<size_t>(random->below(size))]);
+    }
+    if (testForCombinations() || checkForHint()) {
+        return true;
+    }
+    // Only potions still standing can be set off; a destroyed one held under a fixed potion keeps
+    // its letter but would be passed over, and the shuffle would be asked for again forever.
+    static constexpr char kColors[] = "RYBGOV";
+    int counts[6] = {};
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            const CCCellData& data = _at({x, y});
+            for (int i = 0; i < 6; ++i) {
+                if (data.code == kColors[i] && !data.destroyed) {
+                    ++counts[i];
+                }
+            }
+        }
+    }
+    int plenty[6];
+    int plentyCount = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (counts[i] > 2) {
+            plenty[plentyCount++] = i;
+        }
+    }
+    Log::print("colors = %d", plentyCount);
+    for (int i = 0; i < plentyCount; ++i) {
+        Log::print("%c", kColors[plenty[i]]);
+    }
+    if (plentyCount == 0) {
+        return false;
+    }
+    const int chosen = plenty[random->below(plentyCount)];
+    Log::print("random color: %c", kColors[chosen]);
+    Log::print("color: %c has %d", kColors[chosen], counts[chosen]);
+    delayedColor = kColors[chosen];
+    return true;
+}
+
+void CGrid::saveBoardState() {
+    CCBoardState state;
+    state.score = GameData.levelScore;
+    std::copy(std::begin(GameData.levelCollected), std::end(GameData.levelCollected),
+              std::begin(state.collected));
+    state.secondsLeft = GameData.secondsLeft;
+    state.timeLimit = GameData.timeLimit;
+    state.elapsed = GameData.elapsedTime;
+    state.movesLeft = GameData.movesLeft;
+    state.poisonsAdded = poisonsAdded;
+    state.poisonPending = poisonPending;
+    state.cells = cells;
+    history.push_back(state);
+    spreadRadioactive = true;
+}
+
+void CGrid::restoreBoardState() {
+    spreadRadioactive = false;
+    if (history.size() <= 1) {
+        return;
+    }
+    history.pop_back();
+    const CCBoardState& state = history.back();
+    GameData.levelScore = state.score;
+    std::copy(std::begin(state.collected), std::end(state.collected), std::begin(GameData.levelCollected));
+    GameData.secondsLeft = state.secondsLeft;
+    GameData.timeLimit = state.timeLimit;
+    GameData.elapsedTime = state.elapsed;
+    GameData.movesLeft = state.movesLeft;
+    poisonsAdded = state.poisonsAdded;
+    poisonPending = state.poisonPending;
+    cells = state.cells;
+    history.pop_back();
+}

@@ -1,0 +1,28 @@
+#include "board/LevelScore.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace LevelScore {
+
+int finalScore(int levelScore, int movesLeft, int secondsLeft) {
+    const int left = movesLeft != -1 ? movesLeft : secondsLeft;
+    // A level with neither limit has nothing left to reward (and must not lose 1000 points).
+    if (left <= 0) {
+        return levelScore;
+    }
+    const long long total = levelScore + 1000LL * left;
+    return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
+}
+
+int stars(int finalScore, int targetScore) {
+    const double target = targetScore;
+    const int threeStars = static_cast<int>((target - target * 0.15) * 0.001) * 1000;
+    const int twoStars = static_cast<int>((target - target * 0.3) * 0.001) * 1000;
+    if (finalScore > threeStars) {
+        return 3;
+    }
+    return finalScore > twoStars ? 2 : 1;
+}
+
+}  // namespace LevelScore

@@ -1,0 +1,14 @@
+#pragma once
+
+/// The result of a completed level: the final score and the stars it earns.
+namespace LevelScore {
+
+/// The level score plus 1000 points for every move left, or for every second left on a level
+/// without a move limit. A limit of -1 (none) adds nothing.
+int finalScore(int levelScore, int movesLeft, int secondsLeft);
+
+/// 3 stars above 85 % of the target score, 2 above 70 % (each rounded down to whole thousands),
+/// otherwise 1.
+int stars(int finalScore, int targetScore);
+
+}  // namespace LevelScore

@@ -1,0 +1,100 @@
+#include "SimBot.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "state/CGameData.h"
+
+namespace {
+
+/// GameData's level-run fields that resolving a move changes.
+struct LevelRunFields {
+    LevelRunFields() {
+        std::copy(std::begin(GameData.levelCollected), std::end(GameData.levelCollected),
+                  std::begin(collected));
+    }
+    void restore() const {
+        GameData.levelScore = score;
+        GameData.movesLeft = movesLeft;
+        GameData.secondsLeft = secondsLeft;
+        GameData.elapsedTime = elapsed;
+        GameData.shuffleFailed = shuffleFailed;
+        std::copy(std::begin(collected), std::end(collected), std::begin(GameData.levelCollected));
+    }
+
+    int score = GameData.levelScore;
+    int movesLeft = GameData.movesLeft;
+    int secondsLeft = GameData.secondsLeft;
+    double elapsed = GameData.elapsedTime;
+    bool shuffleFailed = GameData.shuffleFailed;
+    int collected[100] = {};
+};
+
+}  // namespace
+
+SimBot::SimBot(SimOptions::Strategy strategy, uint32_t seed) : strategy_(strategy) {
+    // A stream of its own, so the bot's choices do not shift the board's draws.
+    random_.seed(seed ^ 0x9E3779B9u);
+    trialGrid_.setRandomSource(&trialRandom_);
+    trialResolver_.setStopAtSettledBoard(true);
+    // A trial must never run the clock out and end its resolver's game.
+    trialResolver_.setSecondsPerMove(0);
+}
+
+std::vector<SimSwap> SimBot::candidates(const CGrid& grid) {
+    std::vector<SimSwap> swaps;
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            const CCCell cell{x, y};
+            for (const CCCell next : {CCCell{x, y + 1}, CCCell{x + 1, y}}) {
+                if (grid.moveMakesLine(cell, next)) {
+                    swaps.push_back({cell, next});
+                } else if (grid.moveMakesLine(next, cell)) {
+                    swaps.push_back({next, cell});
+                }
+            }
+        }
+    }
+    return swaps;
+}
+
+std::optional<SimSwap> SimBot::choose(CGrid& grid) {
+    const std::vector<SimSwap> swaps = candidates(grid);
+    if (swaps.empty()) {
+        return std::nullopt;
+    }
+    if (strategy_ == SimOptions::Strategy::Random) {
+        return swaps[static_cast<size_t>(random_.below(static_cast<int>(swaps.size())))];
+    }
+    size_t best = 0;
+    Gain bestGain = tryOnCopy(grid, swaps[0]);
+    for (size_t i = 1; i < swaps.size(); ++i) {
+        const Gain gain = tryOnCopy(grid, swaps[i]);
+        if (gain > bestGain) {
+            best = i;
+            bestGain = gain;
+        }
+    }
+    return swaps[best];
+}
+
+SimBot::Gain SimBot::tryOnCopy(const CGrid& grid, const SimSwap& swap) {
+    const LevelRunFields before;
+    const int progressBefore = goalProgress();
+    trialGrid_.copyBoardFrom(grid);
+    trialRandom_ = grid.getRandomSource();
+    trialResolver_.playSwap(swap.a, swap.b);
+    const Gain gain{goalProgress() - progressBefore, GameData.levelScore - before.score};
+    before.restore();
+    return gain;
+}
+
+int SimBot::goalProgress() {
+    int progress = 0;
+    for (int i = 0; i <= 9; ++i) {
+        if (GameData.levelGoals[i] > 0) {
+            progress += std::min(GameData.levelCollected[i], GameData.levelGoals[i]);
+        }
+    }
+    return progress;
+}

@@ -1,0 +1,207 @@
+#include "SimReports.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "JsonLine.h"
+#include "SimBot.h"
+#include "SimGame.h"
+#include "state/CGameData.h"
+
+namespace {
+
+/// The settled board as rows from 9 (top) down to 1, one character per column.
+struct BoardRows {
+    std::vector<std::string> codes, types, frozen, blocked, radioactive, destroyed;
+
+    explicit BoardRows(const CGrid& grid) {
+        const auto digit = [](int value) { return static_cast<char>('0' + std::clamp(value, 0, 9)); };
+        for (int y = 9; y >= 1; --y) {
+            std::string c, t, f, b, r, d;
+            for (int x = 1; x <= 9; ++x) {
+                const CCCellData& data = grid.getCells().Get(x, y);
+                c += data.code;
+                t += digit(data.type);
+                f += data.frozen ? '1' : '0';
+                b += digit(data.blocked);
+                r += data.radioactive ? '1' : '0';
+                d += data.destroyed ? '1' : '0';
+            }
+            codes.push_back(c);
+            types.push_back(t);
+            frozen.push_back(f);
+            blocked.push_back(b);
+            radioactive.push_back(r);
+            destroyed.push_back(d);
+        }
+    }
+};
+
+std::vector<int> firstTen(const int* values) {
+    return std::vector<int>(values, values + 10);
+}
+
+void printMove(const SimOptions& options, SimGame& game, int move, const SimSwap* swap, bool matched) {
+    const BoardRows rows(game.grid());
+    if (!options.json) {
+        if (swap) {
+            std::printf("move %d (%d,%d)-(%d,%d): %s\n", move, swap->a.x, swap->a.y, swap->b.x, swap->b.y,
+                        matched ? "matched" : "no match");
+        } else {
+            std::printf("start\n");
+        }
+        std::printf("score %d, moves left %d, seconds left %d\n", GameData.levelScore, GameData.movesLeft,
+                    GameData.secondsLeft);
+        for (const std::string& row : rows.codes) {
+            std::printf("  |%s|\n", row.c_str());
+        }
+        return;
+    }
+    std::vector<int> swapCells;
+    if (swap) {
+        swapCells = {swap->a.x, swap->a.y, swap->b.x, swap->b.y};
+    }
+    JsonLine line;
+    line.add("move", move)
+        .add("swap", swapCells)
+        .add("matched", matched)
+        .add("score", GameData.levelScore)
+        .add("movesLeft", GameData.movesLeft)
+        .add("secondsLeft", GameData.secondsLeft)
+        .add("collected", firstTen(GameData.levelCollected))
+        .add("goals", firstTen(GameData.levelGoals))
+        .add("codes", rows.codes)
+        .add("types", rows.types)
+        .add("frozen", rows.frozen)
+        .add("blocked", rows.blocked)
+        .add("radioactive", rows.radioactive)
+        .add("destroyed", rows.destroyed);
+    std::printf("%s\n", line.str().c_str());
+}
+
+/// The entry at a percentile of sorted values, by nearest rank.
+int percentile(const std::vector<int>& sorted, int percent) {
+    const auto rank = static_cast<size_t>(std::ceil(percent / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+class ProgressBar {
+  public:
+    explicit ProgressBar(int total) : total_(total), shown_(total >= 100 && isatty(STDERR_FILENO)) {}
+    ~ProgressBar() {
+        if (shown_) {
+            std::fprintf(stderr, "\n");
+        }
+    }
+
+    void update(int done) {
+        const int percent = done * 100 / total_;
+        if (!shown_ || percent == lastPercent_) {
+            return;
+        }
+        lastPercent_ = percent;
+        const std::string bar(static_cast<size_t>(percent / 2), '#');
+        std::fprintf(stderr, "\r[%-50s] %3d%%", bar.c_str(), percent);
+    }
+
+  private:
+    int total_;
+    bool shown_;
+    int lastPercent_ = -1;
+};
+
+}  // namespace
+
+int runMoves(const SimOptions& options, const std::string& levelText) {
+    SimGame game(options.levelPath, levelText, options.seed, options.secondsPerMove);
+    if (!game.loaded()) {
+        std::fprintf(stderr, "vialora-sim: cannot read level %s\n", options.levelPath.c_str());
+        return 1;
+    }
+    printMove(options, game, 0, nullptr, false);
+    int move = 0;
+    for (const SimSwap& swap : options.swaps) {
+        const bool matched = game.resolver().playSwap(swap.a, swap.b);
+        printMove(options, game, ++move, &swap, matched);
+    }
+    const int stars = game.resolver().stars();
+    if (options.json) {
+        JsonLine line;
+        line.add("result", game.resultName())
+            .add("score", GameData.levelScore)
+            .add("finalScore", game.endScore())
+            .add("stars", stars);
+        std::printf("%s\n", line.str().c_str());
+    } else {
+        std::printf("result %s, score %d, final score %d, stars %d\n", game.resultName().c_str(),
+                    GameData.levelScore, game.endScore(), stars);
+    }
+    return 0;
+}
+
+int runGames(const SimOptions& options, const std::string& levelText) {
+    std::vector<int> scores;
+    std::array<int, 4> stars{};
+    int wins = 0;
+    long long movesUsed = 0;
+    ProgressBar progress(options.games);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < options.games; ++i) {
+        const uint32_t seed = options.seed + static_cast<uint32_t>(i);
+        SimGame game(options.levelPath, levelText, seed, options.secondsPerMove);
+        if (!game.loaded()) {
+            std::fprintf(stderr, "vialora-sim: cannot read level %s\n", options.levelPath.c_str());
+            return 1;
+        }
+        SimBot bot(options.strategy, seed);
+        while (game.playing() && game.resolver().movesMade() < options.maxMoves) {
+            const auto swap = bot.choose(game.grid());
+            if (!swap || !game.resolver().playSwap(swap->a, swap->b)) {
+                break;
+            }
+        }
+        wins += game.resolver().result() == LevelResolver::Result::Won ? 1 : 0;
+        scores.push_back(game.endScore());
+        ++stars[static_cast<size_t>(game.resolver().stars())];
+        movesUsed += game.resolver().movesMade();
+        progress.update(i + 1);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double games = options.games;
+    double scoreSum = 0.0;
+    for (int score : scores) {
+        scoreSum += score;
+    }
+    std::sort(scores.begin(), scores.end());
+    const double gamesPerSecond = seconds > 0.0 ? games / seconds : 0.0;
+    if (options.json) {
+        JsonLine line;
+        line.add("games", options.games)
+            .add("wins", wins)
+            .add("winRate", wins / games, 4)
+            .add("scoreMean", scoreSum / games, 1)
+            .add("scoreP50", percentile(scores, 50))
+            .add("scoreP90", percentile(scores, 90))
+            .add("stars", std::vector<int>(stars.begin(), stars.end()))
+            .add("movesUsedMean", static_cast<double>(movesUsed) / games, 2)
+            .add("gamesPerSecond", gamesPerSecond, 1);
+        std::printf("%s\n", line.str().c_str());
+        return 0;
+    }
+    std::printf("level %s, %d games, %s bot, seeds %u to %u\n", options.levelPath.c_str(), options.games,
+                options.strategy == SimOptions::Strategy::Greedy ? "greedy" : "random", options.seed,
+                options.seed + static_cast<uint32_t>(options.games - 1));
+    std::printf("wins        %d (%.1f %%)\n", wins, 100.0 * wins / games);
+    std::printf("score       mean %.1f, p50 %d, p90 %d\n", scoreSum / games, percentile(scores, 50),
+                percentile(scores, 90));
+    std::printf("stars       0: %d, 1: %d, 2: %d, 3: %d\n", stars[0], stars[1], stars[2], stars[3]);
+    std::printf("moves used  mean %.2f\n", static_cast<double>(movesUsed) / games);
+    std::printf("speed       %.1f games per second\n", gamesPerSecond);
+    return 0;
+}

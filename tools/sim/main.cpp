@@ -1,0 +1,45 @@
+// vialora-sim: plays a level without a screen, for level design and tests.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "SimOptions.h"
+#include "SimReports.h"
+#include "board/CGrid.h"
+#include "board/LevelFileReader.h"
+#include "platform/Log.h"
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = SimOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "vialora-sim: %s\n%s", error.c_str(), SimOptions::usage());
+        return 2;
+    }
+    const auto levelText = LevelFileReader::readFromDisk(options->levelPath);
+    if (!levelText) {
+        std::fprintf(stderr, "vialora-sim: cannot read level %s\n", options->levelPath.c_str());
+        return 1;
+    }
+    // Read the level once to show the problems found in the file (their lines name it); during
+    // play the board's log is only chatter.
+    if (!options->log) {
+        const std::string path = options->levelPath;
+        Log::setSink([path](const std::string& line) {
+            if (line.find(path) != std::string::npos) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+        });
+    }
+    CGrid probe;
+    int goalKinds = 0;
+    LevelFileReader([&levelText](const std::string&) {
+        return levelText;
+    }).load(options->levelPath, probe, goalKinds);
+    if (!options->log) {
+        Log::setSink([](const std::string&) {});
+    }
+    return options->mode == SimOptions::Mode::Moves ? runMoves(*options, *levelText)
+                                                    : runGames(*options, *levelText);
+}
