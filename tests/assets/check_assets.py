@@ -195,6 +195,20 @@ def check_music(assets, path, report):
 ASSET_LITERAL = re.compile(r'"([^"%\\]+\.(?:png|fnt|wav|mp3))"')
 
 
+PROFILE_FOLDERS = ("IPhone/", "IPad/", "IPadHD/")
+# Images the splash derives at launch from a listed image, named by a prefix on its file name.
+DERIVED_PREFIXES = ("white_", "gray_", "bomb_", "zap_", "super_")
+
+
+def is_known_asset(literal, listed, basenames):
+    for folder in PROFILE_FOLDERS:
+        if literal.startswith(folder):
+            literal = literal[len(folder):]
+    if literal in listed or literal in basenames:
+        return True
+    return any(literal.startswith(prefix) and literal[len(prefix):] in basenames for prefix in DERIVED_PREFIXES)
+
+
 def check_sources(source_dir, entries, report):
     """Names quoted in the game's code must be listed assets (an image may be named without its folder)."""
     listed = {p for _, p, _ in entries}
@@ -205,7 +219,7 @@ def check_sources(source_dir, entries, report):
                 continue
             with open(os.path.join(dirpath, name), encoding="utf-8", errors="replace") as f:
                 for literal in ASSET_LITERAL.findall(f.read()):
-                    known = literal in listed or literal in basenames or literal.startswith(("white_", "gray_"))
+                    known = is_known_asset(literal, listed, basenames)
                     report.expect(known, f"{os.path.join(dirpath, name)}: \"{literal}\" is not a listed asset")
 
 
