@@ -45,6 +45,9 @@ void MapStandInScene::onEnter() {
     addChild(LayerColor::create({0, 50, 90, 255}), -5, kBackground);
     addChild(SystemFontLabel::create("Vialora", "Arial", 32 * scale, TextHAlignment::Center), 1, kTitle);
     addChild(SystemFontLabel::create(openLevelsText(), "Arial", 12 * scale, TextHAlignment::Center), 1, kLevels);
+    // Laid out before the first frame is drawn; update() lays out again when the window turns.
+    lastWindowSize_ = Director::instance().getWinSize();
+    layout(lastWindowSize_);
     scheduleUpdate();
 }
 
