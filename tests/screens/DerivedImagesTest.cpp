@@ -4,29 +4,24 @@
 
 #include <array>
 
+#include "ImagePixels.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/image/Image.h"
 
 namespace {
 
-using Rgba = std::array<int, 4>;
-
 Image row(std::initializer_list<Rgba> pixels) {
     Image image(static_cast<int>(pixels.size()), 1);
     int x = 0;
     for (const Rgba& p : pixels) {
-        for (int c = 0; c < 4; ++c) {
-            image.pixel(x, 0)[c] = static_cast<uint8_t>(p[static_cast<size_t>(c)]);
-        }
-        ++x;
+        setPixel(image, x++, 0, p);
     }
     return image;
 }
 
 Rgba at(const Image& image, int x) {
-    const uint8_t* p = image.pixel(x, 0);
-    return {p[0], p[1], p[2], p[3]};
+    return pixelAt(image, x, 0);
 }
 
 TEST(DerivedImageNames, FollowTheGamesPaths) {

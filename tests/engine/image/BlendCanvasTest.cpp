@@ -4,26 +4,10 @@
 
 #include <array>
 
+#include "ImagePixels.h"
+
 namespace {
 
-using Rgba = std::array<int, 4>;
-
-Image filled(int width, int height, Rgba colour) {
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                image.pixel(x, y)[c] = static_cast<uint8_t>(colour[static_cast<size_t>(c)]);
-            }
-        }
-    }
-    return image;
-}
-
-Rgba at(const Image& image, int x, int y) {
-    const uint8_t* p = image.pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
 
 // A 4 × 1 "potion": opaque, half transparent, faint, and empty outside its shape.
 Image potion() {
@@ -41,36 +25,36 @@ TEST(BlendCanvas, AMaskTakesThePotionsShapeAndLeavesTheRestAlone) {
     BlendCanvas canvas(4, 1);
     canvas.draw(potion(), 0, 0, BlendFactor::One, BlendFactor::One);
     // The mask covers the middle two pixels and the empty one: white at 200 alpha.
-    canvas.draw(filled(3, 1, {255, 255, 255, 200}), 1, 0, BlendFactor::DestinationAlpha, BlendFactor::Zero);
+    canvas.draw(solidImage(3, 1, {255, 255, 255, 200}), 1, 0, BlendFactor::DestinationAlpha, BlendFactor::Zero);
 
     const Image& result = canvas.image();
-    EXPECT_EQ(at(result, 0, 0), (Rgba{200, 40, 40, 255})) << "outside the mask the potion is unchanged";
-    EXPECT_EQ(at(result, 1, 0), (Rgba{128, 128, 128, 100})) << "255 × 128/255, 200 × 128/255";
-    EXPECT_EQ(at(result, 2, 0), (Rgba{10, 10, 10, 8}));
-    EXPECT_EQ(at(result, 3, 0), (Rgba{0, 0, 0, 0})) << "outside the potion the result is transparent";
+    EXPECT_EQ(pixelAt(result, 0, 0), (Rgba{200, 40, 40, 255})) << "outside the mask the potion is unchanged";
+    EXPECT_EQ(pixelAt(result, 1, 0), (Rgba{128, 128, 128, 100})) << "255 × 128/255, 200 × 128/255";
+    EXPECT_EQ(pixelAt(result, 2, 0), (Rgba{10, 10, 10, 8}));
+    EXPECT_EQ(pixelAt(result, 3, 0), (Rgba{0, 0, 0, 0})) << "outside the potion the result is transparent";
 }
 
 TEST(BlendCanvas, AdditiveBlendingSaturates) {
     BlendCanvas canvas(1, 1);
-    canvas.draw(filled(1, 1, {200, 100, 0, 200}), 0, 0, BlendFactor::One, BlendFactor::One);
-    canvas.draw(filled(1, 1, {100, 100, 10, 100}), 0, 0, BlendFactor::One, BlendFactor::One);
-    EXPECT_EQ(at(canvas.image(), 0, 0), (Rgba{255, 200, 10, 255}));
+    canvas.draw(solidImage(1, 1, {200, 100, 0, 200}), 0, 0, BlendFactor::One, BlendFactor::One);
+    canvas.draw(solidImage(1, 1, {100, 100, 10, 100}), 0, 0, BlendFactor::One, BlendFactor::One);
+    EXPECT_EQ(pixelAt(canvas.image(), 0, 0), (Rgba{255, 200, 10, 255}));
 }
 
 TEST(BlendCanvas, SourceOverBlendsByTheSourcesAlpha) {
     BlendCanvas canvas(1, 1);
-    canvas.draw(filled(1, 1, {0, 0, 255, 255}), 0, 0, BlendFactor::One, BlendFactor::Zero);
-    canvas.draw(filled(1, 1, {255, 0, 0, 51}), 0, 0, BlendFactor::SourceAlpha,
+    canvas.draw(solidImage(1, 1, {0, 0, 255, 255}), 0, 0, BlendFactor::One, BlendFactor::Zero);
+    canvas.draw(solidImage(1, 1, {255, 0, 0, 51}), 0, 0, BlendFactor::SourceAlpha,
                 BlendFactor::OneMinusSourceAlpha);
-    EXPECT_EQ(at(canvas.image(), 0, 0), (Rgba{51, 0, 204, 214}));
+    EXPECT_EQ(pixelAt(canvas.image(), 0, 0), (Rgba{51, 0, 204, 214}));
 }
 
 TEST(BlendCanvas, ImagesOverTheEdgeAreCutOff) {
     BlendCanvas canvas(2, 2);
-    canvas.draw(filled(3, 3, {9, 9, 9, 9}), -2, 1, BlendFactor::One, BlendFactor::Zero);
-    EXPECT_EQ(at(canvas.image(), 0, 1), (Rgba{9, 9, 9, 9}));
-    EXPECT_EQ(at(canvas.image(), 1, 1), (Rgba{0, 0, 0, 0}));
-    EXPECT_EQ(at(canvas.image(), 0, 0), (Rgba{0, 0, 0, 0}));
+    canvas.draw(solidImage(3, 3, {9, 9, 9, 9}), -2, 1, BlendFactor::One, BlendFactor::Zero);
+    EXPECT_EQ(pixelAt(canvas.image(), 0, 1), (Rgba{9, 9, 9, 9}));
+    EXPECT_EQ(pixelAt(canvas.image(), 1, 1), (Rgba{0, 0, 0, 0}));
+    EXPECT_EQ(pixelAt(canvas.image(), 0, 0), (Rgba{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "ImagePixels.h"
 #include "TempDir.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
@@ -16,24 +17,14 @@
 
 namespace {
 
-using Rgba = std::array<int, 4>;
-
 Rgba at(const Image& image, int x, int yFromBottom) {
-    const uint8_t* p = image.pixel(x, image.height() - 1 - yFromBottom);
-    return {p[0], p[1], p[2], p[3]};
+    return pixelAt(image, x, image.height() - 1 - yFromBottom);
 }
 
 class SceneRendering : public ::testing::Test {
 protected:
     void SetUp() override {
-        Image white(8, 8);
-        for (int y = 0; y < 8; ++y) {
-            for (int x = 0; x < 8; ++x) {
-                uint8_t* p = white.pixel(x, y);
-                p[0] = p[1] = p[2] = p[3] = 255;
-            }
-        }
-        white.savePng(dir.path() + "white.png");
+        solidImage(8, 8, {255, 255, 255, 255}).savePng(dir.path() + "white.png");
         files.addSearchPath(dir.path());
         director.reset();
         director.setWinSize({64, 48});

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ImagePixels.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "engine/files/FileUtils.h"
@@ -11,24 +12,6 @@
 
 namespace {
 
-using Rgba = std::array<int, 4>;
-
-Rgba at(const Image& image, int x, int y) {
-    const uint8_t* p = image.pixel(x, y);
-    return {p[0], p[1], p[2], p[3]};
-}
-
-Image solid(int width, int height, Rgba colour) {
-    Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int c = 0; c < 4; ++c) {
-                image.pixel(x, y)[c] = static_cast<uint8_t>(colour[static_cast<size_t>(c)]);
-            }
-        }
-    }
-    return image;
-}
 
 // An axis-aligned quad over pixels [left, right) × [top, bottom), tinted.
 void addRect(SdlGeometryBatch& batch, SDL_Texture* texture, float left, float top, float right, float bottom,
@@ -47,7 +30,7 @@ protected:
 
 TEST_F(OffscreenRendering, DrawsTintedTexturesAndColouredQuadsInOrder) {
     ASSERT_TRUE(target);
-    auto white = SdlTexture::fromImage(target->renderer(), solid(2, 2, {255, 255, 255, 255}));
+    auto white = SdlTexture::fromImage(target->renderer(), solidImage(2, 2, {255, 255, 255, 255}));
     ASSERT_TRUE(white);
     target->clear(0, 100, 180);
     SdlGeometryBatch batch(target->renderer());
@@ -60,14 +43,14 @@ TEST_F(OffscreenRendering, DrawsTintedTexturesAndColouredQuadsInOrder) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width(), 8);
     EXPECT_EQ(frame->height(), 6);
-    EXPECT_EQ(at(*frame, 1, 5), (Rgba{255, 128, 0, 255}));
-    EXPECT_EQ(at(*frame, 3, 1), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(at(*frame, 7, 5), (Rgba{0, 100, 180, 255}));
+    EXPECT_EQ(pixelAt(*frame, 1, 5), (Rgba{255, 128, 0, 255}));
+    EXPECT_EQ(pixelAt(*frame, 3, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(*frame, 7, 5), (Rgba{0, 100, 180, 255}));
     EXPECT_EQ(batch.drawCalls(), 2);
 }
 
 TEST_F(OffscreenRendering, BlendsByAlphaAndRespectsTheClip) {
-    auto translucent = SdlTexture::fromImage(target->renderer(), solid(1, 1, {255, 255, 255, 255}));
+    auto translucent = SdlTexture::fromImage(target->renderer(), solidImage(1, 1, {255, 255, 255, 255}));
     target->clear(0, 0, 0);
     SdlGeometryBatch batch(target->renderer());
     const SDL_Rect left{0, 0, 4, 6};
@@ -77,12 +60,12 @@ TEST_F(OffscreenRendering, BlendsByAlphaAndRespectsTheClip) {
     target->present();
 
     const auto frame = target->readPixels();
-    EXPECT_NEAR(at(*frame, 1, 1)[0], 128, 1);
-    EXPECT_EQ(at(*frame, 6, 1), (Rgba{0, 0, 0, 255}));
+    EXPECT_NEAR(pixelAt(*frame, 1, 1)[0], 128, 1);
+    EXPECT_EQ(pixelAt(*frame, 6, 1), (Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(OffscreenRendering, RotationSwapsTheSidesAndKeepsTextures) {
-    auto white = SdlTexture::fromImage(target->renderer(), solid(1, 1, {255, 255, 255, 255}));
+    auto white = SdlTexture::fromImage(target->renderer(), solidImage(1, 1, {255, 255, 255, 255}));
     target->resize(6, 8);
     target->clear(10, 20, 30);
     SdlGeometryBatch batch(target->renderer());
@@ -92,22 +75,22 @@ TEST_F(OffscreenRendering, RotationSwapsTheSidesAndKeepsTextures) {
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width(), 6);
     EXPECT_EQ(frame->height(), 8);
-    EXPECT_EQ(at(*frame, 5, 7), (Rgba{255, 255, 255, 255}));
-    EXPECT_EQ(at(*frame, 5, 6), (Rgba{10, 20, 30, 255}));
+    EXPECT_EQ(pixelAt(*frame, 5, 7), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(*frame, 5, 6), (Rgba{10, 20, 30, 255}));
 }
 
 TEST_F(OffscreenRendering, TheTextureCacheLoadsOnceAndForgetsOnRequest) {
     TempDir dir;
     FileUtils files;
     files.addSearchPath(dir.path());
-    solid(3, 2, {1, 2, 3, 255}).savePng(dir.path() + "potion.png");
+    solidImage(3, 2, {1, 2, 3, 255}).savePng(dir.path() + "potion.png");
     SdlTextureCache cache(target->renderer(), files);
 
     const auto first = cache.load("potion.png");
     ASSERT_TRUE(first);
     EXPECT_EQ(first->width(), 3);
     EXPECT_EQ(cache.load(dir.path() + "potion.png"), first) << "keyed by full path";
-    solid(5, 5, {1, 2, 3, 255}).savePng(dir.path() + "potion.png");
+    solidImage(5, 5, {1, 2, 3, 255}).savePng(dir.path() + "potion.png");
     cache.forget("potion.png");
     EXPECT_EQ(cache.load("potion.png")->width(), 5);
 
