@@ -8,7 +8,6 @@
 
 namespace {
 
-
 // A 4 × 1 "potion": opaque, half transparent, faint, and empty outside its shape.
 Image potion() {
     Image image(4, 1);
@@ -25,7 +24,8 @@ TEST(BlendCanvas, AMaskTakesThePotionsShapeAndLeavesTheRestAlone) {
     BlendCanvas canvas(4, 1);
     canvas.draw(potion(), 0, 0, BlendFactor::One, BlendFactor::One);
     // The mask covers the middle two pixels and the empty one: white at 200 alpha.
-    canvas.draw(solidImage(3, 1, {255, 255, 255, 200}), 1, 0, BlendFactor::DestinationAlpha, BlendFactor::Zero);
+    canvas.draw(solidImage(3, 1, {255, 255, 255, 200}), 1, 0, BlendFactor::DestinationAlpha,
+                BlendFactor::Zero);
 
     const Image& result = canvas.image();
     EXPECT_EQ(pixelAt(result, 0, 0), (Rgba{200, 40, 40, 255})) << "outside the mask the potion is unchanged";

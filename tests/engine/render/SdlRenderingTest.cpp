@@ -12,7 +12,6 @@
 
 namespace {
 
-
 // An axis-aligned quad over pixels [left, right) × [top, bottom), tinted.
 void addRect(SdlGeometryBatch& batch, SDL_Texture* texture, float left, float top, float right, float bottom,
              SDL_Color tint) {
