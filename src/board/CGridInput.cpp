@@ -176,16 +176,19 @@ bool CGrid::shuffleTiles() {
     if (testForCombinations() || checkForHint()) {
         return true;
     }
-    // Only potions still standing can be set off; a destroyed one held under a fixed potion keeps
-    // its letter but would be passed over, and the shuffle would be asked for again forever.
+    // Every potion of a colour counts, destroyed ones held under a fixed potion too. A colour all
+    // of whose potions are destroyed is passed over, though: the delayed destroy would find none
+    // of them to set off, and the board would come back here for ever.
     static constexpr char kColors[] = "RYBGOV";
     int counts[6] = {};
+    bool standing[6] = {};
     for (int x = 1; x <= 9; ++x) {
         for (int y = 1; y <= 9; ++y) {
             const CCCellData& data = _at({x, y});
             for (int i = 0; i < 6; ++i) {
-                if (data.code == kColors[i] && !data.destroyed) {
+                if (data.code == kColors[i]) {
                     ++counts[i];
+                    standing[i] = standing[i] || !data.destroyed;
                 }
             }
         }
@@ -193,7 +196,7 @@ bool CGrid::shuffleTiles() {
     int plenty[6];
     int plentyCount = 0;
     for (int i = 0; i < 6; ++i) {
-        if (counts[i] > 2) {
+        if (counts[i] > 2 && standing[i]) {
             plenty[plentyCount++] = i;
         }
     }

@@ -60,10 +60,14 @@ bool LevelResolver::playSwap(CCCell a, CCCell b) {
     }
     ++movesMade_;
     freshAttempt_ = false;
+    // The clock runs while the move resolves; time that runs out meanwhile stops the checks,
+    // so such a move can no longer win.
+    if (!useMoveTime()) {
+        return true;
+    }
     // Even a first wave with nothing to pop (it only thawed or unblocked) goes on to the next
     // wave: the potions it freed may stand in a line, which must not stay on a settled board.
     run(grid_.needsDelayedDestroy() ? Step::DelayedDestroy : Step::PopsEnded);
-    useMoveTime();
     return true;
 }
 
@@ -89,18 +93,19 @@ bool LevelResolver::swapIsAllowed(CCCell a, CCCell b) {
     return true;
 }
 
-void LevelResolver::useMoveTime() {
+bool LevelResolver::useMoveTime() {
     GameData.elapsedTime += secondsPerMove_;
-    if (result_ != Result::Playing || GameData.secondsLeft <= 0) {
-        return;
+    if (GameData.secondsLeft <= 0) {
+        return true;
     }
     const int left = static_cast<int>(GameData.timeLimit - GameData.elapsedTime);
     if (left > 0) {
         GameData.secondsLeft = left;
-    } else {
-        GameData.secondsLeft = 0;
-        result_ = Result::Lost;
+        return true;
     }
+    GameData.secondsLeft = 0;
+    result_ = Result::Lost;
+    return false;
 }
 
 void LevelResolver::run(Step step) {

@@ -66,7 +66,8 @@ class LevelResolver : public CGridListener {
     Step shuffle();
     bool wave(bool firstAfterSwap);
     bool swapIsAllowed(CCCell a, CCCell b);
-    void useMoveTime();
+    /// Charges a move's seconds on a timed level; false when the time ran out.
+    bool useMoveTime();
     static bool goalsReached();
 
     CGrid& grid_;

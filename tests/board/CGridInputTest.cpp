@@ -131,13 +131,22 @@ TEST_F(CGridInputTest, AShuffleThatCannotMakeAMoveSchedulesAColourWithThreePotio
     for (const char* line : {"colors = 1", "R", "random color: R", "color: R has 3"}) {
         EXPECT_TRUE(log.contains(line)) << line;
     }
-    // A destroyed potion keeps its letter but can no longer be set off: two reds are too few.
-    for (const CCCell cell : {CCCell{1, 1}, CCCell{5, 1}, CCCell{9, 1}, CCCell{5, 9}, CCCell{9, 9}}) {
-        if (grid.cellToCode(cell) == 'R') {
-            grid.DestroyCell(cell);
-            break;
+    // A destroyed red held under a fixed potion still counts while others stand to be set off;
+    // once all three are destroyed there is nothing left to destroy.
+    const auto destroyReds = [&](int most) {
+        for (int x = 1; x <= 9 && most > 0; ++x) {
+            for (int y = 1; y <= 9 && most > 0; ++y) {
+                if (grid.cellToCode({x, y}) == 'R' && !grid.cellIsDestroyed({x, y})) {
+                    grid.DestroyCell({x, y});
+                    --most;
+                }
+            }
         }
-    }
+    };
+    destroyReds(1);
+    ASSERT_TRUE(grid.shuffleTiles());
+    EXPECT_EQ(grid.getDelayedColor(), 'R');
+    destroyReds(2);
     EXPECT_FALSE(grid.shuffleTiles());
 }
 

@@ -181,6 +181,15 @@ TEST_F(LevelResolverTest, ATimedLevelRunsOutOfTimeMoveByMove) {
     EXPECT_EQ(GameData.elapsedTime, 60.0);
 }
 
+TEST_F(LevelResolverTest, AWinningMoveOnATimedLevelStillTakesItsSeconds) {
+    startLevel(fixture("timed.xml"));  // the goal: use the super placed at (4, 4)
+    resolver.setSecondsPerMove(3);
+    ASSERT_TRUE(resolver.playSwap({4, 4}, {4, 5}));
+    EXPECT_EQ(resolver.result(), LevelResolver::Result::Won);
+    EXPECT_EQ(GameData.secondsLeft, 57);
+    EXPECT_EQ(GameData.elapsedTime, 3.0);
+}
+
 TEST_F(LevelResolverTest, ThePlacedSuperBecomesASuperPotionAndGoalsAreCollectible) {
     startLevel(fixture("timed.xml"));
     EXPECT_EQ(grid.cellToCode({4, 4}), '!');
