@@ -66,10 +66,14 @@ std::optional<SimSwap> SimBot::choose(CGrid& grid) {
     if (strategy_ == SimOptions::Strategy::Random) {
         return swaps[static_cast<size_t>(random_.below(static_cast<int>(swaps.size())))];
     }
+    // The trials refill from a guess of the bot's own, the same for every candidate, not from the
+    // board's source: a player cannot see which potions will drop in next, and neither may the bot.
+    RandomSource guessedRefills;
+    guessedRefills.seed(random_.next());
     size_t best = 0;
-    Gain bestGain = tryOnCopy(grid, swaps[0]);
+    Gain bestGain = tryOnCopy(grid, swaps[0], guessedRefills);
     for (size_t i = 1; i < swaps.size(); ++i) {
-        const Gain gain = tryOnCopy(grid, swaps[i]);
+        const Gain gain = tryOnCopy(grid, swaps[i], guessedRefills);
         if (gain > bestGain) {
             best = i;
             bestGain = gain;
@@ -78,11 +82,11 @@ std::optional<SimSwap> SimBot::choose(CGrid& grid) {
     return swaps[best];
 }
 
-SimBot::Gain SimBot::tryOnCopy(const CGrid& grid, const SimSwap& swap) {
+SimBot::Gain SimBot::tryOnCopy(const CGrid& grid, const SimSwap& swap, const RandomSource& refills) {
     const LevelRunFields before;
     const int progressBefore = goalProgress();
     trialGrid_.copyBoardFrom(grid);
-    trialRandom_ = grid.getRandomSource();
+    trialRandom_ = refills;
     trialResolver_.playSwap(swap.a, swap.b);
     const Gain gain{goalProgress() - progressBefore, GameData.levelScore - before.score};
     before.restore();

@@ -32,7 +32,7 @@ class SimBot {
         }
     };
 
-    Gain tryOnCopy(const CGrid& grid, const SimSwap& swap);
+    Gain tryOnCopy(const CGrid& grid, const SimSwap& swap, const RandomSource& refills);
     static int goalProgress();
 
     SimOptions::Strategy strategy_;
