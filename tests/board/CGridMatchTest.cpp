@@ -7,7 +7,7 @@
 namespace {
 
 class CGridMatchTest : public BoardTest {
-  protected:
+protected:
     int countCode(char code) const {
         return countCells(
             [this, code](CCCell c) { return grid.cellToCode(c) == code && !grid.cellIsDestroyed(c); });
@@ -194,22 +194,31 @@ TEST_F(CGridMatchTest, ASuperSwappedWithANormalPotionClearsThatColour) {
     EXPECT_EQ(GameData.levelScore, 5 * 20);
 }
 
-TEST_F(CGridMatchTest, ASuperSwappedWithABombTurnsItsColourIntoBombsForALaterDestroy) {
-    setRows({"R...R....", ".........", "R........"});
-    setPower({5, 5}, 4);
-    grid.cellSetCode({5, 4}, 'R', false);
-    setPower({5, 4}, 2);
-    swap({5, 4}, {5, 5});
-    ASSERT_TRUE(grid.checkForCombinations(true));
-    EXPECT_EQ(countDestroyed(), 0);
-    EXPECT_EQ(events.count("change"), 5);
-    EXPECT_EQ(grid.cellToType({1, 1}), 2);
-    ASSERT_TRUE(grid.needsDelayedDestroy());
-    EXPECT_EQ(grid.getDelayedColor(), 'R');
-    EXPECT_TRUE(grid.delayedDestroy());
-    EXPECT_FALSE(grid.needsDelayedDestroy());
-    EXPECT_EQ(countCode('R'), 0);
-    EXPECT_EQ(countDestroyed(), 4 + 4 + 15);  // two bombs in a corner, three in a column
+TEST_F(CGridMatchTest, ASuperSwappedWithABombOrAZapTurnsItsColourIntoThatPowerForALaterDestroy) {
+    struct Case {
+        int power;
+        int destroyed;
+    };
+    // Reds end up at (1, 1), (1, 3), (5, 3), (5, 5) and the super's own cell (5, 4).
+    for (const Case c : {Case{2, 4 + 4 + 15},        // bombs: two in a corner, three down column 5
+                         Case{3, 4 * 9 + 2 * 5}}) {  // zaps: rows 1, 3, 4, 5 and columns 1, 5
+        setRows({"R...R....", ".........", "R........"});
+        setPower({5, 5}, 4);
+        grid.cellSetCode({5, 4}, 'R', false);
+        setPower({5, 4}, c.power);
+        events.events.clear();
+        swap({5, 4}, {5, 5});
+        ASSERT_TRUE(grid.checkForCombinations(true));
+        EXPECT_EQ(countDestroyed(), 0);
+        EXPECT_EQ(events.count("change"), 5);
+        EXPECT_EQ(grid.cellToType({1, 1}), c.power);
+        ASSERT_TRUE(grid.needsDelayedDestroy());
+        EXPECT_EQ(grid.getDelayedColor(), 'R');
+        EXPECT_TRUE(grid.delayedDestroy());
+        EXPECT_FALSE(grid.needsDelayedDestroy());
+        EXPECT_EQ(countCode('R'), 0);
+        EXPECT_EQ(countDestroyed(), c.destroyed) << "power " << c.power;
+    }
 }
 
 TEST_F(CGridMatchTest, APoisonInTheBottomRowMakesAnySwapCount) {
