@@ -57,7 +57,7 @@ DESIGN = {
     9: L("bevel", "RYBGO", "R20 B20"),
     10: L("heart", "RYBG", "R30", note="milestone: the heart; completing it opens the shuffle"),
     # 11-20: frozen potions.
-    11: L("full", "RYBG", "", "frozen_three"),
+    11: L("full", "RYBGO", "R15", "frozen_vee"),
     12: L("corners", "RYBGO", "R15", "frozen_three"),
     13: L("full", "RYBGO", "", "frozen_row"),
     14: L("bevel", "RYBG", "B20", "frozen_vee"),
@@ -65,10 +65,10 @@ DESIGN = {
     16: L("corners", "RYBGO", "G20", "frozen_row"),
     17: L("ring", "RYBGO", "", "frozen_vee"),
     18: L("bevel", "RYBGO", "Y25", "frozen_two_rows"),
-    19: L("full", "RYBGO", "", "frozen_centre"),
+    19: L("full", "RYBGO", "Y20", "frozen_centre"),
     20: L("flask", "RYBGO", "O20", "frozen_vee", note="milestone: the flask; completing it opens undo"),
     # 21-30: blockers of one to three layers.
-    21: L("full", "RYBG", "", "blocked_row"),
+    21: L("full", "RYBGO", "B15", "blocked_row"),
     22: L("corners", "RYBGO", "R20", "blocked_row"),
     23: L("full", "RYBGO", "", "blocked_steps"),
     24: L("bevel", "RYBGO", "", "blocked_posts"),
@@ -77,9 +77,9 @@ DESIGN = {
     27: L("corners", "RYBGO", "G20", "blocked_middle"),
     28: L("full", "RYBGO", "", "blocked_heavy"),
     29: L("bevel", "RYBGO", "Y20", "blocked_steps frozen_centre"),
-    30: L("towers", "RYBGO", "", "blocked_heavy", note="milestone: the towers"),
+    30: L("towers", "RYBGO", "", "blocked_steps", note="milestone: the towers"),
     # 31-40: poison to bring down.
-    31: L("full", "RYBG", "P2", "poison_two"),
+    31: L("full", "RYBGO", "P2 R15", "poison_two"),
     32: L("hourglass", "RYBGO", "P3", "poison_three"),
     33: L("full", "RYBGO", "P3 R15", "poison_two"),
     34: L("ring", "RYBGO", "P4", "poison_two frozen_three"),
@@ -87,7 +87,7 @@ DESIGN = {
     36: L("full", "RYBGO", "P5", "poison_three blocked_row"),
     37: L("pillars", "RYBGO", "P4 G20", "poison_two"),
     38: L("full", "RYBGOV", "P4", "poison_three"),
-    39: L("sieve", "RYBGO", "P6", "poison_three blocked_steps"),
+    39: L("sieve", "RYBGO", "P4", "poison_three blocked_steps"),
     40: L("bowl", "RYBGO", "P5 O15", "poison_three", note="milestone: the bowl"),
     # 41-50: against the clock.
     41: L("full", "RYBG", "R25", timed=True),
@@ -101,7 +101,7 @@ DESIGN = {
     49: L("full", "RYBGOV", "R20", "blocked_steps", timed=True),
     50: L("crown", "RYBGO", "Y30", timed=True, note="milestone: the crown"),
     # 51-60: empty potions that burst next to a pop, and drop in with the refills.
-    51: L("full", "RYBG", "R20", "empties"),
+    51: L("full", "RYBGO", "R20", "empties"),
     52: L("corners", "RYBGO", "B25", "empties", empty=10),
     53: L("full", "RYBGO", "", "frozen_row empties", empty=10),
     54: L("bevel", "RYBGO", "G25", empty=20),
@@ -112,7 +112,7 @@ DESIGN = {
     59: L("sieve", "RYBGO", "O25", "blocked_posts", empty=25),
     60: L("saltire", "RYBGO", "R30", empty=15, note="milestone: the saltire"),
     # 61-70: radioactivity spreads one cell a move unless a contaminated potion is cured.
-    61: L("full", "RYBG", "R20", "radio_corners"),
+    61: L("full", "RYBGO", "R20", "radio_corners"),
     62: L("corners", "RYBGO", "B20", "radio_centre"),
     63: L("full", "RYBGO", "", "frozen_three radio_corners"),
     64: L("bevel", "RYBGO", "G25", "radio_three"),
@@ -123,7 +123,7 @@ DESIGN = {
     69: L("ring", "RYBGO", "", "blocked_steps radio_centre"),
     70: L("plus", "RYBGO", "O25", "radio_centre", note="milestone: the plus"),
     # 71-80: power potions already on the board.
-    71: L("full", "RYBG", "R25", "bombs"),
+    71: L("full", "RYBGO", "R25", "bombs"),
     72: L("corners", "RYBGO", "", "frozen_row zaps"),
     73: L("full", "RYBGO", "B30", "super_one"),
     74: L("bevel", "RYBGO", "", "blocked_heavy bombs"),
@@ -134,11 +134,11 @@ DESIGN = {
     79: L("full", "RYBGOV", "", "blocked_steps zaps", empty=10),
     80: L("crown", "RYBGO", "O30", "powers_mix", note="milestone: the crown with its jewels"),
     # 81-90: use super potions (a line of five, swapped with a neighbour).
-    81: L("full", "RYBG", "S1"),
-    82: L("full", "RYBG", "S1", "super_one"),
+    81: L("full", "RYBGO", "S1 R20"),
+    82: L("full", "RYBGO", "S2 B20", "super_one"),
     83: L("corners", "RYBGO", "S1 R20"),
     84: L("full", "RYBGO", "S1", "frozen_three"),
-    85: L("bevel", "RYBG", "S2"),
+    85: L("bevel", "RYBGO", "S2"),
     86: L("full", "RYBGO", "S1 P3", "poison_three"),
     87: L("ring", "RYBG", "S2 B20"),
     88: L("full", "RYBGO", "S1", "blocked_steps"),
@@ -161,9 +161,9 @@ DESIGN = {
     104: L("full", "RYBGOV", "B25", "radio_three"),
     105: L("crown", "RYBGO", "", "frozen_row", timed=True),
     106: L("bevel", "RYBGO", "S1 G20", "zaps"),
-    107: L("full", "RYBGOV", "", "blocked_heavy radio_centre"),
-    108: L("pillars", "RYBGOV", "P5", "poison_three", empty=10),
-    109: L("sieve", "RYBGOV", "", "frozen_two_rows blocked_middle"),
+    107: L("full", "RYBGO", "", "blocked_heavy radio_centre"),
+    108: L("pillars", "RYBGO", "P4", "poison_three", empty=10),
+    109: L("sieve", "RYBGO", "", "frozen_two_rows blocked_middle"),
     110: L("flask", "RYBGO", "R30 S1", "frozen_vee", note="the finale: the flask, everything learnt"),
     # Bonus levels: playful figures and generous limits.
     1000: L("steps", "RYBG", "R15"),
@@ -193,16 +193,42 @@ GBYGBRRYB
 RBBYRGBGB"""
 
 
+class Limits:
+    """How tight a level is: its moves (or seconds), its score for the stars, and its goal
+    counts in percent of those written in the design table."""
+
+    def __init__(self, limit, score, goal_percent=100):
+        self.limit = limit
+        self.score = score
+        self.goal_percent = goal_percent
+
+
 def read_limits():
-    """level -> (moves or seconds, score)."""
+    """level -> Limits, from limits.tsv."""
     limits = {}
-    with open(LIMITS_FILE) as file:
-        for line in file:
-            line = line.split("#")[0].strip()
-            if line:
-                number, limit, score = line.split()
-                limits[int(number)] = (int(limit), int(score))
+    if os.path.exists(LIMITS_FILE):
+        with open(LIMITS_FILE) as file:
+            for line in file:
+                fields = line.split("#")[0].split()
+                if fields:
+                    limits[int(fields[0])] = Limits(*(int(field) for field in fields[1:4]))
     return limits
+
+
+def write_limits(limits):
+    with open(LIMITS_FILE, "w") as file:
+        file.write("# level  moves-or-seconds  score  goal-percent   (tuned by tools/levels/tune_levels.py)\n")
+        for number in sorted(limits):
+            entry = limits[number]
+            file.write("%d\t%d\t%d\t%d\n" % (number, entry.limit, entry.score, entry.goal_percent))
+
+
+def default_limits(level):
+    return Limits(60 if level.timed else 25, 10000)
+
+
+def scaled(count, percent):
+    return max(1, (count * percent + 50) // 100)
 
 
 def board_cells(number, level):
@@ -238,7 +264,8 @@ def board_cells(number, level):
     return rows, elements
 
 
-def level_xml(number, level, limit, score):
+def level_xml(number, level, limits):
+    limit, score = limits.limit, limits.score
     rows, elements = board_cells(number, level)
     fill = ' fill="fixed"' if number == 1 else ""
     lines = ['<?xml version="1.0" encoding="utf-8"?>']
@@ -253,27 +280,27 @@ def level_xml(number, level, limit, score):
     lines.append('  <time seconds="%d"/>' % limit if level.timed else '  <moves count="%d"/>' % limit)
     for goal in level.goals:
         kind, count = goal[0], int(goal[1:])
+        # Poisons and supers are few and counted one by one; colour goals scale with tuning.
         if kind == "P":
             lines.append('  <poison count="%d"/>' % count)
         elif kind == "S":
             lines.append('  <super count="%d"/>' % count)
         else:
-            lines.append('  <%s count="%d"/>' % (COLOUR_GOALS[kind], count))
+            lines.append('  <%s count="%d"/>' % (COLOUR_GOALS[kind], scaled(count, limits.goal_percent)))
     lines.append("</level>")
     return "\n".join(lines) + "\n"
 
 
-def default_limit(level):
-    return 60 if level.timed else 25
+def write_levels(limits, numbers=None):
+    os.makedirs(LEVELS_DIR, exist_ok=True)
+    for number, level in sorted(DESIGN.items()):
+        if numbers is None or number in numbers:
+            with open(os.path.join(LEVELS_DIR, "%d.xml" % number), "w") as file:
+                file.write(level_xml(number, level, limits.get(number) or default_limits(level)))
 
 
 def main():
-    limits = read_limits()
-    os.makedirs(LEVELS_DIR, exist_ok=True)
-    for number, level in sorted(DESIGN.items()):
-        limit, score = limits.get(number, (default_limit(level), 10000))
-        with open(os.path.join(LEVELS_DIR, "%d.xml" % number), "w") as file:
-            file.write(level_xml(number, level, limit, score))
+    write_levels(read_limits())
     print("wrote %d level files into %s" % (len(DESIGN), os.path.relpath(LEVELS_DIR, ROOT)))
 
 
