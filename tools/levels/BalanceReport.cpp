@@ -98,6 +98,9 @@ std::string difficultySvg(const std::vector<BalanceRow>& rows) {
         const int slot = static_cast<int>(i) + (static_cast<int>(i) >= regular ? kGap : 0);
         return kLeft + step * (slot + 0.5);
     };
+    const auto groupEndsAt = [&](size_t i) {
+        return i + 1 == rows.size() || (rows[i].number < 1000) != (rows[i + 1].number < 1000);
+    };
     const auto yOf = [&](double percent) { return kTop + (kHeight - kTop - kBottom) * (1.0 - percent / 100.0); };
     std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
                       std::to_string(kHeight) + "\" font-family=\"sans-serif\" font-size=\"12\">\n" +
@@ -118,21 +121,25 @@ std::string difficultySvg(const std::vector<BalanceRow>& rows) {
                  fixed(yOf(rows[i].band.high), 1) + " ";
         lower = fixed(x1, 1) + "," + fixed(yOf(rows[i].band.low), 1) + " " + fixed(x0, 1) + "," +
                 fixed(yOf(rows[i].band.low), 1) + " " + lower;
-        const bool groupEnds = i + 1 == rows.size() || (rows[i].number < 1000) != (rows[i + 1].number < 1000);
-        if (groupEnds) {
-            svg += "<polygon points=\"" + upper + lower + "\" fill=\"#b8e6b8\" fill-opacity=\"0.7\"/>\n";
+        if (groupEndsAt(i)) {
+            svg += "<polygon points=\"" + upper + lower + "\" fill=\"#b8e6b8\" stroke=\"none\"/>\n";
             upper.clear();
             lower.clear();
         }
     }
+    // Regular and bonus levels are drawn apart: no line bridges the gap between them.
     const auto line = [&](bool greedy, const char* colour, double width) {
-        std::string points;
+        std::string lines, points;
         for (size_t i = 0; i < rows.size(); ++i) {
             const double percent = greedy ? rows[i].stats.greedyWinPercent() : rows[i].stats.randomWinPercent();
             points += fixed(xOf(i), 1) + "," + fixed(yOf(percent), 1) + " ";
+            if (groupEndsAt(i)) {
+                lines += "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour +
+                         "\" stroke-width=\"" + fixed(width, 1) + "\"/>\n";
+                points.clear();
+            }
         }
-        return "<polyline points=\"" + points + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"" +
-               fixed(width, 1) + "\"/>\n";
+        return lines;
     };
     svg += line(false, "#999", 1.2) + line(true, "#1f5fbf", 1.8);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -140,7 +147,7 @@ std::string difficultySvg(const std::vector<BalanceRow>& rows) {
                "\" r=\"2.6\" fill=\"" + (rows[i].inBand() ? "#1f5fbf" : "#d62020") + "\"><title>" +
                levelLabel(rows[i].number) + ": " + fixed(rows[i].stats.greedyWinPercent(), 1) + " %</title></circle>\n";
         const int n = rows[i].number;
-        if (n % 10 == 0 || n == 1 || n >= 1000) {
+        if (n % 10 == 0 || n == 1 || (n >= 1000 && (n - 1000) % 2 == 0)) {
             const std::string label = n >= 1000 ? "B" + std::to_string(n - 999) : std::to_string(n);
             svg += "<text x=\"" + fixed(xOf(i), 1) + "\" y=\"" + std::to_string(kHeight - kBottom + 16) +
                    "\" text-anchor=\"middle\" font-size=\"10\">" + label + "</text>\n";
