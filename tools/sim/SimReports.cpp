@@ -1,16 +1,14 @@
 #include "SimReports.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "JsonLine.h"
-#include "SimBot.h"
+#include "ProgressBar.h"
+#include "SimPlay.h"
 #include "SimGame.h"
 #include "state/CGameData.h"
 
@@ -85,37 +83,6 @@ void printMove(const SimOptions& options, SimGame& game, int move, const SimSwap
     std::printf("%s\n", line.str().c_str());
 }
 
-/// The entry at a percentile of sorted values, by nearest rank.
-int percentile(const std::vector<int>& sorted, int percent) {
-    const auto rank = static_cast<size_t>(std::ceil(percent / 100.0 * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
-}
-
-class ProgressBar {
-  public:
-    explicit ProgressBar(int total) : total_(total), shown_(total >= 100 && isatty(STDERR_FILENO)) {}
-    ~ProgressBar() {
-        if (shown_) {
-            std::fprintf(stderr, "\n");
-        }
-    }
-
-    void update(int done) {
-        const int percent = done * 100 / total_;
-        if (!shown_ || percent == lastPercent_) {
-            return;
-        }
-        lastPercent_ = percent;
-        const std::string bar(static_cast<size_t>(percent / 2), '#');
-        std::fprintf(stderr, "\r[%-50s] %3d%%", bar.c_str(), percent);
-    }
-
-  private:
-    int total_;
-    bool shown_;
-    int lastPercent_ = -1;
-};
-
 }  // namespace
 
 int runMoves(const SimOptions& options, const std::string& levelText) {
@@ -154,22 +121,16 @@ int runGames(const SimOptions& options, const std::string& levelText) {
     const auto started = std::chrono::steady_clock::now();
     for (int i = 0; i < options.games; ++i) {
         const uint32_t seed = options.seed + static_cast<uint32_t>(i);
-        SimGame game(options.levelPath, levelText, seed, options.secondsPerMove);
-        if (!game.loaded()) {
+        const SimOutcome outcome = playBotGame(options.levelPath, levelText, seed, options.strategy,
+                                               options.secondsPerMove, options.maxMoves);
+        if (!outcome.loaded) {
             std::fprintf(stderr, "vialora-sim: cannot read level %s\n", options.levelPath.c_str());
             return 1;
         }
-        SimBot bot(options.strategy, seed);
-        while (game.playing() && game.resolver().movesMade() < options.maxMoves) {
-            const auto swap = bot.choose(game.grid());
-            if (!swap || !game.resolver().playSwap(swap->a, swap->b)) {
-                break;
-            }
-        }
-        wins += game.resolver().result() == LevelResolver::Result::Won ? 1 : 0;
-        scores.push_back(game.endScore());
-        ++stars[static_cast<size_t>(game.resolver().stars())];
-        movesUsed += game.resolver().movesMade();
+        wins += outcome.won ? 1 : 0;
+        scores.push_back(outcome.score);
+        ++stars[static_cast<size_t>(outcome.stars)];
+        movesUsed += outcome.movesUsed;
         progress.update(i + 1);
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -186,8 +147,8 @@ int runGames(const SimOptions& options, const std::string& levelText) {
             .add("wins", wins)
             .add("winRate", wins / games, 4)
             .add("scoreMean", scoreSum / games, 1)
-            .add("scoreP50", percentile(scores, 50))
-            .add("scoreP90", percentile(scores, 90))
+            .add("scoreP50", percentileOfSorted(scores, 50))
+            .add("scoreP90", percentileOfSorted(scores, 90))
             .add("stars", std::vector<int>(stars.begin(), stars.end()))
             .add("movesUsedMean", static_cast<double>(movesUsed) / games, 2)
             .add("gamesPerSecond", gamesPerSecond, 1);
@@ -198,8 +159,8 @@ int runGames(const SimOptions& options, const std::string& levelText) {
                 options.strategy == SimOptions::Strategy::Greedy ? "greedy" : "random", options.seed,
                 options.seed + static_cast<uint32_t>(options.games - 1));
     std::printf("wins        %d (%.1f %%)\n", wins, 100.0 * wins / games);
-    std::printf("score       mean %.1f, p50 %d, p90 %d\n", scoreSum / games, percentile(scores, 50),
-                percentile(scores, 90));
+    std::printf("score       mean %.1f, p50 %d, p90 %d\n", scoreSum / games, percentileOfSorted(scores, 50),
+                percentileOfSorted(scores, 90));
     std::printf("stars       0: %d, 1: %d, 2: %d, 3: %d\n", stars[0], stars[1], stars[2], stars[3]);
     std::printf("moves used  mean %.2f\n", static_cast<double>(movesUsed) / games);
     std::printf("speed       %.1f games per second\n", gamesPerSecond);
