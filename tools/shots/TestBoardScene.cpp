@@ -16,7 +16,7 @@ struct Colour {
     const char* image;
 };
 
-const Colour kColours[] = {{'R', "red_potion.png"},  {'Y', "yellow_potion.png"}, {'B', "blue_potion.png"},
+const Colour kColours[] = {{'R', "red_potion.png"},   {'Y', "yellow_potion.png"}, {'B', "blue_potion.png"},
                            {'G', "green_potion.png"}, {'O', "orange_potion.png"}, {'V', "purple_potion.png"}};
 
 struct Row {
@@ -66,7 +66,8 @@ public:
 
 private:
     Vec2 cellCentre(int row, int column) const {
-        return topLeft_ + Vec2((static_cast<float>(column) + 0.5f) * cell_, -(static_cast<float>(row) + 0.5f) * cell_);
+        return topLeft_ +
+               Vec2((static_cast<float>(column) + 0.5f) * cell_, -(static_cast<float>(row) + 0.5f) * cell_);
     }
 
     Scene& scene_;
@@ -84,7 +85,8 @@ std::shared_ptr<Scene> testBoardScene() {
     const Size window = Director::instance().getWinSize();
     scene->addChild(LayerColor::create({0, 100, 180, 255}, window.width, window.height), -5);
 
-    const float cell = static_cast<float>(cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height));
+    const float cell =
+        static_cast<float>(cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height));
     const float tileScale = levelTileScale(cell);
     const int columns = static_cast<int>(std::size(kColours));
     const int rows = static_cast<int>(std::size(kTypeRows)) + 1;
@@ -102,7 +104,8 @@ std::shared_ptr<Scene> testBoardScene() {
     }
     sheet.label(row, "other");
     for (int column = 0; column < static_cast<int>(std::size(kOthers)); ++column) {
-        sheet.potion(row, column, kOthers[column].code, kOthers[column].image, kOthers[column].type, tileScale);
+        sheet.potion(row, column, kOthers[column].code, kOthers[column].image, kOthers[column].type,
+                     tileScale);
     }
     return scene;
 }
