@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/AppDelegate.h"
 #include "engine/Director.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioEngine.h"
@@ -22,7 +21,6 @@
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "platform/ScriptedDialogs.h"
-#include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -43,7 +41,8 @@ std::string readWholeFile(const std::string& path) {
 
 }  // namespace
 
-DesktopHost::DesktopHost(HostOptions options) : options_(std::move(options)) {}
+DesktopHost::DesktopHost(HostOptions options, AppDelegate::SceneFactory firstScene)
+    : options_(std::move(options)), firstScene_(std::move(firstScene)) {}
 
 DesktopHost::~DesktopHost() {
     Director::instance().reset();
@@ -59,7 +58,7 @@ int DesktopHost::run() {
     if (!setUp()) {
         return 1;
     }
-    app_ = std::make_unique<AppDelegate>(*this, SplashScene::scene);
+    app_ = std::make_unique<AppDelegate>(*this, firstScene_);
     app_->applicationDidFinishLaunching();
 
     Uint64 last = SDL_GetPerformanceCounter();

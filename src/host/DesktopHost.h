@@ -3,14 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "app/AppDelegate.h"
 #include "app/GameView.h"
 #include "engine/files/FileUtils.h"
 #include "host/CommandLine.h"
 #include "host/HostInput.h"
 #include "host/InputScript.h"
 #include "platform/Settings.h"
+#include "screens/SplashScene.h"
 
-class AppDelegate;
 class AudioEngine;
 class DesktopHostActivity;
 class Dialogs;
@@ -27,7 +28,8 @@ union SDL_Event;
 /// input script, taking screenshots on request.
 class DesktopHost : public GameView {
 public:
-    explicit DesktopHost(HostOptions options);
+    /// `firstScene` is the scene the game opens with: the splash, or a tool's own scene.
+    explicit DesktopHost(HostOptions options, AppDelegate::SceneFactory firstScene = SplashScene::scene);
     ~DesktopHost() override;
 
     /// Runs until the window closes, the frames asked for are done or the script quits;
@@ -54,6 +56,7 @@ private:
     bool finished() const;
 
     HostOptions options_;
+    AppDelegate::SceneFactory firstScene_;
     std::unique_ptr<DesktopHostActivity> activity_;
     Settings settings_;
     FileUtils files_;

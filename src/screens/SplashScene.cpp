@@ -107,18 +107,7 @@ bool SplashScene::init() {
     addPotion(*this, "Potions/orange_potion.png", kOrangePotion, {255, 230, 130}, 15, tileScale_);
     addPotion(*this, "Potions/red_potion.png", kRedPotion, {255, 150, 150}, 0, 1.1f * tileScale_);
 
-    const std::pair<const char*, float> grayFactors[] = {
-        {"Potions/blue_potion.png", 2.0f},   {"Potions/green_potion.png", 1.3f},  {"Potions/orange_potion.png", 1.2f},
-        {"Potions/red_potion.png", 2.5f},    {"Potions/yellow_potion.png", 1.0f}, {"Potions/purple_potion.png", 2.5f},
-        {"Potions/poison_potion.png", 2.0f}, {"Potions/empty_potion.png", 2.0f},  {"menu.png", 1.0f}};
-    for (const auto& [path, factor] : grayFactors) {
-        saveAsGrayScale(path, factor);
-    }
-    for (const char* path : kColourPotions) {
-        saveAsWhite(path);
-    }
-    saveAsWhite("Potions/empty_potion.png");
-    saveAsWhite("Potions/poison_potion.png");
+    writeGrayAndWhiteImages();
 
     GameData.loadingInProgress = true;
     std::thread(loadSavedProgress, std::ref(GameData)).detach();
@@ -129,11 +118,7 @@ bool SplashScene::init() {
 }
 
 void SplashScene::onEnter() {
-    for (const char* variant : {"bomb", "zap", "super"}) {
-        for (const char* potion : kColourPotions) {
-            maskedSpriteWithSprite(potion, variant);
-        }
-    }
+    writePowerUpImages();
     Layer::onEnter();
 }
 
@@ -171,6 +156,29 @@ void SplashScene::calculateTileScale(float cellSize) {
     auto reference = Sprite::create(GameData.getResourcePath("Potions/green_potion.png"));
     const int height = reference ? static_cast<int>(reference->getBoundingBox().size.height) : 0;
     tileScale_ = tileScaleFor(cellSize, height);
+}
+
+void SplashScene::writeGrayAndWhiteImages() {
+    const std::pair<const char*, float> grayFactors[] = {
+        {"Potions/blue_potion.png", 2.0f},   {"Potions/green_potion.png", 1.3f},  {"Potions/orange_potion.png", 1.2f},
+        {"Potions/red_potion.png", 2.5f},    {"Potions/yellow_potion.png", 1.0f}, {"Potions/purple_potion.png", 2.5f},
+        {"Potions/poison_potion.png", 2.0f}, {"Potions/empty_potion.png", 2.0f},  {"menu.png", 1.0f}};
+    for (const auto& [path, factor] : grayFactors) {
+        saveAsGrayScale(path, factor);
+    }
+    for (const char* path : kColourPotions) {
+        saveAsWhite(path);
+    }
+    saveAsWhite("Potions/empty_potion.png");
+    saveAsWhite("Potions/poison_potion.png");
+}
+
+void SplashScene::writePowerUpImages() {
+    for (const char* variant : {"bomb", "zap", "super"}) {
+        for (const char* potion : kColourPotions) {
+            maskedSpriteWithSprite(potion, variant);
+        }
+    }
 }
 
 void SplashScene::saveAsWhite(const std::string& path) {

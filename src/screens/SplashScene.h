@@ -28,6 +28,11 @@ public:
     float getTileScale() const { return tileScale_; }
     bool hasSwitched() const { return sceneSwitched_; }
 
+    /// The grey and white variants of every potion image and the grey menu (set-up).
+    static void writeGrayAndWhiteImages();
+    /// The bomb, zap and super variants of every colour (on entering).
+    static void writePowerUpImages();
+
     static void saveAsWhite(const std::string& path);
     static void saveAsGrayScale(const std::string& path, float factor);
     static void maskedSpriteWithSprite(const std::string& potionPath, const std::string& variant);

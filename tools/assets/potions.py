@@ -512,15 +512,19 @@ def draw_bomb_mask(c):
 
 
 def draw_super_mask(c):
-    """Shown on a zap potion (clears its row and column): a bright cross of beams."""
+    """Shown on a zap potion (clears its row and column): a bright cross of beams.
+
+    The game tints it with the potion's own light tint, so only solid beams stand out from the
+    potion; soft ones, bright at their middle line only, vanish."""
     ctx = c.ctx
+    beam = [(0, (1, 1, 1, 0)), (0.25, (1, 1, 1, 1)), (0.75, (1, 1, 1, 1)), (1, (1, 1, 1, 0))]
     for horizontal in (True, False):
         if horizontal:
-            g = linear(0, 17.5, 0, 27.5, [(0, (1, 1, 1, 0)), (0.5, (1, 1, 1, 1)), (1, (1, 1, 1, 0))])
-            ctx.rectangle(0, 17.5, SIZE, 10)
+            g = linear(0, 18.5, 0, 26.5, beam)
+            ctx.rectangle(0, 18.5, SIZE, 8)
         else:
-            g = linear(13, 0, 23, 0, [(0, (1, 1, 1, 0)), (0.5, (1, 1, 1, 1)), (1, (1, 1, 1, 0))])
-            ctx.rectangle(13, 0, 10, SIZE)
+            g = linear(14, 0, 22, 0, beam)
+            ctx.rectangle(14, 0, 8, SIZE)
         ctx.set_source(g)
         ctx.fill()
     for d in (-1, 1):

@@ -56,7 +56,9 @@ def draw_popup(c):
 
 
 def draw_big_bubble(c):
-    soap_bubble(c.ctx, 20, 20, 19, 0.12, 0.85, 1.4)
+    # Half a potion wide: the splash and the map grow these bubbles to about their full size
+    # inside a potion or a map button, where they must stay small.
+    soap_bubble(c.ctx, 10, 10, 9.5, 0.12, 0.85, 1.0)
 
 
 def draw_bubble(c):
@@ -465,7 +467,7 @@ def images():
     return {
         "popup.png": (320, 320, draw_popup),
         "menu.png": (320, 256, draw_menu),
-        "big_bubble.png": (40, 40, draw_big_bubble),
+        "big_bubble.png": (20, 20, draw_big_bubble),
         "bubble.png": (12, 12, draw_bubble),
         "smoke.png": (32, 32, draw_smoke),
         "orbDot.png": (8, 8, draw_orb_dot),

@@ -1,11 +1,13 @@
-// The engine's node tree drawn headless through SDL: transforms, tints, layers and order.
+// The engine's node tree drawn headless through SDL: transforms, tints, layers, order, text.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 
 #include "ImagePixels.h"
 #include "TempDir.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/LayerGradient.h"
 #include "engine/Scene.h"
@@ -29,6 +31,7 @@ protected:
         director.reset();
         director.setWinSize({64, 48});
         director.setTextureSource(&textures);
+        director.setFileSource(&files);
         scene = Scene::create();
         director.runWithScene(scene);
     }
@@ -36,6 +39,23 @@ protected:
     void TearDown() override {
         director.reset();
         director.setTextureSource(nullptr);
+        director.setFileSource(nullptr);
+    }
+
+    // A page of opaque white where the glyph rectangles are, transparent elsewhere.
+    void writeGlyphPage(const std::string& name, int width, int height, std::initializer_list<Rect> glyphs) {
+        Image page(width, height);
+        for (const Rect& glyph : glyphs) {
+            for (int y = static_cast<int>(glyph.origin.y);
+                 y < static_cast<int>(glyph.origin.y + glyph.size.height); ++y) {
+                for (int x = static_cast<int>(glyph.origin.x);
+                     x < static_cast<int>(glyph.origin.x + glyph.size.width); ++x) {
+                    uint8_t* p = page.pixel(x, y);
+                    p[0] = p[1] = p[2] = p[3] = 255;
+                }
+            }
+        }
+        page.savePng(dir.path() + name);
     }
 
     Image frame() {
@@ -127,6 +147,35 @@ TEST_F(SceneRendering, AGradientRunsFromStartToEndAlongItsDirection) {
     EXPECT_LT(top[2], 25);
     EXPECT_GT(bottom[2], 230);
     EXPECT_LT(bottom[0], 25);
+}
+
+TEST_F(SceneRendering, ABitmapFontLabelDrawsEachGlyphAtItsPenPosition) {
+    // "A": 4 × 6, 2 px below the line's top, advancing 6; "b": 3 × 8, 1 px right of its pen.
+    std::ofstream(dir.path() + "tiny.fnt")
+        << "common lineHeight=8 base=8 scaleW=16 scaleH=8 pages=1\n"
+           "page id=0 file=\"tiny.png\"\n"
+           "char id=65 x=0 y=0 width=4 height=6 xoffset=0 yoffset=2 xadvance=6\n"
+           "char id=98 x=8 y=0 width=3 height=8 xoffset=1 yoffset=0 xadvance=5\n";
+    writeGlyphPage("tiny.png", 16, 8, {Rect(0, 0, 4, 6), Rect(8, 0, 3, 8)});
+    auto label = Label::createWithBMFont("tiny.fnt", "Ab");
+    ASSERT_TRUE(label);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 10);
+    label->setColor({255, 0, 0});
+    scene->addChild(label);
+
+    // So "A" covers x 10–13, y 10–15 and "b" x 17–19, y 10–17 (y up).
+    const Image image = frame();
+    const Rgba red{255, 0, 0, 255};
+    const Rgba black{0, 0, 0, 255};
+    EXPECT_EQ(at(image, 10, 10), red) << "A's lower-left corner";
+    EXPECT_EQ(at(image, 13, 15), red) << "A's upper-right corner";
+    EXPECT_EQ(at(image, 11, 16), black) << "A starts 2 px below the line's top";
+    EXPECT_EQ(at(image, 15, 12), black) << "the gap between the glyphs";
+    EXPECT_EQ(at(image, 16, 12), black) << "b's x offset";
+    EXPECT_EQ(at(image, 17, 10), red) << "b's lower-left corner";
+    EXPECT_EQ(at(image, 19, 17), red) << "b's upper-right corner";
+    EXPECT_EQ(at(image, 20, 12), black) << "nothing after b";
 }
 
 }  // namespace

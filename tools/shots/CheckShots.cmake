@@ -1,0 +1,11 @@
+# Runs vialora-shots into a fresh folder and checks that every screenshot was written.
+file(REMOVE_RECURSE ${OUT})
+execute_process(COMMAND ${SHOTS} ${OUT} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "vialora-shots failed (${status}): ${errors}")
+endif()
+foreach(shot splash-0.5s.png splash-1.5s.png board.png data/bomb_red_potion.png)
+    if(NOT EXISTS ${OUT}/${shot})
+        message(FATAL_ERROR "vialora-shots did not write ${shot}")
+    endif()
+endforeach()

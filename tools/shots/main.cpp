@@ -1,0 +1,75 @@
+// vialora-shots: headless screenshots for looking at the art. Runs the game's own host twice:
+// the real launch into the splash (shots at 0.5 s and 1.5 s), then a sheet of every potion.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestBoardScene.h"
+#include "host/CommandLine.h"
+#include "host/DesktopHost.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vialora-shots OUTDIR [vialora options, e.g. --device tablet-hd]\n"
+    "writes OUTDIR/splash-0.5s.png, splash-1.5s.png and board.png (the save and the derived\n"
+    "images go to OUTDIR/data unless --data-dir says otherwise)\n";
+
+// Frames of the potion sheet before its shot: the power-up shake and flash are over by then.
+constexpr int kBoardFrames = 90;
+
+int runSplash(HostOptions options, const std::string& out) {
+    const std::string script = out + "splash.script";
+    std::ofstream(script) << "0.5 screenshot " << out << "splash-0.5s.png\n"
+                          << "1.5 screenshot " << out << "splash-1.5s.png\n"
+                          << "1.5 quit\n";
+    options.script = script;
+    const int status = DesktopHost(options).run();
+    // The splash's loading thread writes the game data; the next launch must not meet it.
+    while (GameData.loadingInProgress) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return status;
+}
+
+int runBoard(HostOptions options, const std::string& out) {
+    options.frames = kBoardFrames;
+    options.screenshot = out + "board.png";
+    return DesktopHost(options, testBoardScene).run();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argv[1][0] == '-') {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
+    const std::string out = std::string(argv[1]) + "/";
+    CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 2, argv + argc));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "vialora-shots: %s\n%s", parsed.error.c_str(), kUsage);
+        return 2;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(out, error);
+    HostOptions& options = parsed.options;
+    options.headless = true;
+    if (options.dataDir.empty()) {
+        options.dataDir = out + "data";
+    }
+    // The same bubbles and sparkles every time, so two runs can be compared.
+    if (!options.seed) {
+        options.seed = 1;
+    }
+    const int status = runSplash(options, out) | runBoard(options, out);
+    if (status == 0) {
+        std::printf("Screenshots are in %s\n", out.c_str());
+    }
+    return status;
+}
