@@ -493,15 +493,18 @@ def draw_block1(c):
 # ---- power masks: drawn over each colour potion through its alpha (see the splash's generator)
 
 def draw_bomb_mask(c):
-    """Bomb (blasts the 3 x 3 around it): a hot core with a burst and dark scorched rings."""
+    """Bomb (blasts the 3 x 3 around it): a hot core with a burst inside dark scorched rings.
+
+    The game tints it with the potion's own light tint; the dark rings keep their contrast under
+    any tint, so a bomb reads at a glance even at board size."""
     ctx = c.ctx
     ctx.rectangle(0, 0, SIZE, SIZE)
     ctx.set_source(radial(18, 22, 0, 20, [(0, (1, 1, 1, 0.0)), (0.6, (0, 0, 0, 0.0)), (1, (0, 0, 0, 0.55))]))
     ctx.fill()
-    for r, a in ((12.5, 0.55), (8.5, 0.4)):
+    for r, width, a in ((12.0, 2.6, 0.8), (7.8, 2.0, 0.7)):
         circle(ctx, 18, 22.5, r)
-        source(ctx, (1, 1, 1, a))
-        ctx.set_line_width(1.2)
+        source(ctx, (0.05, 0.02, 0.0, a))
+        ctx.set_line_width(width)
         ctx.stroke()
     star_path(ctx, 18, 22.5, 9.0, 3.6, 8, -math.pi / 2)
     ctx.set_source(radial(18, 22.5, 0, 9, [(0, (1, 1, 1, 1.0)), (0.5, (1, 1, 0.9, 0.85)), (1, (1, 1, 1, 0.2))]))
@@ -518,6 +521,12 @@ def draw_super_mask(c):
     potion; soft ones, bright at their middle line only, vanish."""
     ctx = c.ctx
     beam = [(0, (1, 1, 1, 0)), (0.25, (1, 1, 1, 1)), (0.75, (1, 1, 1, 1)), (1, (1, 1, 1, 0))]
+    # Dark edges along both beams first: they keep the cross crisp under a light tint.
+    for x, y, w, h in ((0, 18.5, SIZE, 8), (14, 0, 8, SIZE)):
+        ctx.rectangle(x, y, w, h)
+        source(ctx, (0.05, 0.05, 0.1, 0.75))
+        ctx.set_line_width(1.6)
+        ctx.stroke()
     for horizontal in (True, False):
         if horizontal:
             g = linear(0, 18.5, 0, 26.5, beam)
