@@ -8,7 +8,7 @@
 /// The 11 x 11 cell records of a board: the 9 x 9 playing field and the border ring around it
 /// (index 0 and 10), which exists but is never played.
 class CCCellDataArray {
-  public:
+public:
     static constexpr int kSide = 11;
 
     /// The record at (x, y), each 0 to 10. Outside that range the error is logged
@@ -25,7 +25,7 @@ class CCCellDataArray {
 
     bool operator==(const CCCellDataArray& other) const { return records_ == other.records_; }
 
-  private:
+private:
     CCCellData& outsideRecord();
     static const CCCellData& blankRecord();
 

@@ -13,7 +13,7 @@ namespace {
 
 /// Stands in for the scene until one is set, so the board never has to ask.
 class SilentListener : public CGridListener {
-  public:
+public:
     void OnNewTile(CCCell) override {}
     void OnMoveTile(CCCell, CCCell) override {}
     void OnThawTile(CCCell) override {}

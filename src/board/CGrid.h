@@ -21,7 +21,7 @@ class RandomSource;
 ///     grid.cellSwap(a, b);
 ///     if (grid.checkForCombinations(true)) { ... }
 class CGrid {
-  public:
+public:
     CGrid();
 
     // Set-up and geometry.
@@ -152,7 +152,7 @@ class CGrid {
     void restoreBoardState();
     int getHistoryCount() const { return static_cast<int>(history.size()); }
 
-  private:
+private:
     void _applyPoisonRule();
     bool _specialSwap();
     void _hitCross(CCCell centre, int halfWidth);

@@ -5,7 +5,7 @@
 /// What the board reports to the level scene. Each call comes after the board data has been
 /// updated. The board holds no sprites; the scene animates what it hears here.
 class CGridListener {
-  public:
+public:
     virtual ~CGridListener() = default;
 
     /// A new potion was written into the cell (dropping in from above).

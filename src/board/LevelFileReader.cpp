@@ -21,7 +21,7 @@ constexpr int kSuperGoal = 9;
 
 /// One element of a level file being read, with the log line a malformed one gets.
 class ElementReader {
-  public:
+public:
     ElementReader(const std::string& path, const tinyxml2::XMLElement& element)
         : path_(path), element_(element) {}
 
@@ -78,14 +78,14 @@ class ElementReader {
         return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
     }
 
-  private:
+private:
     const std::string& path_;
     const tinyxml2::XMLElement& element_;
 };
 
 /// Fills a board from one parsed level document.
 class LevelBuilder {
-  public:
+public:
     LevelBuilder(const std::string& path, CGrid& grid, int& goalKinds)
         : path_(path), grid_(grid), goalKinds_(goalKinds) {}
 
@@ -102,7 +102,7 @@ class LevelBuilder {
         goalKinds_ += blockedSeen_ ? 1 : 0;
     }
 
-  private:
+private:
     void readRootAttributes(const tinyxml2::XMLElement& root) {
         const ElementReader reader(path_, root);
         if (const char* colors = root.Attribute("colors")) {

@@ -14,7 +14,7 @@ class CGrid;
 ///     int goalKinds = 0;
 ///     reader.load("Levels/12.xml", grid, goalKinds);
 class LevelFileReader {
-  public:
+public:
     /// Gives the whole content of a file, or nothing when it cannot be read.
     using FileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
@@ -28,6 +28,6 @@ class LevelFileReader {
 
     static std::optional<std::string> readFromDisk(const std::string& path);
 
-  private:
+private:
     FileReader readFile_;
 };

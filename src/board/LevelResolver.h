@@ -17,7 +17,7 @@ class CGrid;
 ///     resolver.start();
 ///     resolver.playSwap({4, 5}, {5, 5});
 class LevelResolver : public CGridListener {
-  public:
+public:
     enum class Result { Playing, Won, Lost };
 
     explicit LevelResolver(CGrid& grid);
@@ -53,7 +53,7 @@ class LevelResolver : public CGridListener {
     void OnSwapTile(CCCell a, CCCell b) override;
     void OnMakeRadioActive(CCCell cell) override;
 
-  private:
+private:
     /// The scene's callbacks that carry a move on.
     enum class Step { PopsEnded, FallsEnded, DelayedDestroy, DelayedCheck, FallComplete, Waiting };
 

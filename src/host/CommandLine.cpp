@@ -25,8 +25,8 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     int w = 0;
     int h = 0;
-    if (x == std::string::npos || !parsePositive(text.substr(0, x), w) || !parsePositive(text.substr(x + 1), h) ||
-        w > 16384 || h > 16384) {
+    if (x == std::string::npos || !parsePositive(text.substr(0, x), w) ||
+        !parsePositive(text.substr(x + 1), h) || w > 16384 || h > 16384) {
         return false;
     }
     width = w;
@@ -35,9 +35,10 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 bool parseDevice(const std::string& text, HostOptions::Device& device) {
-    static const std::map<std::string, HostOptions::Device> names{{"phone", HostOptions::Device::Phone},
-                                                                  {"tablet", HostOptions::Device::Tablet},
-                                                                  {"tablet-hd", HostOptions::Device::TabletHd}};
+    static const std::map<std::string, HostOptions::Device> names{
+        {"phone", HostOptions::Device::Phone},
+        {"tablet", HostOptions::Device::Tablet},
+        {"tablet-hd", HostOptions::Device::TabletHd}};
     const auto found = names.find(text);
     if (found == names.end()) {
         return false;
@@ -68,8 +69,9 @@ const std::map<std::string, ValueFlag>& valueFlags() {
               return o.windowSizeGiven;
           },
           "WIDTHxHEIGHT in pixels, for instance 540x960"}},
-        {"--device", {[](HostOptions& o, const std::string& v) { return parseDevice(v, o.device); },
-                      "phone, tablet or tablet-hd"}},
+        {"--device",
+         {[](HostOptions& o, const std::string& v) { return parseDevice(v, o.device); },
+          "phone, tablet or tablet-hd"}},
         {"--frames",
          {[](HostOptions& o, const std::string& v) {
               int frames = 0;

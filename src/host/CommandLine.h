@@ -14,14 +14,14 @@ struct HostOptions {
     bool windowSizeGiven = false;
     Device device = Device::Window;  ///< Window: the screen reported to the game is the window.
     bool headless = false;
-    std::optional<int> frames;       ///< Stop after this many frames.
-    std::string screenshot;          ///< Written after the last frame.
-    int screenshotEvery = 0;         ///< With screenshotDir: a screenshot every N frames.
+    std::optional<int> frames;  ///< Stop after this many frames.
+    std::string screenshot;     ///< Written after the last frame.
+    int screenshotEvery = 0;    ///< With screenshotDir: a screenshot every N frames.
     std::string screenshotDir;
-    std::string script;              ///< Timed input, see InputScript.h.
-    std::string dataDir;             ///< Empty: the default user directory.
-    std::string assetsDir;           ///< Empty: the assets folder of the build.
-    std::optional<uint32_t> seed;    ///< Fixes the random source for replays.
+    std::string script;            ///< Timed input, see InputScript.h.
+    std::string dataDir;           ///< Empty: the default user directory.
+    std::string assetsDir;         ///< Empty: the assets folder of the build.
+    std::optional<uint32_t> seed;  ///< Fixes the random source for replays.
     bool showVersion = false;
     bool showHelp = false;
 };

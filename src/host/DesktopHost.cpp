@@ -88,8 +88,9 @@ bool DesktopHost::setUp() {
     if (!options_.script.empty()) {
         script_ = parseInputScript(readWholeFile(options_.script));
         if (!script_.error.empty() || script_.commands.empty()) {
-            std::fprintf(stderr, "vialora: %s: %s\n", options_.script.c_str(),
-                         script_.error.empty() ? "no commands (or the file cannot be read)" : script_.error.c_str());
+            std::fprintf(
+                stderr, "vialora: %s: %s\n", options_.script.c_str(),
+                script_.error.empty() ? "no commands (or the file cannot be read)" : script_.error.c_str());
             return false;
         }
     }
@@ -251,7 +252,8 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 enterBackground();
             } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
                        event.window.event == SDL_WINDOWEVENT_SHOWN) {
@@ -270,7 +272,8 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
 
 void DesktopHost::runDueScriptCommands() {
     using Kind = ScriptCommand::Kind;
-    while (nextCommand_ < script_.commands.size() && script_.commands[nextCommand_].time <= hostSeconds_ + 1e-9) {
+    while (nextCommand_ < script_.commands.size() &&
+           script_.commands[nextCommand_].time <= hostSeconds_ + 1e-9) {
         const ScriptCommand& command = script_.commands[nextCommand_++];
         const Vec2 point{command.x, command.y};
         switch (command.kind) {

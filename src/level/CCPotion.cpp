@@ -56,7 +56,8 @@ bool CCPotion::initPotion(const std::string& name, char code, int type, float sc
 
     whiteOverlay_ = addOverlay("white_", 0.95f, -1);
     grayOverlay_ = addOverlay("gray_", 1.0f, -2);
-    if (auto copy = Sprite::createWithTexture(textures->loadTexture(GameData.getResourcePath("Potions/" + name)))) {
+    if (auto copy =
+            Sprite::createWithTexture(textures->loadTexture(GameData.getResourcePath("Potions/" + name)))) {
         copy->setOpacity(0);
         copy->setScale(1.04f);
         copy->setPosition(getContentSize().width / 2, getContentSize().height / 2);
@@ -100,9 +101,13 @@ Sprite* CCPotion::addOverlay(const std::string& prefix, float scale, int z) {
     return overlay.get();
 }
 
-std::shared_ptr<Sprite> CCPotion::toWhite(const CCPotion& potion) { return potion.variant("white_"); }
+std::shared_ptr<Sprite> CCPotion::toWhite(const CCPotion& potion) {
+    return potion.variant("white_");
+}
 
-std::shared_ptr<Sprite> CCPotion::toGrayScale(const CCPotion& potion) { return potion.variant("gray_"); }
+std::shared_ptr<Sprite> CCPotion::toGrayScale(const CCPotion& potion) {
+    return potion.variant("gray_");
+}
 
 void CCPotion::playSound(const char* path, float pitch) const {
     if (GameData.get_SoundOn()) {
@@ -111,8 +116,9 @@ void CCPotion::playSound(const char* path, float pitch) const {
 }
 
 void CCPotion::shakePotion() {
-    runAction(Sequence::create(RotateBy::create(0.1f, 3), RotateBy::create(0.2f, -6), RotateBy::create(0.2f, 6),
-                               RotateBy::create(0.2f, -6), RotateBy::create(0.1f, 3)));
+    runAction(Sequence::create(RotateBy::create(0.1f, 3), RotateBy::create(0.2f, -6),
+                               RotateBy::create(0.2f, 6), RotateBy::create(0.2f, -6),
+                               RotateBy::create(0.1f, 3)));
 }
 
 void CCPotion::startPowerUp(int type) {
@@ -136,12 +142,14 @@ void CCPotion::startPowerUp(int type) {
                 overlay->setColor(Color3B::white());
             }
         }
-        if (auto gray = Director::instance().getTextureSource()->loadTexture(writablePath() + "gray_" + imageName_)) {
+        if (auto gray =
+                Director::instance().getTextureSource()->loadTexture(writablePath() + "gray_" + imageName_)) {
             setTexture(std::move(gray));
         }
         if (glow_) {
             glow_->setScale(1.0f);
-            glow_->runAction(RepeatForever::create(Sequence::create(FadeTo::create(0.35f, 150), FadeTo::create(0.35f, 255))));
+            glow_->runAction(RepeatForever::create(
+                Sequence::create(FadeTo::create(0.35f, 150), FadeTo::create(0.35f, 255))));
         }
         if (backCopy_) {
             backCopy_->setOpacity(255);
@@ -160,7 +168,8 @@ void CCPotion::flashPowerUp(int type) {
         const uint8_t previous = backCopy_->getOpacity();
         backCopy_->setOpacity(255);
         auto pulse = Sequence::create(ScaleTo::create(0.25f, 1.2f * scale), ScaleTo::create(0.25f, scale));
-        backCopy_->runAction(Sequence::create(Repeat::create(pulse, 2), FadeTo::create(0.1f, staysOpaque ? 255 : previous)));
+        backCopy_->runAction(
+            Sequence::create(Repeat::create(pulse, 2), FadeTo::create(0.1f, staysOpaque ? 255 : previous)));
     }
     if (smoke_) {
         smoke_->runAction(Spawn::create(ScaleTo::create(0.5f, 2.5f * scale), FadeOut::create(0.75f)));
@@ -176,7 +185,8 @@ void CCPotion::setPowerOverlay(const std::string& prefix, uint8_t opacity, int z
     if (!overlay) {
         return;
     }
-    overlay->setPosition(backCopy_ ? backCopy_->getPosition() : Vec2(getContentSize().width / 2, getContentSize().height / 2));
+    overlay->setPosition(backCopy_ ? backCopy_->getPosition()
+                                   : Vec2(getContentSize().width / 2, getContentSize().height / 2));
     overlay->setOpacity(opacity);
     if (tinted) {
         overlay->setColor(colour_);
@@ -209,8 +219,8 @@ void CCPotion::pop(bool notify) {
     if (smoke_) {
         smoke_->setScale(0.5f);
         smoke_->setColor(colour_);
-        smoke_->runAction(
-            Sequence::create(Spawn::create(FadeIn::create(0.125f), ScaleTo::create(0.125f, 1.5f)), FadeOut::create(0.1225f)));
+        smoke_->runAction(Sequence::create(
+            Spawn::create(FadeIn::create(0.125f), ScaleTo::create(0.125f, 1.5f)), FadeOut::create(0.1225f)));
     }
     removeDecorations();
     switch (type_) {
@@ -232,7 +242,8 @@ void CCPotion::pop(bool notify) {
     cleanUpSprites(kPopSeconds);
     stopAllActions();
     CCPotionListener* listener = notify ? listener_ : nullptr;
-    runAction(Sequence::create(FadeOut::create(0.85f * kPopSeconds), DelayTime::create(0.25f), CallFunc::create([this, listener] {
+    runAction(Sequence::create(FadeOut::create(0.85f * kPopSeconds), DelayTime::create(0.25f),
+                               CallFunc::create([this, listener] {
                                    removeFromParent();
                                    if (listener) {
                                        listener->OnUpdateTileCompleted();
@@ -269,7 +280,8 @@ void CCPotion::startHint(float scale) {
     };
     auto grow = Spawn::create(ScaleTo::create(0.5f, 1.08f * scale), FadeTo::create(0.3f, 150));
     auto shrink = Spawn::create(ScaleTo::create(0.5f, scale), FadeTo::create(0.3f, 255));
-    auto hint = Sequence::create(DelayTime::create(3.0f), CallFunc::create([overlaysTo] { overlaysTo(255); }),  // onHintBegin
+    auto hint = Sequence::create(DelayTime::create(3.0f),
+                                 CallFunc::create([overlaysTo] { overlaysTo(255); }),  // onHintBegin
                                  Repeat::create(Sequence::create(grow, shrink), 3),
                                  CallFunc::create([this, overlaysTo] {  // onHintFinished
                                      hintRunning_ = false;

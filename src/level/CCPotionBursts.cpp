@@ -16,7 +16,9 @@ namespace {
 
 constexpr int kBurstZ = 92;
 
-int randomBelow(int range) { return GameData.randomSource.below(range > 0 ? range : 1); }
+int randomBelow(int range) {
+    return GameData.randomSource.below(range > 0 ? range : 1);
+}
 
 float randomBetween(float low, float high) {
     return low + (high - low) * static_cast<float>(randomBelow(1001)) / 1000.0f;
@@ -39,8 +41,9 @@ void CCPotion::normalPop() {
     for (int slice = 0; slice < 8; ++slice) {
         const Vec2 position{size.width * (static_cast<float>(slice) + randomBetween(0.2f, 0.8f)) / 8.0f,
                             size.height * randomBetween(0.6f, 0.85f)};
-        auto sparkle = burstSprite("sparkle.png", position, adjustColorBrightNess(colour_, randomBetween(0.9f, 1.4f)),
-                                   randomBetween(0.4f, 0.8f));
+        auto sparkle =
+            burstSprite("sparkle.png", position, adjustColorBrightNess(colour_, randomBetween(0.9f, 1.4f)),
+                        randomBetween(0.4f, 0.8f));
         if (!sparkle) {
             return;
         }
@@ -61,14 +64,16 @@ void CCPotion::bombPop() {
     for (int i = 0; i < 8; ++i) {
         const float angle = static_cast<float>(i) * 3.14159265f / 4.0f;
         const Vec2 position = getPosition() + Vec2(std::cos(angle), std::sin(angle)) * radius;
-        const Color3B tint = i % 2 == 0 ? colour_ : adjustColorBrightNess(colour_, randomBetween(0.35f, 1.0f));
+        const Color3B tint =
+            i % 2 == 0 ? colour_ : adjustColorBrightNess(colour_, randomBetween(0.35f, 1.0f));
         const float scale = randomBetween(0.15f, 0.44f);
         auto puff = burstSprite("smoke.png", position, tint, scale);
         if (!puff) {
             return;
         }
-        puff->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.0875f, 10 * scale), FadeTo::create(0.42f, 80)),
-                                         RemoveSelf::create()));
+        puff->runAction(
+            Sequence::create(Spawn::create(ScaleTo::create(0.0875f, 10 * scale), FadeTo::create(0.42f, 80)),
+                             RemoveSelf::create()));
         parent->addChild(puff, kBurstZ);
     }
 }
@@ -80,15 +85,17 @@ void CCPotion::zapPop() {
         return;
     }
     for (int i = 0; i < 4; ++i) {
-        auto streak = burstSprite("sparkle.png", getPosition(), i < 2 ? colour_ : Color3B::white(), getScale());
+        auto streak =
+            burstSprite("sparkle.png", getPosition(), i < 2 ? colour_ : Color3B::white(), getScale());
         if (!streak) {
             return;
         }
         streak->setRotation(static_cast<float>(i * 90 + randomBelow(45)));
-        streak->runAction(Sequence::create(
-            Spawn::create(ScaleTo::create(0.1225f, randomBetween(5.0f, 22.0f) * getScale(), randomBetween(3.0f, 5.4f) * getScale()),
-                          FadeTo::create(0.2625f, 80)),
-            RemoveSelf::create()));
+        streak->runAction(
+            Sequence::create(Spawn::create(ScaleTo::create(0.1225f, randomBetween(5.0f, 22.0f) * getScale(),
+                                                           randomBetween(3.0f, 5.4f) * getScale()),
+                                           FadeTo::create(0.2625f, 80)),
+                             RemoveSelf::create()));
         parent->addChild(streak, kBurstZ);
     }
 }

@@ -22,7 +22,9 @@ namespace {
 constexpr int kBubbles = 4;
 constexpr int kSparkles = 8;
 
-int randomBelow(int range) { return GameData.randomSource.below(range > 0 ? range : 1); }
+int randomBelow(int range) {
+    return GameData.randomSource.below(range > 0 ? range : 1);
+}
 
 float randomBetween(float low, float high) {
     return low + (high - low) * static_cast<float>(randomBelow(1001)) / 1000.0f;
@@ -118,12 +120,12 @@ void CCPotion::loopRise(Sprite& decoration, int slot, bool orb) {
         addChild(smoke, 3);
     });
     auto reset = CallFunc::create([node, size, slot] { node->setPosition(lowStart(size, slot, kBubbles)); });
-    auto cycle = Sequence::create(
-        Spawn::create(ScaleTo::create(randomBetween(2.0f, 4.0f), grown),
-                      Sequence::create(MoveTo::create(1.0f, {x, 0.45f * size.height}),
-                                       MoveTo::create(1.0f, {x, 0.6f * size.height}))),
-        Spawn::create(FadeOut::create(0.25f), puff), reset, ScaleTo::create(0.01f, small), FadeIn::create(0.25f),
-        DelayTime::create(randomBetween(0.3f, 3.0f)));
+    auto cycle =
+        Sequence::create(Spawn::create(ScaleTo::create(randomBetween(2.0f, 4.0f), grown),
+                                       Sequence::create(MoveTo::create(1.0f, {x, 0.45f * size.height}),
+                                                        MoveTo::create(1.0f, {x, 0.6f * size.height}))),
+                         Spawn::create(FadeOut::create(0.25f), puff), reset, ScaleTo::create(0.01f, small),
+                         FadeIn::create(0.25f), DelayTime::create(randomBetween(0.3f, 3.0f)));
     decoration.runAction(RepeatForever::create(cycle));
 }
 
@@ -150,7 +152,9 @@ void CCPotion::zapPowerUp() {
     addSparkles(tints);
 }
 
-void CCPotion::superPowerUp() { addSparkles({kSuperSparkles.begin(), kSuperSparkles.end()}); }
+void CCPotion::superPowerUp() {
+    addSparkles({kSuperSparkles.begin(), kSuperSparkles.end()});
+}
 
 // Sparkles that appear, rise a little and vanish at random moments inside the potion.
 void CCPotion::addSparkles(const std::vector<Color3B>& tints) {
@@ -165,15 +169,18 @@ void CCPotion::addSparkles(const std::vector<Color3B>& tints) {
         sparkle->setRotation(static_cast<float>(randomBelow(360)));
         sparkle->setScale((4 + randomBelow(2)) / 10.0f * getScale());
         sparkle->setOpacity(0);
-        sparkle->setPosition(size.width * randomBetween(0.25f, 0.75f), size.height * randomBetween(0.2f, 0.6f));
+        sparkle->setPosition(size.width * randomBetween(0.25f, 0.75f),
+                             size.height * randomBetween(0.2f, 0.6f));
         Sprite* node = sparkle.get();
         auto move = CallFunc::create([node, size] {
-            node->setPosition(size.width * randomBetween(0.25f, 0.75f), size.height * randomBetween(0.2f, 0.6f));
+            node->setPosition(size.width * randomBetween(0.25f, 0.75f),
+                              size.height * randomBetween(0.2f, 0.6f));
         });
         auto rise = Vec2(0, 0.05f * size.height);
-        sparkle->runAction(RepeatForever::create(Sequence::create(
-            DelayTime::create(randomBetween(0.2f, 2.5f)), Spawn::create(FadeIn::create(0.35f), MoveBy::create(0.25f, rise)),
-            Spawn::create(FadeOut::create(0.75f), MoveBy::create(0.25f, rise)), move)));
+        sparkle->runAction(RepeatForever::create(
+            Sequence::create(DelayTime::create(randomBetween(0.2f, 2.5f)),
+                             Spawn::create(FadeIn::create(0.35f), MoveBy::create(0.25f, rise)),
+                             Spawn::create(FadeOut::create(0.75f), MoveBy::create(0.25f, rise)), move)));
         decorations_.push_back(node);
         addChild(sparkle, 2);
     }

@@ -44,7 +44,8 @@ void MapStandInScene::onEnter() {
     const float scale = GameData.layoutScale;
     addChild(LayerColor::create({0, 50, 90, 255}), -5, kBackground);
     addChild(SystemFontLabel::create("Vialora", "Arial", 32 * scale, TextHAlignment::Center), 1, kTitle);
-    addChild(SystemFontLabel::create(openLevelsText(), "Arial", 12 * scale, TextHAlignment::Center), 1, kLevels);
+    addChild(SystemFontLabel::create(openLevelsText(), "Arial", 12 * scale, TextHAlignment::Center), 1,
+             kLevels);
     // Laid out before the first frame is drawn; update() lays out again when the window turns.
     lastWindowSize_ = Director::instance().getWinSize();
     layout(lastWindowSize_);

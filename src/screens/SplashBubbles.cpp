@@ -24,10 +24,14 @@ namespace {
 constexpr int kBubbleCount = 8;
 
 // A random whole number from 0 to below `range` (0 when the range is empty).
-int randomBelow(int range) { return GameData.randomSource.below(std::max(range, 1)); }
+int randomBelow(int range) {
+    return GameData.randomSource.below(std::max(range, 1));
+}
 
 // Seconds from `low` in steps of a hundredth, `steps` of them at most.
-float randomSeconds(float low, int steps) { return low + static_cast<float>(randomBelow(steps)) / 100.0f; }
+float randomSeconds(float low, int steps) {
+    return low + static_cast<float>(randomBelow(steps)) / 100.0f;
+}
 
 // The potion's measures the bubbles move within, in the potion's own points.
 struct PotionSpace {
@@ -49,9 +53,11 @@ PotionSpace spaceOf(const Sprite& potion) {
 
 Vec2 firstStart(const PotionSpace& space, int n) {
     const int k = n <= 4 ? n : n - 8;
-    const float x = static_cast<float>(space.c) + static_cast<float>(k) * (0.3f * static_cast<float>(space.a)) -
+    const float x = static_cast<float>(space.c) +
+                    static_cast<float>(k) * (0.3f * static_cast<float>(space.a)) -
                     static_cast<float>(space.a) + static_cast<float>(randomBelow(space.a / 2));
-    const float y = static_cast<float>(space.b + randomBelow(static_cast<int>(0.75f * static_cast<float>(space.b))));
+    const float y =
+        static_cast<float>(space.b + randomBelow(static_cast<int>(0.75f * static_cast<float>(space.b))));
     return {x, y};
 }
 
@@ -61,7 +67,8 @@ Vec2 nextStart(const PotionSpace& space, int n) {
     const float e = 0.45f * static_cast<float>(space.c);
     const float x = static_cast<float>(space.c) + static_cast<float>(k) * e / 2 - e +
                     static_cast<float>(randomBelow(static_cast<int>(e / 2)));
-    const float y = static_cast<float>(space.b + randomBelow(static_cast<int>(0.75f * static_cast<float>(space.b))));
+    const float y =
+        static_cast<float>(space.b + randomBelow(static_cast<int>(0.75f * static_cast<float>(space.b))));
     return {x, y};
 }
 
@@ -76,8 +83,9 @@ void bubblePop(Sprite& potion, const Sprite& bubble, Color3B colour) {
     smoke->setAnchorPoint({0.75f, 0.5f});
     smoke->setOpacity(130);
     smoke->setColor(adjustColorBrightNess(colour, 1.4f));
-    smoke->runAction(Sequence::create(Spawn::create(ScaleTo::create(0.1f, 1.1f * bubble.getScale()), FadeOut::create(0.75f)),
-                                      RemoveSelf::create()));
+    smoke->runAction(Sequence::create(
+        Spawn::create(ScaleTo::create(0.1f, 1.1f * bubble.getScale()), FadeOut::create(0.75f)),
+        RemoveSelf::create()));
     potion.addChild(smoke, 1000);
 }
 
@@ -105,10 +113,12 @@ void addBubble(Sprite& potion, Color3B colour, const PotionSpace& space, int n, 
     auto cycle = Sequence::create(
         ScaleTo::create(randomSeconds(0.25f, 125), s * static_cast<float>(80 + randomBelow(51)) / 100.0f),
         MoveTo::create(riseStep, {riseX, top / 1.5f}), MoveTo::create(riseStep, {riseX, top}),
-        FadeOut::create(0.25f), CallFunc::create([potionNode, bubbleNode, colour] { bubblePop(*potionNode, *bubbleNode, colour); }),
+        FadeOut::create(0.25f),
+        CallFunc::create([potionNode, bubbleNode, colour] { bubblePop(*potionNode, *bubbleNode, colour); }),
         // Back down, invisible, to a new start for the next rise (bubbleReset).
         CallFunc::create([bubbleNode, space, n] { bubbleNode->setPosition(nextStart(space, n)); }),
-        ScaleTo::create(0.01f, startScale), FadeIn::create(0.25f), DelayTime::create(randomSeconds(0.05f, 250)));
+        ScaleTo::create(0.01f, startScale), FadeIn::create(0.25f),
+        DelayTime::create(randomSeconds(0.05f, 250)));
     auto forever = Speed::create(RepeatForever::create(cycle), 1.0f);
     forever->setTag(n);
     bubble->runAction(forever);

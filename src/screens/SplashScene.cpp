@@ -27,11 +27,13 @@ enum Tag { kTitle = 1, kTitleShadow = 2, kRedPotion = 3, kBluePotion = 4, kOrang
 
 constexpr double kMinimumSeconds = 2.0;
 
-const char* const kColourPotions[] = {"Potions/blue_potion.png",  "Potions/green_potion.png",
+const char* const kColourPotions[] = {"Potions/blue_potion.png",   "Potions/green_potion.png",
                                       "Potions/orange_potion.png", "Potions/red_potion.png",
                                       "Potions/yellow_potion.png", "Potions/purple_potion.png"};
 
-FileSource& files() { return *Director::instance().getFileSource(); }
+FileSource& files() {
+    return *Director::instance().getFileSource();
+}
 
 // The full path of one of the profile's images; empty, with a log line, when it is missing.
 std::string imageFile(const std::string& path) {
@@ -102,7 +104,8 @@ bool SplashScene::init() {
     title->setOpacity(220);
     addChild(title, 1, kTitle);
 
-    calculateTileScale(static_cast<float>(cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height)));
+    calculateTileScale(
+        static_cast<float>(cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height)));
     addPotion(*this, "Potions/blue_potion.png", kBluePotion, {150, 170, 255}, -15, tileScale_);
     addPotion(*this, "Potions/orange_potion.png", kOrangePotion, {255, 230, 130}, 15, tileScale_);
     addPotion(*this, "Potions/red_potion.png", kRedPotion, {255, 150, 150}, 0, 1.1f * tileScale_);
@@ -159,10 +162,15 @@ void SplashScene::calculateTileScale(float cellSize) {
 }
 
 void SplashScene::writeGrayAndWhiteImages() {
-    const std::pair<const char*, float> grayFactors[] = {
-        {"Potions/blue_potion.png", 2.0f},   {"Potions/green_potion.png", 1.3f},  {"Potions/orange_potion.png", 1.2f},
-        {"Potions/red_potion.png", 2.5f},    {"Potions/yellow_potion.png", 1.0f}, {"Potions/purple_potion.png", 2.5f},
-        {"Potions/poison_potion.png", 2.0f}, {"Potions/empty_potion.png", 2.0f},  {"menu.png", 1.0f}};
+    const std::pair<const char*, float> grayFactors[] = {{"Potions/blue_potion.png", 2.0f},
+                                                         {"Potions/green_potion.png", 1.3f},
+                                                         {"Potions/orange_potion.png", 1.2f},
+                                                         {"Potions/red_potion.png", 2.5f},
+                                                         {"Potions/yellow_potion.png", 1.0f},
+                                                         {"Potions/purple_potion.png", 2.5f},
+                                                         {"Potions/poison_potion.png", 2.0f},
+                                                         {"Potions/empty_potion.png", 2.0f},
+                                                         {"menu.png", 1.0f}};
     for (const auto& [path, factor] : grayFactors) {
         saveAsGrayScale(path, factor);
     }

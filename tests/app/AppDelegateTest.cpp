@@ -63,7 +63,8 @@ TEST_P(Launch, ChoosesTheProfileAndContentScaleThenRunsTheFirstScene) {
     EXPECT_EQ(view.title, "My Game");
     EXPECT_EQ(GameData.resourceDir, device.resourceDir);
     EXPECT_FLOAT_EQ(director.getContentScaleFactor(), device.contentScale);
-    EXPECT_EQ(director.getWinSize(), Size(static_cast<float>(device.shortSide), static_cast<float>(device.longSide)));
+    EXPECT_EQ(director.getWinSize(),
+              Size(static_cast<float>(device.shortSide), static_cast<float>(device.longSide)));
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 60.0);
     EXPECT_EQ(director.getRunningScene(), first.get());
     EXPECT_EQ(GameData.tokens, 5) << "the save was opened and read";

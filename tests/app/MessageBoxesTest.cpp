@@ -14,7 +14,8 @@ protected:
     void SetUp() override {
         MessageBoxes::install(&dialogs);
         for (const char* name : {"event_message_like_yes", "event_message_like_no"}) {
-            director.getEventDispatcher().addCustomEventListener(name, [this, name](EventCustom*) { heard.push_back(name); });
+            director.getEventDispatcher().addCustomEventListener(
+                name, [this, name](EventCustom*) { heard.push_back(name); });
         }
     }
     void TearDown() override {

@@ -15,7 +15,7 @@ namespace {
 /// Keeps its own account of which cells are empty and checks every report against it, and that
 /// the score and the collected counts only grow.
 class InvariantListener : public CGridListener {
-  public:
+public:
     explicit InvariantListener(const CGrid& grid) : grid_(grid) {
         for (int x = 0; x <= 10; ++x) {
             for (int y = 0; y <= 10; ++y) {
@@ -59,7 +59,7 @@ class InvariantListener : public CGridListener {
 
     std::vector<std::string> failures;
 
-  private:
+private:
     void destroyed(CCCell c) {
         if (grid_.IsCellOutOfBounds(c) || empty_[c.x][c.y]) {
             fail("an empty cell or one off the field was destroyed");

@@ -14,7 +14,7 @@
 /// Writes down every report of the board, and makes the exchanges the shuffle asks for as the
 /// level scene does.
 class RecordingListener : public CGridListener {
-  public:
+public:
     explicit RecordingListener(CGrid& grid) : grid_(grid) {}
 
     void OnNewTile(CCCell c) override { add("new", c); }
@@ -41,7 +41,7 @@ class RecordingListener : public CGridListener {
 
     std::vector<std::string> events;
 
-  private:
+private:
     void add(const char* kind, CCCell a) { events.push_back(std::string(kind) + " " + text(a)); }
     void add(const char* kind, CCCell a, CCCell b) {
         events.push_back(std::string(kind) + " " + text(a) + ">" + text(b));
@@ -52,7 +52,7 @@ class RecordingListener : public CGridListener {
 };
 
 class RecordingSounds : public BoardSounds {
-  public:
+public:
     void play(const std::string& path, float) override { played.push_back(path); }
     std::vector<std::string> played;
 };
@@ -60,7 +60,7 @@ class RecordingSounds : public BoardSounds {
 /// A board with a seeded random source, a recording listener and a 450-pixel geometry
 /// (cells of 50). The level-run fields of GameData start reset.
 class BoardTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         GameData.resetLevelRun();
         GameData.soundOn = false;

@@ -6,7 +6,7 @@
 namespace {
 
 class CGridDestroyTest : public BoardTest {
-  protected:
+protected:
     int countRadioactive() const {
         return countCells([this](CCCell c) { return grid.cellIsRadioactive(c); });
     }

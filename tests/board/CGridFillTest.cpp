@@ -8,7 +8,7 @@
 namespace {
 
 class CGridFillTest : public BoardTest {
-  protected:
+protected:
     static bool hasLineOfThree(const CGrid& grid) {
         for (int x = 1; x <= 9; ++x) {
             for (int y = 1; y <= 9; ++y) {

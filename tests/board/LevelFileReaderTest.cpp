@@ -8,7 +8,7 @@
 namespace {
 
 class LevelFileReaderTest : public BoardTest {
-  protected:
+protected:
     /// Reads a level whose file holds the given text.
     bool load(const std::string& xml) {
         const LevelFileReader reader([xml](const std::string&) { return std::optional<std::string>(xml); });

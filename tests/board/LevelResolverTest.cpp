@@ -26,7 +26,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 }
 
 class LevelResolverTest : public BoardTest {
-  protected:
+protected:
     void startLevel(const std::string& xml) {
         const LevelFileReader reader([xml](const std::string&) { return std::optional<std::string>(xml); });
         int goalKinds = 0;

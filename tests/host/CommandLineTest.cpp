@@ -5,10 +5,11 @@
 namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
-    const auto result = parseCommandLine({"--size", "1280x720", "--device", "tablet-hd", "--headless", "--frames",
-                                          "60", "--screenshot", "out.png", "--screenshot-every", "30", "shots",
-                                          "--script", "demo.txt", "--data-dir", "/tmp/save", "--assets", "art",
-                                          "--seed", "4294967295"});
+    const auto result =
+        parseCommandLine({"--size",    "1280x720", "--device",     "tablet-hd", "--headless",
+                          "--frames",  "60",       "--screenshot", "out.png",   "--screenshot-every",
+                          "30",        "shots",    "--script",     "demo.txt",  "--data-dir",
+                          "/tmp/save", "--assets", "art",          "--seed",    "4294967295"});
     ASSERT_EQ(result.error, "");
     const HostOptions& o = result.options;
     EXPECT_EQ(o.windowWidth, 1280);
@@ -55,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--seed", "12x"}, "--seed needs"},
                       BadArguments{{"--seed", "4294967296"}, "--seed needs"},
                       BadArguments{{"--size", "720"}, "--size needs WIDTHxHEIGHT"},
-                      BadArguments{{"--size", "0x5"}, "--size needs"}, BadArguments{{"--size"}, "--size needs a value"},
+                      BadArguments{{"--size", "0x5"}, "--size needs"},
+                      BadArguments{{"--size"}, "--size needs a value"},
                       BadArguments{{"--device", "watch"}, "--device needs phone, tablet or tablet-hd"},
                       BadArguments{{"--frames", "0"}, "--frames needs"},
                       BadArguments{{"--screenshot-every", "10"}, "--screenshot-every needs"},

@@ -52,7 +52,9 @@ TEST_F(HeadlessHost, RunsTheFramesAskedForAndWritesTheLastAsPng) {
 
 TEST_F(HeadlessHost, AScriptTurnsTheWindowPausesAndQuits) {
     std::ofstream(dir.path() + "script.txt") << "0.1 rotate\n"
-                                                "0.2 screenshot " << dir.path() << "turned.png\n"
+                                                "0.2 screenshot "
+                                             << dir.path()
+                                             << "turned.png\n"
                                                 "0.3 background\n"
                                                 "0.5 foreground\n"
                                                 "0.6 tap 90 160\n"
@@ -76,7 +78,8 @@ TEST_F(HeadlessHost, AMalformedScriptStopsTheRunWithItsLine) {
     o.script = dir.path() + "script.txt";
     testing::internal::CaptureStderr();
     EXPECT_EQ(DesktopHost(o).run(), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2: unknown command 'fly'"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("line 2: unknown command 'fly'"),
+              std::string::npos);
 }
 
 TEST_F(HeadlessHost, TheDeviceChoosesTheScreenTheGameIsToldOf) {

@@ -16,7 +16,8 @@ TEST(LevelBalanceTest, TheSuggestedScoreGivesThreeStarsToTheWantedShare) {
         for (const int final : wins) {
             threeStars += LevelScore::stars(final, score) == 3 ? 1 : 0;
         }
-        EXPECT_EQ(threeStars, static_cast<int>(share * static_cast<double>(wins.size()))) << "score " << score;
+        EXPECT_EQ(threeStars, static_cast<int>(share * static_cast<double>(wins.size())))
+            << "score " << score;
     }
     EXPECT_EQ(scoreForThreeStarShare({}, 0.5), 0);
 }

@@ -62,10 +62,12 @@ TEST(LevelRulesTest, EachBrokenRuleIsNamed) {
         {R"(<frozen x="5" y="1"/>)", R"(<frozen x="1" y="1"/>)", "<frozen> cell (1, 1) is a hole"},
         {R"(<frozen x="5" y="1"/>)", R"(<frozen x="5" y="1"/><frozen x="5" y="1"/>)", "is listed twice"},
         {R"(<frozen x="5" y="1"/>)", R"(<frozen x="5"/>)", "<frozen> missing attribute \"y\""},
-        {R"(<frozen x="5" y="1"/>)", R"(<blocked x="5" y="1" level="4"/>)", "<blocked> level 4 is outside 1-3"},
+        {R"(<frozen x="5" y="1"/>)", R"(<blocked x="5" y="1" level="4"/>)",
+         "<blocked> level 4 is outside 1-3"},
         {R"(<frozen x="5" y="1"/>)", R"(<frozen x="5" y="1"/><radioactive x="5" y="1"/>)",
          "radioactive cell (5, 1) is also frozen or blocked"},
-        {R"(<frozen x="5" y="1"/>)", R"(<bomb x="5" y="1"/><zap x="5" y="1"/>)", "already holds a power potion"},
+        {R"(<frozen x="5" y="1"/>)", R"(<bomb x="5" y="1"/><zap x="5" y="1"/>)",
+         "already holds a power potion"},
         {R"(<frozen x="5" y="1"/>)", R"(<frozn x="5" y="1"/>)", "unknown element <frozn>"},
         {R"(<moves count="20"/>)", "", "no limit: give <moves count> or <time seconds>"},
         {R"(<moves count="20"/>)", R"(<moves count="20"/><time seconds="60"/>)", "both <moves> and <time>"},
@@ -91,7 +93,8 @@ TEST(LevelRulesTest, EachBrokenRuleIsNamed) {
             EXPECT_EQ(problems, "") << c.to;
         } else {
             EXPECT_NE(problems.find(c.expected), std::string::npos)
-                << "expected: " << c.expected << "\ngot:\n" << problems;
+                << "expected: " << c.expected << "\ngot:\n"
+                << problems;
         }
     }
 }
@@ -103,15 +106,17 @@ TEST(LevelRulesTest, ASuperGoalNeedsRoomForALineOfFive) {
         level = replaced(level, row + (n == 1 ? " RRRRRRR " : "RRRRRRRRR"), row + "RRRR RRRR");
     }
     level = replaced(level, R"(<r n="5">RRRR RRRR)", R"(<r n="5">         )");
-    EXPECT_NE(joined(LevelRules::check("Levels/12.xml", level)).find("super goal needs a placed super potion"),
-              std::string::npos);
+    EXPECT_NE(
+        joined(LevelRules::check("Levels/12.xml", level)).find("super goal needs a placed super potion"),
+        std::string::npos);
 }
 
 /// The tutorial board: (4, 5), (5, 4) and (5, 6) red, (5, 5) green, and no line anywhere.
 std::string tutorial(const std::string& row5, const std::string& fill = R"( fill="fixed")") {
     return std::string(R"(<level colors="RYBG" score="5000")") + fill + R"(><level score="5000"/>
       <r n="9">YBRYRRYBY</r><r n="8">BGBRRGGYG</r><r n="7">YRYYGYYBR</r><r n="6">BGGYRBGRG</r>
-      <r n="5">)" + row5 + R"(</r><r n="4">BBRGRYRYY</r><r n="3">RRGRBRYRY</r><r n="2">GBYGBRRYB</r>
+      <r n="5">)" +
+           row5 + R"(</r><r n="4">BBRGRYRYY</r><r n="3">RRGRBRYRY</r><r n="2">GBYGBRRYB</r>
       <r n="1">RBBYRGBGB</r><moves count="20"/><red count="10"/></level>)";
 }
 
@@ -130,7 +135,8 @@ TEST(LevelRulesTest, TheTutorialSwapMakesTheColumnFiveLine) {
     };
     for (const auto& c : cases) {
         const std::string problems = joined(LevelRules::check("Levels/1.xml", c.text));
-        EXPECT_NE(problems.find(c.expected), std::string::npos) << "expected: " << c.expected << "\ngot:\n" << problems;
+        EXPECT_NE(problems.find(c.expected), std::string::npos) << "expected: " << c.expected << "\ngot:\n"
+                                                                << problems;
     }
 }
 

@@ -96,7 +96,8 @@ int runBalanceCommand(const std::vector<std::string>& arguments, const char* usa
         const auto number = LevelRules::levelNumberOf(path);
         const auto text = LevelFileReader::readFromDisk(path);
         if (!number || !text) {
-            problems.push_back(path + (text ? ": not named after a level number (N.xml)" : ": cannot be read"));
+            problems.push_back(path +
+                               (text ? ": not named after a level number (N.xml)" : ": cannot be read"));
             continue;
         }
         // Measuring a broken level would only measure the break.
@@ -111,7 +112,8 @@ int runBalanceCommand(const std::vector<std::string>& arguments, const char* usa
         std::fprintf(stderr, "vialora-levels: fix the level files first (vialora-levels check)\n");
         return 1;
     }
-    std::stable_sort(levels.begin(), levels.end(), [](const LevelFile& a, const LevelFile& b) { return a.number < b.number; });
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const LevelFile& a, const LevelFile& b) { return a.number < b.number; });
     const auto started = std::chrono::steady_clock::now();
     const std::vector<LevelStats> stats = measureLevels(levels, line->options);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -135,11 +137,12 @@ int runBalanceCommand(const std::vector<std::string>& arguments, const char* usa
         }
     }
     if (!line->reportFolder.empty()) {
-        const std::string folder = line->reportFolder.back() == '/' ? line->reportFolder : line->reportFolder + "/";
-        const std::string command = "bash tools/levels/make_report.sh   # vialora-levels balance assets/Levels --games " +
-                                    std::to_string(line->options.games) + " --seed " +
-                                    std::to_string(line->options.seed) + " --seconds-per-move " +
-                                    std::to_string(line->options.secondsPerMove) + " --report assets/Levels";
+        const std::string folder =
+            line->reportFolder.back() == '/' ? line->reportFolder : line->reportFolder + "/";
+        const std::string command =
+            "bash tools/levels/make_report.sh   # vialora-levels balance assets/Levels --games " +
+            std::to_string(line->options.games) + " --seed " + std::to_string(line->options.seed) +
+            " --seconds-per-move " + std::to_string(line->options.secondsPerMove) + " --report assets/Levels";
         if (!writeFile(folder + "difficulty.svg", difficultySvg(rows)) ||
             !writeFile(folder + "REPORT.md", balanceReport(rows, line->options, command, "difficulty.svg"))) {
             return 1;

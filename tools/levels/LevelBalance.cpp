@@ -54,8 +54,8 @@ std::vector<LevelStats> measureLevels(const std::vector<LevelFile>& levels, cons
     ProgressBar progress(static_cast<int>(levels.size()), 1, "levels");
     progress.update(0);
     return runInWorkers<LevelStats>(
-        levels.size(), options.workers, [&](size_t i) { return measureLevel(levels[i], options); }, LevelStats{},
-        [&progress](int done) { progress.update(done); });
+        levels.size(), options.workers, [&](size_t i) { return measureLevel(levels[i], options); },
+        LevelStats{}, [&progress](int done) { progress.update(done); });
 }
 
 int scoreForThreeStarShare(const std::vector<int>& sortedWinScores, double share) {
@@ -65,7 +65,8 @@ int scoreForThreeStarShare(const std::vector<int>& sortedWinScores, double share
     // Three stars go to final scores above a whole thousand; find the thousand that lets the
     // share closest to the wanted one through.
     const auto shareAbove = [&](int threshold) {
-        const auto above = sortedWinScores.end() - std::upper_bound(sortedWinScores.begin(), sortedWinScores.end(), threshold);
+        const auto above = sortedWinScores.end() -
+                           std::upper_bound(sortedWinScores.begin(), sortedWinScores.end(), threshold);
         return static_cast<double>(above) / static_cast<double>(sortedWinScores.size());
     };
     int best = 0;
@@ -75,7 +76,8 @@ int scoreForThreeStarShare(const std::vector<int>& sortedWinScores, double share
         }
     }
     // The smallest round score whose three-star threshold is that thousand.
-    for (int score = std::max(10, static_cast<int>(best / 0.85) / 10 * 10 - 20); score < 100000000; score += 10) {
+    for (int score = std::max(10, static_cast<int>(best / 0.85) / 10 * 10 - 20); score < 100000000;
+         score += 10) {
         if (LevelScore::stars(best + 1, score) == 3 && LevelScore::stars(best, score) != 3) {
             return score;
         }

@@ -34,7 +34,9 @@ struct LevelStats {
 
     double greedyWinPercent() const { return games ? 100.0 * greedyWins / games : 0.0; }
     double randomWinPercent() const { return games ? 100.0 * randomWins / games : 0.0; }
-    double threeStarShare() const { return greedyWins ? static_cast<double>(greedyThreeStarWins) / greedyWins : 0.0; }
+    double threeStarShare() const {
+        return greedyWins ? static_cast<double>(greedyThreeStarWins) / greedyWins : 0.0;
+    }
 };
 
 /// The game seeds of a level depend only on the base seed and the level's number, so a level

@@ -26,18 +26,19 @@ LevelDescription describeLevel(const std::string& path, const std::string& text)
     grid.setRandomSource(&random);
     int goalKinds = 0;
     LevelDescription description;
-    if (LevelFileReader([&text](const std::string&) { return std::optional<std::string>(text); })
-            .load(path, grid, goalKinds)) {
+    if (LevelFileReader([&text](const std::string&) {
+            return std::optional<std::string>(text);
+        }).load(path, grid, goalKinds)) {
         description.timed = GameData.movesLeft == -1 && GameData.secondsLeft != -1;
         description.limit = description.timed ? GameData.secondsLeft : GameData.movesLeft;
         description.score = GameData.targetScore;
         description.colors = grid.getColors();
-        static const char* const kGoalNames[10] = {"poison", "red",    "yellow", "blue",   "green",
+        static const char* const kGoalNames[10] = {"poison", "red",    "yellow", "blue",    "green",
                                                    "orange", "violet", "frozen", "blocked", "super"};
         for (int i = 0; i <= 9; ++i) {
             if (GameData.levelGoals[i] > 0) {
-                description.goals += (description.goals.empty() ? "" : ", ") + std::string(kGoalNames[i]) + " " +
-                                     std::to_string(GameData.levelGoals[i]);
+                description.goals += (description.goals.empty() ? "" : ", ") + std::string(kGoalNames[i]) +
+                                     " " + std::to_string(GameData.levelGoals[i]);
             }
         }
         int holes = 0, radioactive = 0, bombs = 0, zaps = 0, supers = 0, empties = 0;

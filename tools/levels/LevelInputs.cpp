@@ -18,7 +18,8 @@ LevelInputs expandLevelInputs(const std::vector<std::string>& arguments) {
             if (std::filesystem::is_regular_file(path, error)) {
                 inputs.files.push_back(path);
             } else {
-                inputs.problems.push_back(path + ": missing (the game asks for every level 1-110 and bonus 1000-1010)");
+                inputs.problems.push_back(
+                    path + ": missing (the game asks for every level 1-110 and bonus 1000-1010)");
             }
         }
     }

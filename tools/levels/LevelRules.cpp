@@ -42,7 +42,7 @@ std::optional<int> strictNumber(const char* text) {
 
 /// What one level file says, gathered while its elements are checked one by one.
 class LevelReview {
-  public:
+public:
     explicit LevelReview(std::string path) : path_(std::move(path)) {}
 
     std::vector<std::string> run(const std::string& text) {
@@ -76,7 +76,7 @@ class LevelReview {
         return problems_;
     }
 
-  private:
+private:
     struct PlacedCell {
         std::string element;
         int x;

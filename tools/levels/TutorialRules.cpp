@@ -51,11 +51,13 @@ std::vector<std::string> check(const std::string& path, const std::string& text)
     }
     const char moved = grid.cellToCode(kMoved);
     if (!litCellsFree) {
-        problems.push_back("tutorial: the lit cells (4, 5), (5, 4), (5, 5), (5, 6) must be plain colour potions");
+        problems.push_back(
+            "tutorial: the lit cells (4, 5), (5, 4), (5, 5), (5, 6) must be plain colour potions");
     } else if (moved != grid.cellToCode({5, 4}) || moved != grid.cellToCode({5, 6}) ||
                moved == grid.cellToCode(kTarget)) {
-        problems.push_back("tutorial: swapping (4, 5) with (5, 5) must make a vertical line of three in column 5 "
-                           "(cells (4, 5), (5, 4), (5, 6) one colour, (5, 5) another)");
+        problems.push_back(
+            "tutorial: swapping (4, 5) with (5, 5) must make a vertical line of three in column 5 "
+            "(cells (4, 5), (5, 4), (5, 6) one colour, (5, 5) another)");
     }
     if (grid.testForCombinations()) {
         problems.push_back("tutorial: the board starts with a line");
@@ -63,7 +65,8 @@ std::vector<std::string> check(const std::string& path, const std::string& text)
     LevelResolver resolver(grid);
     resolver.start();
     if (boardCodes(grid) != written) {
-        problems.push_back("tutorial: the board changes before the first move (a line, or no move so it is shuffled)");
+        problems.push_back(
+            "tutorial: the board changes before the first move (a line, or no move so it is shuffled)");
     } else if (problems.empty() && !resolver.playSwap(kMoved, kTarget)) {
         problems.push_back("tutorial: the swap of (4, 5) with (5, 5) makes no match");
     }

@@ -9,7 +9,7 @@
 ///     line.add("move", 1).add("matched", true);
 ///     std::puts(line.str().c_str());
 class JsonLine {
-  public:
+public:
     JsonLine& add(const char* name, int value);
     JsonLine& add(const char* name, bool value);
     /// A number with a fixed count of decimals, so every machine prints the same text.
@@ -23,7 +23,7 @@ class JsonLine {
     /// A JSON string literal; bytes outside printable ASCII are escaped as \u00XX.
     static std::string quoted(const std::string& text);
 
-  private:
+private:
     JsonLine& member(const char* name, const std::string& json);
 
     std::string body_;

@@ -5,7 +5,9 @@
 #include <cstdio>
 
 ProgressBar::ProgressBar(int total, int minimumTotal, std::string unit)
-    : total_(total), shown_(total >= minimumTotal && total > 0 && isatty(STDERR_FILENO)), unit_(std::move(unit)) {}
+    : total_(total),
+      shown_(total >= minimumTotal && total > 0 && isatty(STDERR_FILENO)),
+      unit_(std::move(unit)) {}
 
 ProgressBar::~ProgressBar() {
     if (shown_) {

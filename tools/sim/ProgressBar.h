@@ -8,7 +8,7 @@
 ///     ProgressBar progress(games);
 ///     progress.update(done);
 class ProgressBar {
-  public:
+public:
     /// `minimumTotal`: smaller jobs finish too fast to be worth a bar.
     explicit ProgressBar(int total, int minimumTotal = 100, std::string unit = "");
     ~ProgressBar();
@@ -18,7 +18,7 @@ class ProgressBar {
 
     void update(int done);
 
-  private:
+private:
     int total_;
     bool shown_;
     std::string unit_;

@@ -12,7 +12,7 @@
 /// resolution gains the most goal progress and then score, found by playing every candidate on
 /// a copy of the board.
 class SimBot {
-  public:
+public:
     SimBot(SimOptions::Strategy strategy, uint32_t seed);
 
     /// Nothing when the board has no swap that makes a line.
@@ -22,7 +22,7 @@ class SimBot {
     /// first cell of each is the one that moves into the line.
     static std::vector<SimSwap> candidates(const CGrid& grid);
 
-  private:
+private:
     struct Gain {
         int goalProgress = 0;
         int score = 0;

@@ -10,7 +10,7 @@
 /// One game of a level on its own board and random source, with GameData's level-run fields
 /// reset and filled from the level file.
 class SimGame {
-  public:
+public:
     /// Loads the level text and settles the starting board. False from loaded() when the text
     /// cannot be parsed.
     SimGame(const std::string& levelPath, const std::string& levelText, uint32_t seed, int secondsPerMove);
@@ -28,7 +28,7 @@ class SimGame {
     /// The final score of a won game; the score reached otherwise.
     int endScore() const;
 
-  private:
+private:
     RandomSource random_;
     CGrid grid_;
     LevelResolver resolver_{grid_};

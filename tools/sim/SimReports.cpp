@@ -8,8 +8,8 @@
 
 #include "JsonLine.h"
 #include "ProgressBar.h"
-#include "SimPlay.h"
 #include "SimGame.h"
+#include "SimPlay.h"
 #include "state/CGameData.h"
 
 namespace {

@@ -18,6 +18,8 @@ AudioEngine& get() {
     return installed() ? *installed() : silence;
 }
 
-void install(AudioEngine* engine) { installed() = engine; }
+void install(AudioEngine* engine) {
+    installed() = engine;
+}
 
 }  // namespace Audio

@@ -2,8 +2,8 @@
 
 #include <string>
 
-/// Background music and sound effects, by the game's sound names ("Audio/swap.wav"). Volumes, gains and pans are
-/// those of a mixer: volume and gain 0–1, pan −1 (left) to 1 (right), pitch 1 = as recorded.
+/// Background music and sound effects, by the game's sound names ("Audio/swap.wav"). Volumes, gains and pans
+/// are those of a mixer: volume and gain 0–1, pan −1 (left) to 1 (right), pitch 1 = as recorded.
 class AudioEngine {
 public:
     virtual ~AudioEngine() = default;

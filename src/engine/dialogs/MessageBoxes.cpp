@@ -13,7 +13,9 @@ Dialogs*& installed() {
 
 }  // namespace
 
-void MessageBoxes::install(Dialogs* dialogs) { installed() = dialogs; }
+void MessageBoxes::install(Dialogs* dialogs) {
+    installed() = dialogs;
+}
 
 void MessageBox(const std::string& message, const std::string& title) {
     if (!installed()) {

@@ -64,4 +64,6 @@ void SdlRenderer::popClip() {
     applyClip();
 }
 
-void SdlRenderer::applyClip() { batch_.setClip(clips_.empty() ? nullptr : &clips_.back()); }
+void SdlRenderer::applyClip() {
+    batch_.setClip(clips_.empty() ? nullptr : &clips_.back());
+}
