@@ -60,7 +60,7 @@ DESIGN = {
     11: L("full", "RYBGO", "R15", "frozen_vee"),
     12: L("corners", "RYBGO", "R15", "frozen_three"),
     13: L("full", "RYBGO", "", "frozen_row"),
-    14: L("bevel", "RYBG", "B20", "frozen_vee"),
+    14: L("bevel", "RYBGO", "B20", "frozen_vee"),
     15: L("full", "RYBGO", "", "frozen_two_rows"),
     16: L("corners", "RYBGO", "G20", "frozen_row"),
     17: L("ring", "RYBGO", "", "frozen_vee"),
@@ -90,7 +90,7 @@ DESIGN = {
     39: L("sieve", "RYBGO", "P2", "poison_three blocked_steps"),
     40: L("bowl", "RYBGO", "P5 O15", "poison_three", note="milestone: the bowl"),
     # 41-50: against the clock.
-    41: L("full", "RYBG", "R25", timed=True),
+    41: L("full", "RYBGO", "R25", timed=True),
     42: L("corners", "RYBGO", "B20", timed=True),
     43: L("full", "RYBGO", "", "frozen_three", timed=True),
     44: L("bevel", "RYBGO", "G20 Y20", timed=True),
