@@ -85,6 +85,7 @@ void CGameData::initGameData() {
     if (database->VarExist("lost_token_time") && tokens < kMaxRegeneratedTokens) {
         tokenTimerRunning = true;
         tokenTimerStart = database->GetVarAsTime("lost_token_time", now());
+        keepTokenTimerStartInThePast();
     } else {
         database->VarDelete("lost_token_time");
     }
@@ -147,6 +148,7 @@ void CGameData::UpdateTokens() {
         tokenTimerRunning = false;
         return;
     }
+    keepTokenTimerStartInThePast();
     double elapsed = static_cast<double>(now() - tokenTimerStart);
     while (elapsed > tokenInterval && tokens < kMaxRegeneratedTokens) {
         AddToken();
@@ -158,6 +160,17 @@ void CGameData::UpdateTokens() {
     if (tokens == kMaxRegeneratedTokens) {
         database->VarDelete("lost_token_time");
         tokenTimerRunning = false;
+    }
+}
+
+// A start later than now (the device clock was set back, or the stored time is garbage) would
+// hold the next token back for as long, or for ever: the clock starts again from now instead.
+void CGameData::keepTokenTimerStartInThePast() {
+    const long current = now();
+    if (tokenTimerStart > current) {
+        Log::print("Token clock started in the future, restarted now");
+        tokenTimerStart = current;
+        database->SetVarAsTime("lost_token_time", tokenTimerStart);
     }
 }
 

@@ -150,6 +150,7 @@ public:
 
 private:
     long now() const { return static_cast<long>(clock_->unixSeconds()); }
+    void keepTokenTimerStartInThePast();
 
     mutable std::mutex levelsMutex_;
     std::map<int, CLevelData> levels_;

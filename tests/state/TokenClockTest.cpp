@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameDataFixture.h"
 
 namespace {
@@ -106,6 +108,22 @@ TEST_F(TokenClock, AStoredStartWithAFullSupplyIsDroppedAtLaunch) {
     launch();
     EXPECT_FALSE(data->tokenTimerRunning);
     EXPECT_FALSE(storedStartExists());
+}
+
+TEST_F(TokenClock, AStoredStartInTheFutureRestartsTheClockFromNow) {
+    // An hour ahead (the device clock was wrong when the token was lost), then a garbage time.
+    for (const bool garbage : {false, true}) {
+        const int64_t now = clock.unixSeconds();
+        data->database->SetVarAsInt("tokens", 3);
+        data->database->SetVar("lost_token_time",
+                               garbage ? "99999999999999999999" : std::to_string(now + 3600));
+        launch();
+        EXPECT_EQ(data->GetTimeRemainingUntilNextToken(), "30:00") << garbage;
+        EXPECT_EQ(data->database->GetVarAsTime("lost_token_time", 0), now) << garbage;
+        clock.advance(30 * kMinute + 1);
+        data->UpdateTokens();
+        EXPECT_EQ(data->tokens, 4) << garbage;
+    }
 }
 
 }  // namespace
