@@ -73,7 +73,7 @@ bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
         return true;
     }
     statement.bind(1, name);
-    return statement.step() != SQLITE_ROW;
+    return statement.stepRead("Error while selecting data. '%s'") != SQLITE_ROW;
 }
 
 bool SQLiteDatabase::_CreateTable(const char* name, const char* statement) {
@@ -120,7 +120,8 @@ SQLiteDatabase::VarRow SQLiteDatabase::_SelectVar(const std::string& name, const
         return row;
     }
     statement.bind(1, name);
-    row.found = statement.step() == SQLITE_ROW;
+    const std::string errorFormat = std::string("Error in ") + caller + ": '%s'";
+    row.found = statement.stepRead(errorFormat.c_str()) == SQLITE_ROW;
     if (row.found && !statement.isNull(0)) {
         row.value = statement.text(0);
     }
@@ -174,9 +175,13 @@ void SQLiteDatabase::SetLevelData(int id, int time, int stars, int score) {
             Log::print("Error while selecting data. '%s'", select.error().c_str());
         } else {
             select.bind(1, id);
-            if (select.step() == SQLITE_ROW) {
+            const int result = select.stepRead("Error while selecting data. '%s'");
+            if (result == SQLITE_ROW) {
                 stars = std::max(stars, select.integer(0));
                 score = std::max(score, select.integer(1));
+            } else if (result != SQLITE_DONE) {
+                // The stored best could not be read: writing now might overwrite it with less.
+                return;
             }
         }
     }
@@ -198,7 +203,7 @@ bool SQLiteDatabase::GetLevelData(int id, double& time, int& stars, int& score) 
         return false;
     }
     statement.bind(1, id);
-    if (statement.step() != SQLITE_ROW) {
+    if (statement.stepRead("Error while selecting data. '%s'") != SQLITE_ROW) {
         return false;
     }
     time = statement.real(0);
@@ -238,7 +243,7 @@ bool SQLiteDatabase::GetEvent(std::string& time, std::string& type, std::string&
         Log::print("Error while selecting data. '%s'", statement.error().c_str());
         return false;
     }
-    if (statement.step() != SQLITE_ROW) {
+    if (statement.stepRead("Error while selecting data. '%s'") != SQLITE_ROW) {
         return false;
     }
     id = statement.integer64(0);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Log.h"
+
 /// One prepared statement, finalized when it goes out of scope. Used only inside
 /// SQLiteDatabase, always while the database lock is held.
 class SQLiteStatement {
@@ -38,6 +40,16 @@ public:
 
     /// SQLITE_ROW, SQLITE_DONE or an error code; SQLITE_MISUSE when nothing was prepared.
     int step() { return statement_ ? sqlite3_step(statement_) : SQLITE_MISUSE; }
+
+    /// step() for a read: a failure (a damaged or busy file, not simply "no row") is logged with
+    /// the caller's message, so an unreadable save never passes quietly for an empty one.
+    int stepRead(const char* errorFormat) {
+        const int result = step();
+        if (result != SQLITE_ROW && result != SQLITE_DONE) {
+            Log::print(errorFormat, error().c_str());
+        }
+        return result;
+    }
 
     bool isNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
     std::string text(int column) const {

@@ -186,6 +186,34 @@ TEST(DatabaseFailures, AFileThatIsNotADatabaseIsLoggedAndLeftAlone) {
     EXPECT_EQ(contents, garbage);
 }
 
+TEST_F(Database, ReadsFromADamagedFileAreLoggedNotTakenForAnEmptySave) {
+    for (int i = 0; i < 2000; ++i) {
+        database.SetVar("k" + std::to_string(i), std::string(100, 'x'));
+    }
+    for (int level = 1; level <= 110; ++level) {
+        database.SetLevelData(level, 1, 3, 1000);
+    }
+    {
+        std::fstream file(databaseFile(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekg(0, std::ios::end);
+        const std::streamoff size = file.tellg();
+        const std::string junk(4096, '\xff');
+        for (std::streamoff page = 3 * 4096; page < size; page += 4096) {
+            file.seekp(page);
+            file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+        }
+    }
+    LogCapture log;
+    database.Init();
+    double time = 0;
+    int stars = 0;
+    int score = 0;
+    EXPECT_FALSE(database.GetLevelData(5, time, stars, score));
+    EXPECT_EQ(database.GetVar("k1999", "none"), "none");
+    EXPECT_TRUE(log.contains("Error while selecting data. 'database disk image is malformed'"));
+    EXPECT_TRUE(log.contains("Error in GetVar: 'database disk image is malformed'"));
+}
+
 TEST_F(Database, WritesToALockedFileAreLoggedAndLost) {
     database.SetVarAsInt("tokens", 4);
     sqlite3* other = nullptr;
@@ -196,7 +224,8 @@ TEST_F(Database, WritesToALockedFileAreLoggedAndLost) {
     database.SetVarAsInt("tokens", 1);
     database.SetLevelData(1, 10, 1, 100);
     EXPECT_TRUE(log.contains("Error in SetVar: 'database is locked'"));
-    EXPECT_TRUE(log.contains("Error while replacing data. 'database is locked'"));
+    EXPECT_TRUE(log.contains("Error while selecting data. 'database is locked'"))
+        << "a level result whose stored best cannot be read is not written";
 
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
