@@ -269,15 +269,17 @@ void CCPotion::fadeOut() {
     runAction(Sequence::create(FadeTo::create(0.15f, 0), DelayTime::create(0.25f), RemoveSelf::create()));
 }
 
+void CCPotion::fadeHintOverlaysTo(uint8_t opacity) {
+    for (Sprite* overlay : {grayOverlay_, whiteOverlay_}) {
+        if (overlay) {
+            overlay->runAction(FadeTo::create(0.2f, opacity));
+        }
+    }
+}
+
 void CCPotion::startHint(float scale) {
     hintRunning_ = true;
-    auto overlaysTo = [this](uint8_t opacity) {
-        for (Sprite* overlay : {grayOverlay_, whiteOverlay_}) {
-            if (overlay) {
-                overlay->runAction(FadeTo::create(0.2f, opacity));
-            }
-        }
-    };
+    auto overlaysTo = [this](uint8_t opacity) { fadeHintOverlaysTo(opacity); };
     auto grow = Spawn::create(ScaleTo::create(0.5f, 1.08f * scale), FadeTo::create(0.3f, 150));
     auto shrink = Spawn::create(ScaleTo::create(0.5f, scale), FadeTo::create(0.3f, 255));
     auto hint = Sequence::create(DelayTime::create(3.0f),
@@ -289,4 +291,12 @@ void CCPotion::startHint(float scale) {
                                  }));
     hint->setTag(kHintActionTag);
     runAction(hint);
+}
+
+void CCPotion::stopHint(float scale) {
+    stopActionByTag(kHintActionTag);
+    hintRunning_ = false;
+    setScale(scale);
+    setOpacity(255);
+    fadeHintOverlaysTo(0);
 }

@@ -45,6 +45,8 @@ public:
     void fadeOut();
     /// A pulse after a pause of 3 s; `scale` is the potion's normal scale. Action tag 108.
     void startHint(float scale);
+    /// Ends a hint at once, wherever it is: back to `scale`, opaque, overlays fading out.
+    void stopHint(float scale);
     void shakePotion();
     /// Fades the overlays out over 0.75 × t seconds and forgets them.
     void cleanUpSprites(float t);
@@ -67,6 +69,7 @@ private:
     std::shared_ptr<Sprite> variant(const std::string& prefix) const;
     Sprite* addOverlay(const std::string& prefix, float scale, int z);
     void removeDecorations();
+    void fadeHintOverlaysTo(uint8_t opacity);
     void setPowerOverlay(const std::string& prefix, uint8_t opacity, int z, bool tinted);
     void flashPowerUp(int type);
     void playSound(const char* path, float pitch = 1.0f) const;

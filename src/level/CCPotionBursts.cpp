@@ -16,14 +16,6 @@ namespace {
 
 constexpr int kBurstZ = 92;
 
-int randomBelow(int range) {
-    return GameData.randomSource.below(range > 0 ? range : 1);
-}
-
-float randomBetween(float low, float high) {
-    return low + (high - low) * static_cast<float>(randomBelow(1001)) / 1000.0f;
-}
-
 std::shared_ptr<Sprite> burstSprite(const char* image, Vec2 position, Color3B colour, float scale) {
     auto sprite = Sprite::create(GameData.getResourcePath(image));
     if (sprite) {
@@ -39,16 +31,19 @@ std::shared_ptr<Sprite> burstSprite(const char* image, Vec2 position, Color3B co
 void CCPotion::normalPop() {
     const Size size = getContentSize();
     for (int slice = 0; slice < 8; ++slice) {
-        const Vec2 position{size.width * (static_cast<float>(slice) + randomBetween(0.2f, 0.8f)) / 8.0f,
-                            size.height * randomBetween(0.6f, 0.85f)};
+        const Vec2 position{
+            size.width * (static_cast<float>(slice) + GameData.decorationRandom.between(0.2f, 0.8f)) / 8.0f,
+            size.height * GameData.decorationRandom.between(0.6f, 0.85f)};
         auto sparkle =
-            burstSprite("sparkle.png", position, adjustColorBrightNess(colour_, randomBetween(0.9f, 1.4f)),
-                        randomBetween(0.4f, 0.8f));
+            burstSprite("sparkle.png", position,
+                        adjustColorBrightNess(colour_, GameData.decorationRandom.between(0.9f, 1.4f)),
+                        GameData.decorationRandom.between(0.4f, 0.8f));
         if (!sparkle) {
             return;
         }
         sparkle->runAction(Sequence::create(
-            Spawn::create(RotateBy::create(0.35f, randomBetween(-400.0f, 99.0f)), FadeTo::create(0.35f, 80)),
+            Spawn::create(RotateBy::create(0.35f, GameData.decorationRandom.between(-400.0f, 99.0f)),
+                          FadeTo::create(0.35f, 80)),
             RemoveSelf::create()));
         addChild(sparkle, 2);
     }
@@ -65,8 +60,9 @@ void CCPotion::bombPop() {
         const float angle = static_cast<float>(i) * 3.14159265f / 4.0f;
         const Vec2 position = getPosition() + Vec2(std::cos(angle), std::sin(angle)) * radius;
         const Color3B tint =
-            i % 2 == 0 ? colour_ : adjustColorBrightNess(colour_, randomBetween(0.35f, 1.0f));
-        const float scale = randomBetween(0.15f, 0.44f);
+            i % 2 == 0 ? colour_
+                       : adjustColorBrightNess(colour_, GameData.decorationRandom.between(0.35f, 1.0f));
+        const float scale = GameData.decorationRandom.between(0.15f, 0.44f);
         auto puff = burstSprite("smoke.png", position, tint, scale);
         if (!puff) {
             return;
@@ -90,12 +86,13 @@ void CCPotion::zapPop() {
         if (!streak) {
             return;
         }
-        streak->setRotation(static_cast<float>(i * 90 + randomBelow(45)));
-        streak->runAction(
-            Sequence::create(Spawn::create(ScaleTo::create(0.1225f, randomBetween(5.0f, 22.0f) * getScale(),
-                                                           randomBetween(3.0f, 5.4f) * getScale()),
-                                           FadeTo::create(0.2625f, 80)),
-                             RemoveSelf::create()));
+        streak->setRotation(static_cast<float>(i * 90 + GameData.decorationRandom.below(45)));
+        streak->runAction(Sequence::create(
+            Spawn::create(
+                ScaleTo::create(0.1225f, GameData.decorationRandom.between(5.0f, 22.0f) * getScale(),
+                                GameData.decorationRandom.between(3.0f, 5.4f) * getScale()),
+                FadeTo::create(0.2625f, 80)),
+            RemoveSelf::create()));
         parent->addChild(streak, kBurstZ);
     }
 }

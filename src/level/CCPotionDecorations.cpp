@@ -22,14 +22,6 @@ namespace {
 constexpr int kBubbles = 4;
 constexpr int kSparkles = 8;
 
-int randomBelow(int range) {
-    return GameData.randomSource.below(range > 0 ? range : 1);
-}
-
-float randomBetween(float low, float high) {
-    return low + (high - low) * static_cast<float>(randomBelow(1001)) / 1000.0f;
-}
-
 Color3B bubbleTint(char code) {
     switch (code) {
         case 'B':
@@ -61,8 +53,9 @@ const std::array<Color3B, kSparkles> kSuperSparkles = {{{150, 255, 220},
 // A start low in the potion, in the slot-th of `slots` slices of its middle.
 Vec2 lowStart(Size potion, int slot, int slots) {
     const float sliceWidth = 0.6f * potion.width / static_cast<float>(slots);
-    const float x = 0.2f * potion.width + sliceWidth * (static_cast<float>(slot) + randomBetween(0.2f, 0.8f));
-    return {x, potion.height * randomBetween(0.2f, 0.35f)};
+    const float x = 0.2f * potion.width +
+                    sliceWidth * (static_cast<float>(slot) + GameData.decorationRandom.between(0.2f, 0.8f));
+    return {x, potion.height * GameData.decorationRandom.between(0.2f, 0.35f)};
 }
 
 }  // namespace
@@ -77,11 +70,11 @@ void CCPotion::addBubbles() {
         }
         bubble->setColor(tint);
         bubble->setPosition(lowStart(size, slot, kBubbles));
-        bubble->setScale((4 + randomBelow(2)) / 10.0f * getScale());
+        bubble->setScale((4 + GameData.decorationRandom.below(2)) / 10.0f * getScale());
         decorations_.push_back(bubble.get());
         addChild(bubble, 2);
         // About one bubble in three stays hidden, so the potions do not bubble in step.
-        if (randomBelow(3) == 0) {
+        if (GameData.decorationRandom.below(3) == 0) {
             bubble->setVisible(false);
             continue;
         }
@@ -99,7 +92,7 @@ void CCPotion::addBubbles() {
 void CCPotion::loopRise(Sprite& decoration, int slot, bool orb) {
     const Size size = getContentSize();
     const float small = decoration.getScale();
-    const float grown = orb ? small * 1.1f : randomBetween(0.7f, 1.0f) * getScale();
+    const float grown = orb ? small * 1.1f : GameData.decorationRandom.between(0.7f, 1.0f) * getScale();
     const float x = decoration.getPosition().x;
     Sprite* node = &decoration;
     auto puff = CallFunc::create([this, node, orb] {
@@ -120,12 +113,12 @@ void CCPotion::loopRise(Sprite& decoration, int slot, bool orb) {
         addChild(smoke, 3);
     });
     auto reset = CallFunc::create([node, size, slot] { node->setPosition(lowStart(size, slot, kBubbles)); });
-    auto cycle =
-        Sequence::create(Spawn::create(ScaleTo::create(randomBetween(2.0f, 4.0f), grown),
-                                       Sequence::create(MoveTo::create(1.0f, {x, 0.45f * size.height}),
-                                                        MoveTo::create(1.0f, {x, 0.6f * size.height}))),
-                         Spawn::create(FadeOut::create(0.25f), puff), reset, ScaleTo::create(0.01f, small),
-                         FadeIn::create(0.25f), DelayTime::create(randomBetween(0.3f, 3.0f)));
+    auto cycle = Sequence::create(
+        Spawn::create(ScaleTo::create(GameData.decorationRandom.between(2.0f, 4.0f), grown),
+                      Sequence::create(MoveTo::create(1.0f, {x, 0.45f * size.height}),
+                                       MoveTo::create(1.0f, {x, 0.6f * size.height}))),
+        Spawn::create(FadeOut::create(0.25f), puff), reset, ScaleTo::create(0.01f, small),
+        FadeIn::create(0.25f), DelayTime::create(GameData.decorationRandom.between(0.3f, 3.0f)));
     decoration.runAction(RepeatForever::create(cycle));
 }
 
@@ -166,19 +159,19 @@ void CCPotion::addSparkles(const std::vector<Color3B>& tints) {
             return;
         }
         sparkle->setColor(tints[slot]);
-        sparkle->setRotation(static_cast<float>(randomBelow(360)));
-        sparkle->setScale((4 + randomBelow(2)) / 10.0f * getScale());
+        sparkle->setRotation(static_cast<float>(GameData.decorationRandom.below(360)));
+        sparkle->setScale((4 + GameData.decorationRandom.below(2)) / 10.0f * getScale());
         sparkle->setOpacity(0);
-        sparkle->setPosition(size.width * randomBetween(0.25f, 0.75f),
-                             size.height * randomBetween(0.2f, 0.6f));
+        sparkle->setPosition(size.width * GameData.decorationRandom.between(0.25f, 0.75f),
+                             size.height * GameData.decorationRandom.between(0.2f, 0.6f));
         Sprite* node = sparkle.get();
         auto move = CallFunc::create([node, size] {
-            node->setPosition(size.width * randomBetween(0.25f, 0.75f),
-                              size.height * randomBetween(0.2f, 0.6f));
+            node->setPosition(size.width * GameData.decorationRandom.between(0.25f, 0.75f),
+                              size.height * GameData.decorationRandom.between(0.2f, 0.6f));
         });
         auto rise = Vec2(0, 0.05f * size.height);
         sparkle->runAction(RepeatForever::create(
-            Sequence::create(DelayTime::create(randomBetween(0.2f, 2.5f)),
+            Sequence::create(DelayTime::create(GameData.decorationRandom.between(0.2f, 2.5f)),
                              Spawn::create(FadeIn::create(0.35f), MoveBy::create(0.25f, rise)),
                              Spawn::create(FadeOut::create(0.75f), MoveBy::create(0.25f, rise)), move)));
         decorations_.push_back(node);

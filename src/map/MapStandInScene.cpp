@@ -13,7 +13,7 @@ namespace {
 
 enum Tag { kBackground = 1, kTitle = 2, kLevels = 3 };
 
-// "Levels open: 1–12; bonus levels: 1000" from the level table.
+// "Levels open: 1, 2, 3" and, on a line of its own, "Bonus levels open: 1000", from the level table.
 std::string openLevelsText() {
     std::string regular;
     std::string bonus;

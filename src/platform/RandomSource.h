@@ -21,6 +21,11 @@ public:
     /// next() reduced modulo range; 0 when range is 0 or less.
     int below(int range) { return range > 0 ? static_cast<int>(next() % static_cast<uint32_t>(range)) : 0; }
 
+    /// A value from low to high in steps of a thousandth of the span.
+    float between(float low, float high) {
+        return low + (high - low) * static_cast<float>(below(1001)) / 1000.0f;
+    }
+
 private:
     std::mt19937 engine_;
 };

@@ -23,14 +23,9 @@ namespace {
 
 constexpr int kBubbleCount = 8;
 
-// A random whole number from 0 to below `range` (0 when the range is empty).
-int randomBelow(int range) {
-    return GameData.randomSource.below(std::max(range, 1));
-}
-
 // Seconds from `low` in steps of a hundredth, `steps` of them at most.
 float randomSeconds(float low, int steps) {
-    return low + static_cast<float>(randomBelow(steps)) / 100.0f;
+    return low + static_cast<float>(GameData.decorationRandom.below(steps)) / 100.0f;
 }
 
 // The potion's measures the bubbles move within, in the potion's own points.
@@ -53,11 +48,11 @@ PotionSpace spaceOf(const Sprite& potion) {
 
 Vec2 firstStart(const PotionSpace& space, int n) {
     const int k = n <= 4 ? n : n - 8;
-    const float x = static_cast<float>(space.c) +
-                    static_cast<float>(k) * (0.3f * static_cast<float>(space.a)) -
-                    static_cast<float>(space.a) + static_cast<float>(randomBelow(space.a / 2));
-    const float y =
-        static_cast<float>(space.b + randomBelow(static_cast<int>(0.75f * static_cast<float>(space.b))));
+    const float x =
+        static_cast<float>(space.c) + static_cast<float>(k) * (0.3f * static_cast<float>(space.a)) -
+        static_cast<float>(space.a) + static_cast<float>(GameData.decorationRandom.below(space.a / 2));
+    const float y = static_cast<float>(
+        space.b + GameData.decorationRandom.below(static_cast<int>(0.75f * static_cast<float>(space.b))));
     return {x, y};
 }
 
@@ -66,9 +61,9 @@ Vec2 nextStart(const PotionSpace& space, int n) {
     const int k = n <= 3 ? n : n - 4;
     const float e = 0.45f * static_cast<float>(space.c);
     const float x = static_cast<float>(space.c) + static_cast<float>(k) * e / 2 - e +
-                    static_cast<float>(randomBelow(static_cast<int>(e / 2)));
-    const float y =
-        static_cast<float>(space.b + randomBelow(static_cast<int>(0.75f * static_cast<float>(space.b))));
+                    static_cast<float>(GameData.decorationRandom.below(static_cast<int>(e / 2)));
+    const float y = static_cast<float>(
+        space.b + GameData.decorationRandom.below(static_cast<int>(0.75f * static_cast<float>(space.b))));
     return {x, y};
 }
 
@@ -94,7 +89,7 @@ void addBubble(Sprite& potion, Color3B colour, const PotionSpace& space, int n, 
     if (!bubble) {
         return;
     }
-    const float startScale = s * static_cast<float>(4 + randomBelow(3)) / 10.0f;
+    const float startScale = s * static_cast<float>(4 + GameData.decorationRandom.below(3)) / 10.0f;
     const Vec2 start = firstStart(space, n);
     bubble->setColor(colour);
     bubble->setAnchorPoint({0.75f, 0.5f});
@@ -103,7 +98,8 @@ void addBubble(Sprite& potion, Color3B colour, const PotionSpace& space, int n, 
     bubble->setPosition(start);
 
     const float xOffset = start.x - static_cast<float>(space.c);
-    const float r = static_cast<float>(randomBelow(static_cast<int>(0.55f * static_cast<float>(space.d))));
+    const float r = static_cast<float>(
+        GameData.decorationRandom.below(static_cast<int>(0.55f * static_cast<float>(space.d))));
     const float top = static_cast<float>(space.d) + r;
     const float riseX = static_cast<float>(space.c) + xOffset / 5;
     const float riseStep = randomSeconds(0.4f, 31);
@@ -111,7 +107,8 @@ void addBubble(Sprite& potion, Color3B colour, const PotionSpace& space, int n, 
     Sprite* potionNode = &potion;
     Sprite* bubbleNode = bubble.get();
     auto cycle = Sequence::create(
-        ScaleTo::create(randomSeconds(0.25f, 125), s * static_cast<float>(80 + randomBelow(51)) / 100.0f),
+        ScaleTo::create(randomSeconds(0.25f, 125),
+                        s * static_cast<float>(80 + GameData.decorationRandom.below(51)) / 100.0f),
         MoveTo::create(riseStep, {riseX, top / 1.5f}), MoveTo::create(riseStep, {riseX, top}),
         FadeOut::create(0.25f),
         CallFunc::create([potionNode, bubbleNode, colour] { bubblePop(*potionNode, *bubbleNode, colour); }),

@@ -26,7 +26,6 @@ public:
     /// The potions' scale: `cellSize` × 0.85 ÷ the reference potion's height.
     void calculateTileScale(float cellSize);
     float getTileScale() const { return tileScale_; }
-    bool hasSwitched() const { return sceneSwitched_; }
 
     /// The grey and white variants of every potion image and the grey menu (set-up).
     static void writeGrayAndWhiteImages();

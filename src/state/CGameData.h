@@ -29,7 +29,9 @@ enum eFontSize { FONT_SIZE_1 = 1, FONT_SIZE_2 = 2, FONT_SIZE_3 = 3 };
 ///
 /// Threads: the main thread owns every field except the level table, which worker threads also
 /// write and which is reached only through the locked level accessors, and the flags worker
-/// threads raise for the scenes, which are atomic.
+/// threads raise for the scenes, which are atomic. The splash's loading thread also writes the
+/// power-up counters, the unlock flags and the level markers; the main thread reads them only
+/// after that thread has cleared `loadingInProgress`, which hands them over.
 class CGameData {
 public:
     CGameData();
@@ -142,8 +144,11 @@ public:
     bool shuffleFailed = false;
     int mapFocusLevel = 0;
 
-    /// The game's one random source (main thread).
+    /// The game's one random source for play: boards, refills, hints (main thread).
     RandomSource randomSource;
+    /// Draws of the animations (bubbles, sparkles, bursts), kept apart from the board's: how many
+    /// an animation makes depends on frame timing, and a seeded game must replay the same boards.
+    RandomSource decorationRandom;
 
     /// Guards the notification download so only one runs at a time.
     std::mutex notificationMutex;

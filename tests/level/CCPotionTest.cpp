@@ -211,8 +211,22 @@ TEST_F(Potion, TheHintRunsUnderItsTagAndEnds) {
     EXPECT_FLOAT_EQ(potion->getScale(), 0.8f);
 
     potion->startHint(0.8f);
-    potion->stopActionByTag(CCPotion::kHintActionTag);
+    director.advanceFrames(60 * 3 + 20);  // growing, half transparent
+    potion->stopHint(0.8f);
     EXPECT_EQ(potion->getActionByTag(CCPotion::kHintActionTag), nullptr);
+    EXPECT_FALSE(potion->isHintRunning());
+    EXPECT_FLOAT_EQ(potion->getScale(), 0.8f);
+    EXPECT_EQ(potion->getOpacity(), 255);
+}
+
+TEST_F(Potion, DecorationsNeverDrawFromTheBoardsRandomSource) {
+    RandomSource board = GameData.randomSource;
+    auto potion = onBoard("red_potion.png", 'R', CCPotion::kTypeNormal);
+    potion->startPowerUp(CCPotion::kTypeBomb);
+    director.advanceFrames(60 * 5);
+    potion->pop(false);
+    director.advanceFrames(60);
+    EXPECT_EQ(GameData.randomSource.next(), board.next()) << "a seeded game would not replay its boards";
 }
 
 TEST(ColourBrightness, MultipliesAndCapsEachChannel) {
