@@ -2,7 +2,7 @@
 # Installs what Vialora needs, then builds and runs every test in each configuration:
 #   release    all tests, optimised, benchmarks and tools built too
 #   asan       all tests under AddressSanitizer and UndefinedBehaviorSanitizer
-#   tsan       the tests that start threads, under ThreadSanitizer
+#   tsan       all tests under ThreadSanitizer (the game starts threads of its own too)
 #   unsigned   all tests with char unsigned, as on ARM
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,6 +28,6 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 
 run_configuration release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_configuration asan "" -DCMAKE_BUILD_TYPE=Debug -DVIALORA_SANITIZE=address -DVIALORA_BENCHMARKS=OFF
-run_configuration tsan "-L threads" -DCMAKE_BUILD_TYPE=Debug -DVIALORA_SANITIZE=thread -DVIALORA_BENCHMARKS=OFF
+run_configuration tsan "" -DCMAKE_BUILD_TYPE=Debug -DVIALORA_SANITIZE=thread -DVIALORA_BENCHMARKS=OFF
 run_configuration unsigned "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALORA_UNSIGNED_CHAR=ON -DVIALORA_BENCHMARKS=OFF
 echo "=== all configurations passed"

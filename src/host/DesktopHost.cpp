@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "platform/ScriptedDialogs.h"
+#include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -45,6 +46,7 @@ DesktopHost::DesktopHost(HostOptions options, AppDelegate::SceneFactory firstSce
     : options_(std::move(options)), firstScene_(std::move(firstScene)) {}
 
 DesktopHost::~DesktopHost() {
+    waitForSavedProgress(GameData);
     Director::instance().reset();
     Director::instance().setTextureSource(nullptr);
     Director::instance().setFileSource(nullptr);

@@ -1,5 +1,8 @@
 #include "screens/SavedProgressLoader.h"
 
+#include <chrono>
+#include <thread>
+
 #include "state/CGameData.h"
 
 namespace {
@@ -62,4 +65,10 @@ void loadSavedProgress(CGameData& data) {
     unlock(data, 1);
     unlock(data, last + 1);
     data.loadingInProgress = false;
+}
+
+void waitForSavedProgress(const CGameData& data) {
+    while (data.loadingInProgress) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }

@@ -1,17 +1,14 @@
 // vialora-shots: headless screenshots for looking at the art. Runs the game's own host twice:
 // the real launch into the splash (shots at 0.5 s and 1.5 s), then a sheet of every potion.
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestBoardScene.h"
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
-#include "state/CGameData.h"
 
 namespace {
 
@@ -29,12 +26,7 @@ int runSplash(HostOptions options, const std::string& out) {
                           << "1.5 screenshot " << out << "splash-1.5s.png\n"
                           << "1.5 quit\n";
     options.script = script;
-    const int status = DesktopHost(options).run();
-    // The splash's loading thread writes the game data; the next launch must not meet it.
-    while (GameData.loadingInProgress) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return status;
+    return DesktopHost(options).run();
 }
 
 int runBoard(HostOptions options, const std::string& out) {
