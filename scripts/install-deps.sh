@@ -14,6 +14,9 @@ done
 
 echo "Installing: ${missing[*]}"
 sudo=""
-[[ $(id -u) -eq 0 ]] || sudo="sudo"
+if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo > /dev/null || { echo "Run this as root, or install sudo, to install: ${missing[*]}" >&2; exit 1; }
+    sudo="sudo"
+fi
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,9 +2,10 @@
 # Installs what Vialora needs, builds it and starts the game: in a window when there is a
 # display, otherwise as a short headless demo that writes screenshots. Arguments go to the game.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+bash scripts/install-deps.sh
 mkdir -p build
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo > build/play.log 2>&1 || { cat build/play.log; exit 1; }
 cmake --build build/release --target vialora -j "$(nproc)" >> build/play.log 2>&1 || { tail -50 build/play.log; exit 1; }
@@ -14,5 +15,6 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
     exec "$game" "$@"
 fi
 shots="${VIALORA_SCREENSHOTS:-$PWD/screenshots}"
+[[ "$shots" = /* ]] || shots="$caller/$shots"
 echo "No display: running a 5-second headless demo. Screenshots will be in $shots"
 exec "$game" --headless --frames 300 --screenshot-every 60 "$shots" --screenshot "$shots/last.png" "$@"

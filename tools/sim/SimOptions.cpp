@@ -42,8 +42,7 @@ bool SimOptions::parseSwaps(const std::string& text, std::vector<SimSwap>& swaps
         size_t from = 0;
         for (int i = 0; i < 4; ++i) {
             const size_t comma = i < 3 ? entry.find(',', from) : entry.size();
-            if (comma == std::string::npos ||
-                !parseInt(entry.substr(from, comma - from), -99, 99, numbers[i])) {
+            if (comma == std::string::npos || !parseInt(entry.substr(from, comma - from), 1, 9, numbers[i])) {
                 return false;
             }
             from = comma + 1;
@@ -68,7 +67,7 @@ std::optional<SimOptions> SimOptions::parse(const std::vector<std::string>& argu
         } else if (argument == "--moves" && hasValue) {
             movesGiven = true;
             if (!parseSwaps(arguments[++i], options.swaps)) {
-                error = "--moves wants \"x1,y1,x2,y2;...\"";
+                error = "--moves wants \"x1,y1,x2,y2;...\" with columns and rows from 1 to 9";
                 return std::nullopt;
             }
         } else if (argument == "--games" && hasValue && parseInt(arguments[i + 1], 1, 100000000, number)) {

@@ -9,10 +9,16 @@
 #include "board/CGrid.h"
 #include "board/LevelFileReader.h"
 #include "platform/Log.h"
+#include "state/CGameData.h"
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::printf("%s", SimOptions::usage());
+        return 0;
+    }
     std::string error;
-    const auto options = SimOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options = SimOptions::parse(arguments, error);
     if (!options) {
         std::fprintf(stderr, "vialora-sim: %s\n%s", error.c_str(), SimOptions::usage());
         return 2;
@@ -34,11 +40,22 @@ int main(int argc, char** argv) {
     }
     CGrid probe;
     int goalKinds = 0;
-    LevelFileReader([&levelText](const std::string&) {
-        return levelText;
-    }).load(options->levelPath, probe, goalKinds);
+    GameData.resetLevelRun();
+    const bool parsed = LevelFileReader([&levelText](const std::string&) {
+                            return levelText;
+                        }).load(options->levelPath, probe, goalKinds);
     if (!options->log) {
         Log::setSink([](const std::string&) {});
+    }
+    if (!parsed) {
+        std::fprintf(stderr, "vialora-sim: cannot parse level %s\n", options->levelPath.c_str());
+        return 1;
+    }
+    // Without a limit a bot game would never end: such a file is not a level.
+    if (GameData.movesLeft == -1 && GameData.secondsLeft == -1) {
+        std::fprintf(stderr, "vialora-sim: %s is not a level: it gives neither moves nor time\n",
+                     options->levelPath.c_str());
+        return 1;
     }
     return options->mode == SimOptions::Mode::Moves ? runMoves(*options, *levelText)
                                                     : runGames(*options, *levelText);
