@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <thread>
@@ -110,6 +111,11 @@ int runBalanceCommand(const std::vector<std::string>& arguments, const char* usa
             std::fprintf(stderr, "%s\n", problem.c_str());
         }
         std::fprintf(stderr, "vialora-levels: fix the level files first (vialora-levels check)\n");
+        return 1;
+    }
+    // Found out now rather than after every game has been played.
+    if (!line->reportFolder.empty() && !std::filesystem::is_directory(line->reportFolder)) {
+        std::fprintf(stderr, "vialora-levels: no folder %s for the report\n", line->reportFolder.c_str());
         return 1;
     }
     std::stable_sort(levels.begin(), levels.end(),

@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     std::filesystem::create_directories(out, error);
+    if (error) {
+        std::fprintf(stderr, "vialora-shots: cannot create %s: %s\n", out.c_str(), error.message().c_str());
+        return 1;
+    }
     HostOptions& options = parsed.options;
     options.headless = true;
     if (options.dataDir.empty()) {
