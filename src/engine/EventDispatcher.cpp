@@ -231,7 +231,8 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
     if (!unswallowed.empty() && !event.isStopped()) {
         dispatchTouchAllAtOnce(event, unswallowed);
     }
-    // A finger that is up is forgotten by every listener that claimed it, paused or not.
+    // A finger that is up is forgotten by every listener that claimed it, paused or not (the inactive
+    // ones were told it was cancelled).
     const auto phase = event.getPhase();
     if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) {
         for (const Touch* touch : event.getTouches()) {
@@ -246,17 +247,26 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
 void EventDispatcher::dispatchTouchOneByOne(EventTouch& event, const std::vector<EventListenerPtr>& listeners,
                                             std::vector<Touch*>& unswallowed) {
     const auto phase = event.getPhase();
+    const bool lifts = phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled;
     for (Touch* touch : event.getTouches()) {
         for (const auto& each : listeners) {
             if (event.isStopped()) {
                 return;
             }
             auto& listener = static_cast<EventListenerTouchOneByOne&>(*each);
+            auto& claimed = listener.claimedTouches_;
+            const bool claimedThis =
+                std::find(claimed.begin(), claimed.end(), touch->getSerial()) != claimed.end();
             if (!isActive(listener)) {
+                // A listener that took this finger and is paused, disabled or off the scene as it
+                // lifts still has to let go of it, or it would wait for that finger for ever.
+                if (claimedThis && listener.registered_ && lifts && listener.onTouchCancelled) {
+                    event.setCurrentTarget(listener.getNode().get());
+                    listener.onTouchCancelled(touch, &event);
+                }
                 continue;
             }
             event.setCurrentTarget(listener.getNode().get());
-            auto& claimed = listener.claimedTouches_;
             bool swallowed = false;
             if (phase == EventTouch::Phase::Began) {
                 const bool claims = listener.onTouchBegan && listener.onTouchBegan(touch, &event);
@@ -264,7 +274,7 @@ void EventDispatcher::dispatchTouchOneByOne(EventTouch& event, const std::vector
                     claimed.push_back(touch->getSerial());
                 }
                 swallowed = claims && listener.isSwallowTouches();
-            } else if (std::find(claimed.begin(), claimed.end(), touch->getSerial()) != claimed.end()) {
+            } else if (claimedThis) {
                 const auto& handler = phase == EventTouch::Phase::Moved   ? listener.onTouchMoved
                                       : phase == EventTouch::Phase::Ended ? listener.onTouchEnded
                                                                           : listener.onTouchCancelled;

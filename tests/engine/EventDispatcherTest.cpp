@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,35 @@ TEST_F(EventDispatcherTest, PausedListenersAndPausedOrAbsentNodesHearNothing) {
     child->removeFromParentAndCleanup(false);
     driver.tap({1, 1});
     EXPECT_EQ(journal, (Journal{"parent began"}));
+}
+
+TEST_F(EventDispatcherTest, AClaimerThatIsInactiveWhenItsFingerLiftsHearsItCancelled) {
+    const struct {
+        const char* name;
+        std::function<void(EventDispatcher&, EventListener&, const NodePtr&)> deactivate;
+    } rows[] = {
+        {"node paused", [](EventDispatcher&, EventListener&, const NodePtr& node) { node->pause(); }},
+        {"listener paused", [](EventDispatcher& dispatcher, EventListener&,
+                               const NodePtr& node) { dispatcher.pauseEventListenersForTarget(node.get()); }},
+        {"listener disabled",
+         [](EventDispatcher&, EventListener& listener, const NodePtr&) { listener.setEnabled(false); }},
+        {"node taken off the scene", [](EventDispatcher&, EventListener&,
+                                        const NodePtr& node) { node->removeFromParentAndCleanup(false); }},
+    };
+    for (const auto& row : rows) {
+        journal.clear();
+        auto node = addNode();
+        auto listener = recorder("node", true, true);
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node.get());
+        driver.touchDown({1, 1});
+        row.deactivate(dispatcher(), *listener, node);
+        driver.touchMove({2, 2});
+        driver.touchUp({2, 2});
+        driver.touchUp({2, 2});
+        EXPECT_EQ(journal, (Journal{"node began", "node cancelled"})) << row.name;
+        dispatcher().removeEventListener(listener);
+        node->removeFromParent();
+    }
 }
 
 TEST_F(EventDispatcherTest, ListenersRemovedDuringADispatchHearNoMoreAndNewOnesWait) {
