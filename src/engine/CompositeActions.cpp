@@ -188,7 +188,9 @@ float RepeatForever::step(Node& target, float dt) {
         action_->start(target);
     }
     const double playLength = action_->getDuration();
-    if (playLength <= 0) {
+    // A play within the tolerance counts as finished the moment it starts, so the loop below would
+    // never run out of time to spend: such an action plays once per frame, like an instant one.
+    if (playLength <= FiniteTimeAction::kTimeTolerance) {
         action_->update(target, 1.0f);
         if (!isDone()) {
             action_->start(target);

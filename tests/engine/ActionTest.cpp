@@ -93,6 +93,17 @@ TEST_F(ActionTest, ZeroDurationActionsCompleteInTheFrameTheyStart) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActionTest, RepeatForeverOfAnInstantOrNearlyInstantActionPlaysOncePerFrame) {
+    for (const float duration : {0.0f, 5e-6f}) {
+        int calls = 0;
+        node->runAction(RepeatForever::create(
+            Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(duration))));
+        driver.stepFrames(3);
+        EXPECT_EQ(calls, 3) << duration;
+        node->stopAllActions();
+    }
+}
+
 TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
     auto spawn = Spawn::create(MoveTo::create(0.5f, {50, 0}), FadeTo::create(1.0f, 55));
     EXPECT_FLOAT_EQ(spawn->getDuration(), 1.0f);
