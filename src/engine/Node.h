@@ -165,7 +165,8 @@ public:
 
     // Actions.
 
-    /// Starts the action on this node in the next frame's update; returns it for tagging.
+    /// Starts the action on this node in the next frame's update; returns it for tagging. An action
+    /// that finished or was stopped plays again from the start; one still running here is refused.
     Action* runAction(const std::shared_ptr<Action>& action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);

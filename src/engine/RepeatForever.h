@@ -14,6 +14,7 @@ public:
 
     float step(Node& target, float dt) override;
     void stop() override;
+    void restart() override;
 
 private:
     FiniteTimeActionPtr action_;
