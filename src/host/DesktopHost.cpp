@@ -221,7 +221,7 @@ void DesktopHost::frame(float dt) {
 void DesktopHost::drawFrame() {
     Director& director = Director::instance();
     target_->clear(0, 0, 0);
-    renderer_->beginFrame(director.getWinSize());
+    renderer_->beginFrame();
     director.drawScene(*renderer_);
     renderer_->endFrame();
 }
