@@ -21,6 +21,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(const EventListener
         Log::print("addEventListenerWithSceneGraphPriority: no listener or no node made with create()");
         return;
     }
+    if (refusesAgain(*listener)) {
+        return;
+    }
     listener->sceneGraph_ = true;
     listener->node_ = node->weak_from_this();
     listener->owner_ = node;
@@ -28,7 +31,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(const EventListener
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const EventListenerPtr& listener, int priority) {
-    if (!listener) {
+    if (!listener || refusesAgain(*listener)) {
         return;
     }
     listener->sceneGraph_ = false;
@@ -36,11 +39,16 @@ void EventDispatcher::addEventListenerWithFixedPriority(const EventListenerPtr& 
     add(listener);
 }
 
-void EventDispatcher::add(const EventListenerPtr& listener) {
-    if (listener->registered_) {
+bool EventDispatcher::refusesAgain(const EventListener& listener) {
+    // Checked before the caller sets the listener's node and priority, which a refused listener keeps.
+    if (listener.registered_) {
         Log::print("EventDispatcher: the listener was already added");
-        return;
+        return true;
     }
+    return false;
+}
+
+void EventDispatcher::add(const EventListenerPtr& listener) {
     listener->registered_ = true;
     listener->paused_ = false;
     listener->orderOfAdding_ = ++addedCount_;

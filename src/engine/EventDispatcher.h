@@ -46,6 +46,8 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
 private:
+    /// True, with a log line, for a listener that is already added.
+    static bool refusesAgain(const EventListener& listener);
     void add(const EventListenerPtr& listener);
     void forEachListenerOf(Node* node, bool recursive, const std::function<void(EventListener&)>& action);
     void unregister(EventListener& listener);

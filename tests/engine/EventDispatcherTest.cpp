@@ -67,6 +67,30 @@ TEST_F(EventDispatcherTest, FixedNegativeFirstThenFrontMostNodeThenFixedPositive
                                 "back began", "fixed 3 began"}));
 }
 
+TEST_F(EventDispatcherTest, AListenerAddedAgainIsRefusedAndKeepsItsNodeAndPriority) {
+    auto node = addNode();
+    auto other = addNode();
+    auto onNode = recorder("node", false, false);
+    dispatcher().addEventListenerWithSceneGraphPriority(onNode, node.get());
+    dispatcher().addEventListenerWithFixedPriority(onNode, 3);
+    dispatcher().addEventListenerWithSceneGraphPriority(onNode, other.get());
+    EXPECT_EQ(onNode->getNode(), node);
+    node->pause();
+    driver.tap({1, 1});
+    EXPECT_TRUE(journal.empty()) << "still follows its paused node";
+
+    auto fixed = recorder("fixed", false, false);
+    dispatcher().addEventListenerWithFixedPriority(fixed, -2);
+    dispatcher().addEventListenerWithSceneGraphPriority(fixed, node.get());
+    dispatcher().addEventListenerWithFixedPriority(fixed, 7);
+    EXPECT_EQ(fixed->getNode(), nullptr);
+    EXPECT_EQ(fixed->getFixedPriority(), -2);
+
+    dispatcher().removeEventListenersForTarget(node.get());
+    EXPECT_EQ(dispatcher().listenerCount(), 1u);
+    EXPECT_FALSE(onNode->isRegistered());
+}
+
 TEST_F(EventDispatcherTest, OnlyClaimersFollowTheFingerAndASwallowerHidesItFromTheRest) {
     auto back = addNode(0);
     auto middle = addNode(1);
