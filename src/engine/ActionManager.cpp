@@ -10,6 +10,21 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node& targe
         Log::print("runAction: the node was not made with create()");
         return;
     }
+    for (auto& running : target.actions_) {
+        if (running.action != action) {
+            continue;
+        }
+        // Two entries would step it twice a frame; one still running cannot start over under itself.
+        if (!action->isDone()) {
+            Log::print("runAction: the action is already running on this node");
+            return;
+        }
+        // It finished during this pass and its entry is not dropped yet: that entry runs it again.
+        action->restart();
+        running.firstPass = pass_ + 1;
+        return;
+    }
+    action->restart();
     target.actions_.push_back({action, pass_ + 1});
     if (!target.registeredForActions_) {
         target.registeredForActions_ = true;

@@ -50,11 +50,12 @@ AffineTransform AffineTransform::operator*(const AffineTransform& first) const {
 }
 
 AffineTransform AffineTransform::inverse() const {
-    const float determinant = a * d - b * c;
-    if (determinant == 0.0f) {
-        // A node scaled to zero has no inverse; map everything to its origin instead of dividing by zero.
+    if (!isInvertible()) {
+        // A node scaled to zero has no inverse; map everything to its origin instead of dividing by zero,
+        // so a drag over it moves nothing. Hit tests ask isInvertible first.
         return {0, 0, 0, 0, 0, 0};
     }
+    const float determinant = a * d - b * c;
     const float k = 1.0f / determinant;
     return {k * d, -k * b, -k * c, k * a, k * (c * ty - d * tx), k * (b * tx - a * ty)};
 }

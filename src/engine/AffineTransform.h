@@ -26,5 +26,8 @@ struct AffineTransform {
 
     /// This map after `first`: (this · first)(p) = this(first(p)).
     AffineTransform operator*(const AffineTransform& first) const;
+    /// False for a map that squashes the plane flat (a scale of 0 on some axis): no point maps back.
+    bool isInvertible() const { return a * d - b * c != 0.0f; }
+    /// For a map that is not invertible, the all-zero map.
     AffineTransform inverse() const;
 };

@@ -27,6 +27,12 @@ float totalDuration(const std::vector<FiniteTimeActionPtr>& actions) {
     return static_cast<float>(total);
 }
 
+void restartAll(const std::vector<FiniteTimeActionPtr>& actions) {
+    for (const auto& action : actions) {
+        action->restart();
+    }
+}
+
 float longestDuration(const std::vector<FiniteTimeActionPtr>& actions) {
     float longest = 0;
     for (const auto& action : actions) {
@@ -88,6 +94,11 @@ void Sequence::stop() {
     }
 }
 
+void Sequence::restart() {
+    FiniteTimeAction::restart();
+    restartAll(steps_);
+}
+
 // Spawn
 
 std::shared_ptr<Spawn> Spawn::create(std::vector<FiniteTimeActionPtr> parts) {
@@ -125,6 +136,11 @@ void Spawn::stop() {
     for (const auto& part : parts_) {
         part->stop();
     }
+}
+
+void Spawn::restart() {
+    FiniteTimeAction::restart();
+    restartAll(parts_);
 }
 
 // Repeat
@@ -171,6 +187,11 @@ void Repeat::stop() {
     action_->stop();
 }
 
+void Repeat::restart() {
+    FiniteTimeAction::restart();
+    action_->restart();
+}
+
 // RepeatForever
 
 std::shared_ptr<RepeatForever> RepeatForever::create(FiniteTimeActionPtr action) {
@@ -188,7 +209,9 @@ float RepeatForever::step(Node& target, float dt) {
         action_->start(target);
     }
     const double playLength = action_->getDuration();
-    if (playLength <= 0) {
+    // A play within the tolerance counts as finished the moment it starts, so the loop below would
+    // never run out of time to spend: such an action plays once per frame, like an instant one.
+    if (playLength <= FiniteTimeAction::kTimeTolerance) {
         action_->update(target, 1.0f);
         if (!isDone()) {
             action_->start(target);
@@ -213,6 +236,13 @@ void RepeatForever::stop() {
     action_->stop();
 }
 
+void RepeatForever::restart() {
+    Action::restart();
+    elapsed_ = 0;
+    started_ = false;
+    action_->restart();
+}
+
 // EaseOut
 
 std::shared_ptr<EaseOut> EaseOut::create(FiniteTimeActionPtr action, float rate) {
@@ -233,6 +263,11 @@ void EaseOut::update(Node& target, float progress) {
 void EaseOut::stop() {
     FiniteTimeAction::stop();
     action_->stop();
+}
+
+void EaseOut::restart() {
+    FiniteTimeAction::restart();
+    action_->restart();
 }
 
 // Speed
@@ -258,4 +293,9 @@ float Speed::step(Node& target, float dt) {
 void Speed::stop() {
     Action::stop();
     action_->stop();
+}
+
+void Speed::restart() {
+    Action::restart();
+    action_->restart();
 }

@@ -88,12 +88,7 @@ void ControlSlider::layOut() {
 }
 
 bool ControlSlider::hits(const Touch& touch) const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    if (!enabled_) {
+    if (!isVisibleWithAncestors() || !enabled_) {
         return false;
     }
     // The thumb sticks out at both ends; count it in.
@@ -101,7 +96,7 @@ bool ControlSlider::hits(const Touch& touch) const {
     const Size thumb = thumb_->getContentSize();
     const float height = std::max(size.height, thumb.height);
     const Rect area(-thumb.width / 2, (size.height - height) / 2, size.width + thumb.width, height);
-    return area.containsPoint(convertToNodeSpace(touch.getLocation()));
+    return containsWorldPoint(area, touch.getLocation());
 }
 
 void ControlSlider::slideTo(Touch* touch, Event*) {

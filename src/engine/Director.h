@@ -56,6 +56,9 @@ public:
 
     // Frame loop.
 
+    /// The length of a frame wherever the host does not measure one: every frame of a run without a
+    /// window, and a window frame so long that it counts as a stall. A window's frames otherwise
+    /// follow the display's refresh.
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     /// Stops the frame loop (the application went to the background): `mainLoop` does nothing.

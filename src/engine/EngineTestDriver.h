@@ -13,7 +13,8 @@ class Node;
 class Scene;
 
 /// Drives the engine without a window: runs a scene, injects fingers and keys, steps frames of
-/// exactly 1/60 s and describes the node tree. Tests use it, and so does the headless host.
+/// exactly 1/60 s and describes the node tree. Tests and the engine benchmarks use it; the
+/// headless host has its own frame loop.
 /// It starts from a freshly reset director and resets it again when it goes.
 ///
 ///     EngineTestDriver driver({720, 1280});

@@ -21,6 +21,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(const EventListener
         Log::print("addEventListenerWithSceneGraphPriority: no listener or no node made with create()");
         return;
     }
+    if (refusesAgain(*listener)) {
+        return;
+    }
     listener->sceneGraph_ = true;
     listener->node_ = node->weak_from_this();
     listener->owner_ = node;
@@ -28,7 +31,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(const EventListener
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(const EventListenerPtr& listener, int priority) {
-    if (!listener) {
+    if (!listener || refusesAgain(*listener)) {
         return;
     }
     listener->sceneGraph_ = false;
@@ -36,11 +39,16 @@ void EventDispatcher::addEventListenerWithFixedPriority(const EventListenerPtr& 
     add(listener);
 }
 
-void EventDispatcher::add(const EventListenerPtr& listener) {
-    if (listener->registered_) {
+bool EventDispatcher::refusesAgain(const EventListener& listener) {
+    // Checked before the caller sets the listener's node and priority, which a refused listener keeps.
+    if (listener.registered_) {
         Log::print("EventDispatcher: the listener was already added");
-        return;
+        return true;
     }
+    return false;
+}
+
+void EventDispatcher::add(const EventListenerPtr& listener) {
     listener->registered_ = true;
     listener->paused_ = false;
     listener->orderOfAdding_ = ++addedCount_;
@@ -231,7 +239,8 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
     if (!unswallowed.empty() && !event.isStopped()) {
         dispatchTouchAllAtOnce(event, unswallowed);
     }
-    // A finger that is up is forgotten by every listener that claimed it, paused or not.
+    // A finger that is up is forgotten by every listener that claimed it, paused or not (the inactive
+    // ones were told it was cancelled).
     const auto phase = event.getPhase();
     if (phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled) {
         for (const Touch* touch : event.getTouches()) {
@@ -246,17 +255,26 @@ void EventDispatcher::dispatchTouch(EventTouch& event) {
 void EventDispatcher::dispatchTouchOneByOne(EventTouch& event, const std::vector<EventListenerPtr>& listeners,
                                             std::vector<Touch*>& unswallowed) {
     const auto phase = event.getPhase();
+    const bool lifts = phase == EventTouch::Phase::Ended || phase == EventTouch::Phase::Cancelled;
     for (Touch* touch : event.getTouches()) {
         for (const auto& each : listeners) {
             if (event.isStopped()) {
                 return;
             }
             auto& listener = static_cast<EventListenerTouchOneByOne&>(*each);
+            auto& claimed = listener.claimedTouches_;
+            const bool claimedThis =
+                std::find(claimed.begin(), claimed.end(), touch->getSerial()) != claimed.end();
             if (!isActive(listener)) {
+                // A listener that took this finger and is paused, disabled or off the scene as it
+                // lifts still has to let go of it, or it would wait for that finger for ever.
+                if (claimedThis && listener.registered_ && lifts && listener.onTouchCancelled) {
+                    event.setCurrentTarget(listener.getNode().get());
+                    listener.onTouchCancelled(touch, &event);
+                }
                 continue;
             }
             event.setCurrentTarget(listener.getNode().get());
-            auto& claimed = listener.claimedTouches_;
             bool swallowed = false;
             if (phase == EventTouch::Phase::Began) {
                 const bool claims = listener.onTouchBegan && listener.onTouchBegan(touch, &event);
@@ -264,7 +282,7 @@ void EventDispatcher::dispatchTouchOneByOne(EventTouch& event, const std::vector
                     claimed.push_back(touch->getSerial());
                 }
                 swallowed = claims && listener.isSwallowTouches();
-            } else if (std::find(claimed.begin(), claimed.end(), touch->getSerial()) != claimed.end()) {
+            } else if (claimedThis) {
                 const auto& handler = phase == EventTouch::Phase::Moved   ? listener.onTouchMoved
                                       : phase == EventTouch::Phase::Ended ? listener.onTouchEnded
                                                                           : listener.onTouchCancelled;

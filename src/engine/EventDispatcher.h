@@ -16,7 +16,8 @@ class Node;
 /// Hands events to listeners in priority order: fixed priorities below 0 (lower first), then
 /// scene-graph listeners (the front-most node first, as drawn), then fixed priorities 0 and up.
 /// Equal priorities keep the order of adding. Listeners of nodes outside the running scene or of
-/// paused nodes are skipped. Listeners added during a dispatch wait for the next event; listeners
+/// paused nodes are skipped, except that one which claimed a finger hears it cancelled when it
+/// lifts. Listeners added during a dispatch wait for the next event; listeners
 /// removed during one receive nothing more.
 ///
 ///     auto listener = EventListenerTouchOneByOne::create();
@@ -45,6 +46,8 @@ public:
     size_t listenerCount() const { return listeners_.size(); }
 
 private:
+    /// True, with a log line, for a listener that is already added.
+    static bool refusesAgain(const EventListener& listener);
     void add(const EventListenerPtr& listener);
     void forEachListenerOf(Node* node, bool recursive, const std::function<void(EventListener&)>& action);
     void unregister(EventListener& listener);

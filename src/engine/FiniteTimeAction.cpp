@@ -6,6 +6,12 @@ FiniteTimeAction::FiniteTimeAction(float duration) : duration_(std::max(0.0f, du
 
 void FiniteTimeAction::start(Node&) {}
 
+void FiniteTimeAction::restart() {
+    Action::restart();
+    elapsed_ = 0;
+    started_ = false;
+}
+
 float FiniteTimeAction::step(Node& target, float dt) {
     if (isDone()) {
         return dt;

@@ -18,6 +18,7 @@ public:
     float getDuration() const { return duration_; }
 
     float step(Node& target, float dt) final;
+    void restart() override;
 
     /// Reads the target's state at the moment the action begins (again at each repetition).
     virtual void start(Node& target);

@@ -68,24 +68,15 @@ MenuItem* Menu::itemAt(Vec2 worldPoint) const {
             continue;
         }
         const Size size = item->getContentSize();
-        if (Rect(0, 0, size.width, size.height).containsPoint(item->convertToNodeSpace(worldPoint))) {
+        if (item->containsWorldPoint(Rect(0, 0, size.width, size.height), worldPoint)) {
             return item;
         }
     }
     return nullptr;
 }
 
-bool Menu::isShownWithAncestors() const {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool Menu::touchBegan(Touch* touch, Event*) {
-    if (tracking_ || !enabled_ || !isShownWithAncestors()) {
+    if (tracking_ || !enabled_ || !isVisibleWithAncestors()) {
         return false;
     }
     MenuItem* item = itemAt(touch->getLocation());

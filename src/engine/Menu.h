@@ -45,7 +45,6 @@ private:
     void touchMoved(Touch* touch, Event* event);
     void touchEnded(Touch* touch, Event* event);
     void touchCancelled(Touch* touch, Event* event);
-    bool isShownWithAncestors() const;
 
     bool enabled_ = true;
     std::weak_ptr<MenuItem> selectedItem_;

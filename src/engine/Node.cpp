@@ -234,7 +234,21 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect{0, 0, contentSize_.width, contentSize_.height});
 }
 
+bool Node::containsWorldPoint(const Rect& area, Vec2 worldPoint) const {
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    return toWorld.isInvertible() && area.containsPoint(toWorld.inverse().apply(worldPoint));
+}
+
 // Look
+
+bool Node::isVisibleWithAncestors() const {
+    for (const Node* node = this; node != nullptr; node = node->parent_) {
+        if (!node->visible_) {
+            return false;
+        }
+    }
+    return true;
+}
 
 uint8_t Node::getDisplayedOpacity() const {
     if (parent_ == nullptr || !parent_->cascadeOpacity_) {

@@ -111,11 +111,16 @@ public:
     Vec2 convertTouchToNodeSpace(const Touch& touch) const;
     /// The content rectangle in the parent's space (after scale, rotation and skew).
     Rect getBoundingBox() const;
+    /// Whether a world point falls inside `area`, given in this node's space (edges count). A node
+    /// scaled to 0 covers nothing, so it is never hit, however its parents are placed.
+    bool containsWorldPoint(const Rect& area, Vec2 worldPoint) const;
 
     // Look.
 
     virtual void setVisible(bool visible) { visible_ = visible; }
     bool isVisible() const { return visible_; }
+    /// Visible itself and through every ancestor: what touch handlers check before taking a finger.
+    bool isVisibleWithAncestors() const;
     virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
     uint8_t getOpacity() const { return opacity_; }
     /// Own opacity times that of the ancestors that cascade theirs.
@@ -160,7 +165,8 @@ public:
 
     // Actions.
 
-    /// Starts the action on this node in the next frame's update; returns it for tagging.
+    /// Starts the action on this node in the next frame's update; returns it for tagging. An action
+    /// that finished or was stopped plays again from the start; one still running here is refused.
     Action* runAction(const std::shared_ptr<Action>& action);
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -14,6 +14,7 @@ public:
     void start(Node& target) override;
     void update(Node& target, float progress) override;
     void stop() override;
+    void restart() override;
 
 private:
     FiniteTimeActionPtr action_;

@@ -5,7 +5,7 @@
 #include "engine/FiniteTimeAction.h"
 
 /// Plays an action again and again until stopped, carrying left-over time into the next play.
-/// An action of zero duration plays once per frame.
+/// An action of zero duration (or within FiniteTimeAction::kTimeTolerance of it) plays once per frame.
 class RepeatForever : public Action {
 public:
     static std::shared_ptr<RepeatForever> create(FiniteTimeActionPtr action);
@@ -14,6 +14,7 @@ public:
 
     float step(Node& target, float dt) override;
     void stop() override;
+    void restart() override;
 
 private:
     FiniteTimeActionPtr action_;

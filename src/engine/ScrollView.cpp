@@ -69,14 +69,9 @@ void ScrollView::setContentOffset(Vec2 offset, bool animated) {
 }
 
 bool ScrollView::touchBegan(Touch* touch, Event*) {
-    for (const Node* node = this; node != nullptr; node = node->getParent()) {
-        if (!node->isVisible()) {
-            return false;
-        }
-    }
     const Size view = getContentSize();
-    if (!touchEnabled_ || dragging_ ||
-        !Rect(0, 0, view.width, view.height).containsPoint(convertToNodeSpace(touch->getLocation()))) {
+    if (!isVisibleWithAncestors() || !touchEnabled_ || dragging_ ||
+        !containsWorldPoint(Rect(0, 0, view.width, view.height), touch->getLocation())) {
         return false;
     }
     dragging_ = true;

@@ -24,6 +24,7 @@ public:
     void start(Node& target) override;
     void update(Node& target, float progress) override;
     void stop() override;
+    void restart() override;
 
 private:
     std::vector<FiniteTimeActionPtr> steps_;

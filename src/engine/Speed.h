@@ -13,6 +13,7 @@ public:
 
     float step(Node& target, float dt) override;
     void stop() override;
+    void restart() override;
 
     void setSpeed(float rate) { rate_ = rate; }
     float getSpeed() const { return rate_; }

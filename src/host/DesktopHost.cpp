@@ -16,6 +16,7 @@
 #include "engine/render/SdlSystemFontSource.h"
 #include "engine/render/SdlTextureCache.h"
 #include "host/DeviceScreens.h"
+#include "host/FrameTime.h"
 #include "host/SdlDialogs.h"
 #include "platform/DesktopHostActivity.h"
 #include "platform/Log.h"
@@ -28,7 +29,6 @@ namespace {
 
 // Without a frame count or a script that quits, a headless run shows this much of the game.
 constexpr int kDefaultHeadlessFrames = 300;
-constexpr double kFrameSeconds = 1.0 / 60.0;
 
 std::string readWholeFile(const std::string& path) {
     std::ifstream file(path);
@@ -65,10 +65,14 @@ int DesktopHost::run() {
 
     Uint64 last = SDL_GetPerformanceCounter();
     while (!finished()) {
-        double dt = kFrameSeconds;
+        // Headless frames are all one animation interval long, so runs repeat exactly.
+        const double interval = Director::instance().getAnimationInterval();
+        double dt = interval;
         if (target_->isWindow()) {
             const Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+            dt = frameTime(
+                static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()),
+                interval);
             last = now;
         }
         frame(static_cast<float>(dt));
@@ -223,7 +227,7 @@ void DesktopHost::frame(float dt) {
 void DesktopHost::drawFrame() {
     Director& director = Director::instance();
     target_->clear(0, 0, 0);
-    renderer_->beginFrame(director.getWinSize());
+    renderer_->beginFrame();
     director.drawScene(*renderer_);
     renderer_->endFrame();
 }

@@ -7,16 +7,10 @@
 #include <fstream>
 #include <random>
 
+#include "platform/FolderPath.h"
 #include "platform/Log.h"
 
 namespace {
-
-std::string withTrailingSlash(std::string path) {
-    if (!path.empty() && path.back() != '/') {
-        path += '/';
-    }
-    return path;
-}
 
 std::string newDeviceId() {
     std::random_device device;

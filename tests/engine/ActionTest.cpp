@@ -93,6 +93,46 @@ TEST_F(ActionTest, ZeroDurationActionsCompleteInTheFrameTheyStart) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST_F(ActionTest, RepeatForeverOfAnInstantOrNearlyInstantActionPlaysOncePerFrame) {
+    for (const float duration : {0.0f, 5e-6f}) {
+        int calls = 0;
+        node->runAction(RepeatForever::create(
+            Sequence::create(CallFunc::create([&] { ++calls; }), DelayTime::create(duration))));
+        driver.stepFrames(3);
+        EXPECT_EQ(calls, 3) << duration;
+        node->stopAllActions();
+    }
+}
+
+TEST_F(ActionTest, AnActionRunAgainAfterItFinishedOrWasStoppedPlaysFromTheStart) {
+    auto move = MoveBy::create(0.1f, {10, 0});
+    node->runAction(move);
+    driver.stepFrames(10);
+    node->runAction(move);
+    driver.stepFrames(10);
+    EXPECT_FLOAT_EQ(node->getPositionX(), 20);
+
+    int calls = 0;
+    auto pulse = Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }));
+    node->runAction(pulse);
+    driver.stepFrames(1);
+    node->stopAction(pulse.get());
+    node->runAction(pulse);
+    driver.stepFrames(10);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ActionTest, AnActionAlreadyRunningOnTheNodeIsNotRunTwice) {
+    auto move = MoveBy::create(0.1f, {10, 0});
+    node->runAction(move);
+    driver.stepFrames(3);
+    node->runAction(move);
+    driver.stepFrames(1);
+    // Four frames of a six-frame move, not five.
+    EXPECT_NEAR(node->getPositionX(), 10 * 4 / 6.0f, 1e-3);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
 TEST_F(ActionTest, SpawnLastsAsLongAsItsLongestPart) {
     auto spawn = Spawn::create(MoveTo::create(0.5f, {50, 0}), FadeTo::create(1.0f, 55));
     EXPECT_FLOAT_EQ(spawn->getDuration(), 1.0f);

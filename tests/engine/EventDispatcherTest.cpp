@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,30 @@ TEST_F(EventDispatcherTest, FixedNegativeFirstThenFrontMostNodeThenFixedPositive
     driver.touchDown({1, 1});
     EXPECT_EQ(journal, (Journal{"fixed -9 began", "fixed -1 began", "front began", "behind-front began",
                                 "back began", "fixed 3 began"}));
+}
+
+TEST_F(EventDispatcherTest, AListenerAddedAgainIsRefusedAndKeepsItsNodeAndPriority) {
+    auto node = addNode();
+    auto other = addNode();
+    auto onNode = recorder("node", false, false);
+    dispatcher().addEventListenerWithSceneGraphPriority(onNode, node.get());
+    dispatcher().addEventListenerWithFixedPriority(onNode, 3);
+    dispatcher().addEventListenerWithSceneGraphPriority(onNode, other.get());
+    EXPECT_EQ(onNode->getNode(), node);
+    node->pause();
+    driver.tap({1, 1});
+    EXPECT_TRUE(journal.empty()) << "still follows its paused node";
+
+    auto fixed = recorder("fixed", false, false);
+    dispatcher().addEventListenerWithFixedPriority(fixed, -2);
+    dispatcher().addEventListenerWithSceneGraphPriority(fixed, node.get());
+    dispatcher().addEventListenerWithFixedPriority(fixed, 7);
+    EXPECT_EQ(fixed->getNode(), nullptr);
+    EXPECT_EQ(fixed->getFixedPriority(), -2);
+
+    dispatcher().removeEventListenersForTarget(node.get());
+    EXPECT_EQ(dispatcher().listenerCount(), 1u);
+    EXPECT_FALSE(onNode->isRegistered());
 }
 
 TEST_F(EventDispatcherTest, OnlyClaimersFollowTheFingerAndASwallowerHidesItFromTheRest) {
@@ -133,6 +158,35 @@ TEST_F(EventDispatcherTest, PausedListenersAndPausedOrAbsentNodesHearNothing) {
     child->removeFromParentAndCleanup(false);
     driver.tap({1, 1});
     EXPECT_EQ(journal, (Journal{"parent began"}));
+}
+
+TEST_F(EventDispatcherTest, AClaimerThatIsInactiveWhenItsFingerLiftsHearsItCancelled) {
+    const struct {
+        const char* name;
+        std::function<void(EventDispatcher&, EventListener&, const NodePtr&)> deactivate;
+    } rows[] = {
+        {"node paused", [](EventDispatcher&, EventListener&, const NodePtr& node) { node->pause(); }},
+        {"listener paused", [](EventDispatcher& dispatcher, EventListener&,
+                               const NodePtr& node) { dispatcher.pauseEventListenersForTarget(node.get()); }},
+        {"listener disabled",
+         [](EventDispatcher&, EventListener& listener, const NodePtr&) { listener.setEnabled(false); }},
+        {"node taken off the scene", [](EventDispatcher&, EventListener&,
+                                        const NodePtr& node) { node->removeFromParentAndCleanup(false); }},
+    };
+    for (const auto& row : rows) {
+        journal.clear();
+        auto node = addNode();
+        auto listener = recorder("node", true, true);
+        dispatcher().addEventListenerWithSceneGraphPriority(listener, node.get());
+        driver.touchDown({1, 1});
+        row.deactivate(dispatcher(), *listener, node);
+        driver.touchMove({2, 2});
+        driver.touchUp({2, 2});
+        driver.touchUp({2, 2});
+        EXPECT_EQ(journal, (Journal{"node began", "node cancelled"})) << row.name;
+        dispatcher().removeEventListener(listener);
+        node->removeFromParent();
+    }
 }
 
 TEST_F(EventDispatcherTest, ListenersRemovedDuringADispatchHearNoMoreAndNewOnesWait) {

@@ -111,6 +111,28 @@ TEST_F(MenuTest, DisabledItemsHiddenMenusAndPausedListenersTakeNoPress) {
     EXPECT_EQ(pressed, std::vector<std::string>{"item"});
 }
 
+TEST_F(MenuTest, AnItemScaledToZeroBeforeItPopsInTakesNoTap) {
+    auto item = button("popup");
+    item->setScale(0);
+    scene->addChild(Menu::create(item));
+    driver.tap({10, 10});
+    driver.tap({360, 640});
+    EXPECT_TRUE(pressed.empty());
+}
+
+TEST_F(MenuTest, AMenuPausedWhileAFingerIsDownLetsGoAndAnswersAfterResuming) {
+    auto play = button("play");
+    auto menu = Menu::create(play);
+    scene->addChild(menu);
+    driver.touchDown({360, 640});
+    menu->pause();
+    driver.touchUp({360, 640});
+    EXPECT_FALSE(play->isSelected());
+    menu->resume();
+    driver.tap({360, 640});
+    EXPECT_EQ(pressed, (std::vector<std::string>{"play"}));
+}
+
 TEST_F(MenuTest, TheMenuSwallowsItsTouchesButLetsMissesThrough) {
     auto menu = Menu::create(button("item"));
     scene->addChild(menu, 1);

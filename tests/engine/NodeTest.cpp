@@ -102,6 +102,33 @@ TEST(NodeTest, ChildTransformsComposeWithTheirParents) {
     EXPECT_NEAR(world.y, 80, 1e-3);
 }
 
+TEST(NodeTest, ANodeScaledToZeroOnAnyAxisOrThroughAParentContainsNoPoint) {
+    EngineTestDriver driver;
+    const Rect area(0, 0, 100, 40);
+    const struct {
+        const char* name;
+        Vec2 parentScale;
+        Vec2 scale;
+        bool hit;
+    } rows[] = {
+        {"normal", {1, 1}, {1, 1}, true},
+        {"flat x", {1, 1}, {0, 1}, false},
+        {"flat y", {1, 1}, {1, 0}, false},
+        {"parent at 0", {0, 0}, {1, 1}, false},
+    };
+    for (const auto& row : rows) {
+        auto parent = Node::create();
+        parent->setPosition(300, 300);
+        parent->setScale(row.parentScale.x, row.parentScale.y);
+        auto child = Node::create();
+        child->setScale(row.scale.x, row.scale.y);
+        parent->addChild(child);
+        // A squashed node maps every point to its origin, which is on the edge of its area.
+        EXPECT_EQ(child->containsWorldPoint(area, {300, 300}), row.hit) << row.name;
+        EXPECT_FALSE(child->containsWorldPoint(area, {10, 10})) << row.name;
+    }
+}
+
 TEST(NodeTest, DrawOrderFollowsZThenOrderOfAdding) {
     EngineTestDriver driver;
     auto scene = Scene::create();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kOutputChannels = 2;
+constexpr int kRequestedChannels = 2;
 constexpr int kMixingChannels = 32;
 
 int mixerVolume(float volume) {
@@ -27,11 +27,18 @@ SdlAudioEngine::Effect::~Effect() {
 
 SdlAudioEngine::SdlAudioEngine(PathResolver resolve) : resolve_(std::move(resolve)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
-        Mix_OpenAudio(44100, AUDIO_S16SYS, kOutputChannels, 1024) != 0) {
+        Mix_OpenAudio(44100, AUDIO_S16SYS, kRequestedChannels, 1024) != 0) {
         Log::print("No audio device (%s); the game plays silently", SDL_GetError());
         return;
     }
     open_ = true;
+    // The mixer lets the device choose its own channel count (mono, 5.1, ...), and decodes sounds
+    // to that layout.
+    int frequency = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&frequency, &format, &outputChannels_) == 0 || outputChannels_ <= 0) {
+        outputChannels_ = kRequestedChannels;
+    }
     Mix_AllocateChannels(kMixingChannels);
 }
 
@@ -150,11 +157,11 @@ SdlAudioEngine::Effect* SdlAudioEngine::effectFor(const std::string& path, float
     if (pitch == 1.0f) {
         effect->chunk = decoded;
     } else {
-        // The mixer decodes to its own format, signed 16-bit with kOutputChannels channels.
+        // The mixer decodes to its own format: signed 16-bit, with the device's channels interleaved.
         std::vector<int16_t> samples(decoded->alen / sizeof(int16_t));
         std::memcpy(samples.data(), decoded->abuf, samples.size() * sizeof(int16_t));
         Mix_FreeChunk(decoded);
-        effect->samples = shiftPitch(samples, kOutputChannels, pitch);
+        effect->samples = shiftPitch(samples, outputChannels_, pitch);
         effect->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(effect->samples.data()),
                                           static_cast<Uint32>(effect->samples.size() * sizeof(int16_t)));
     }

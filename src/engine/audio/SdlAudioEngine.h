@@ -49,6 +49,7 @@ private:
 
     PathResolver resolve_;
     bool open_ = false;
+    int outputChannels_ = 0;  ///< Of the opened device: how decoded sounds are interleaved.
     Mix_Music* music_ = nullptr;
     bool musicPausedByGame_ = false;
     float musicVolume_ = 1.0f;

@@ -4,16 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FolderPath.h"
 #include "platform/Log.h"
 
 namespace {
-
-std::string asFolder(std::string folder) {
-    if (!folder.empty() && folder.back() != '/') {
-        folder += '/';
-    }
-    return folder;
-}
 
 bool isRegularFile(const std::string& path) {
     std::error_code error;
@@ -23,11 +17,11 @@ bool isRegularFile(const std::string& path) {
 }  // namespace
 
 void FileUtils::addSearchPath(std::string folder) {
-    searchPaths_.push_back(asFolder(std::move(folder)));
+    searchPaths_.push_back(withTrailingSlash(std::move(folder)));
 }
 
 void FileUtils::setWritablePath(std::string folder) {
-    writablePath_ = asFolder(std::move(folder));
+    writablePath_ = withTrailingSlash(std::move(folder));
     std::error_code error;
     std::filesystem::create_directories(writablePath_, error);
     if (error) {

@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <memory>
 
+#include "engine/image/SurfaceImage.h"
 #include "platform/Log.h"
 
 namespace {
@@ -45,20 +45,9 @@ std::optional<Image> Image::loadPng(const std::string& path, std::string* error)
         }
         return std::nullopt;
     }
-    Surface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    if (!rgba) {
-        if (error) {
-            *error = SDL_GetError();
-        }
-        return std::nullopt;
-    }
-    Image image(rgba->w, rgba->h);
-    image.hasAlpha_ = sourceHasAlpha(loaded.get());
-    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    rowBytes);
+    std::optional<Image> image = imageFromSurface(loaded.get(), error);
+    if (image) {
+        image->hasAlpha_ = sourceHasAlpha(loaded.get());
     }
     return image;
 }

@@ -2,9 +2,31 @@
 
 #include <curl/curl.h>
 
+#include <cmath>
 #include <memory>
 
+#include "platform/Log.h"
+
 namespace {
+
+constexpr double kShortestTimeLimitSeconds = 0.001;
+constexpr double kLongestTimeLimitSeconds = 60.0;
+
+/// libcurl takes 0 ms for "no limit" and refuses a negative one, and a NaN or huge value does not
+/// convert to a long at all, so any of those would leave a request (and the client's destructor,
+/// which waits for it) without an end.
+long timeLimitMilliseconds(double seconds) {
+    double kept = seconds;
+    if (!(seconds >= kShortestTimeLimitSeconds)) {
+        kept = kShortestTimeLimitSeconds;
+    } else if (seconds > kLongestTimeLimitSeconds) {
+        kept = kLongestTimeLimitSeconds;
+    }
+    if (kept != seconds) {
+        Log::print("HttpClient: a time limit of %g s is out of range; using %g s", seconds, kept);
+    }
+    return std::lround(kept * 1000.0);
+}
 
 void initialiseCurlOnce() {
     static std::once_flag once;
@@ -73,13 +95,23 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
         return response;
     }
     char errorText[CURL_ERROR_SIZE] = "";
-    const auto timeLimitMs = static_cast<long>(request.timeLimitSeconds * 1000.0);
+    const long timeLimitMs = timeLimitMilliseconds(request.timeLimitSeconds);
+    // The web-only and time-limit promises rest on these; a libcurl that does not take them
+    // gets no transfer at all.
+    const CURLcode guards[] = {
+        curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https"),
+        curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeLimitMs),
+        curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeLimitMs),
+    };
+    for (const CURLcode guard : guards) {
+        if (guard != CURLE_OK) {
+            response.error = std::string("unable to restrict the transfer: ") + curl_easy_strerror(guard);
+            return response;
+        }
+    }
     curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, timeLimitMs);
-    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeLimitMs);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendToBody);
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);

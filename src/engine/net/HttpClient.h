@@ -15,8 +15,8 @@ struct HttpRequest {
     std::string url;
     std::string body;  ///< POST only, sent as given ("a=1&b=2" or any text).
     std::string contentType = "application/x-www-form-urlencoded";
-    std::string tag;  ///< Handed back with the response, for the caller to tell answers apart.
-    double timeLimitSeconds = 15.0;
+    std::string tag;                 ///< Handed back with the response, for the caller to tell answers apart.
+    double timeLimitSeconds = 15.0;  ///< Kept within 1 ms to 60 s (anything else is logged).
 
     static HttpRequest get(std::string url, std::string tag = "") {
         HttpRequest request;

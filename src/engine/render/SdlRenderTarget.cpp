@@ -13,13 +13,19 @@ std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string
         return nullptr;
     }
     std::unique_ptr<SdlRenderTarget> target(new SdlRenderTarget);
+    // No high-density request: then window coordinates (mouse positions, window sizes) and the
+    // renderer's pixels are the same units, and one game point is one of them.
     target->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (target->window_) {
-        target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_PRESENTVSYNC);
-    }
-    if (!target->renderer_) {
+                                       height, SDL_WINDOW_RESIZABLE);
+    if (!target->window_) {
         Log::print("Unable to open a window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    target->renderer_ = SDL_CreateRenderer(target->window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!target->renderer_) {
+        // The destructor closes the window and the video subsystem.
+        Log::print("Unable to draw in the window: %s", SDL_GetError());
         return nullptr;
     }
     target->refreshSize();

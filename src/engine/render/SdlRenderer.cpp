@@ -9,9 +9,8 @@
 
 SdlRenderer::SdlRenderer(SdlRenderTarget& target) : target_(target), batch_(target.renderer()) {}
 
-void SdlRenderer::beginFrame(Size windowPoints) {
+void SdlRenderer::beginFrame() {
     targetHeight_ = static_cast<float>(target_.height());
-    pixelsPerPoint_ = windowPoints.height > 0 ? targetHeight_ / windowPoints.height : 1.0f;
     clips_.clear();
     batch_.setClip(nullptr);
 }
@@ -22,7 +21,7 @@ void SdlRenderer::endFrame() {
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 point) const {
-    return {point.x * pixelsPerPoint_, targetHeight_ - point.y * pixelsPerPoint_};
+    return {point.x, targetHeight_ - point.y};
 }
 
 void SdlRenderer::drawQuad(const RenderQuad& quad) {

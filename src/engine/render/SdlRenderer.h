@@ -10,17 +10,16 @@
 class SdlRenderTarget;
 
 /// Draws the engine's quads on an SDL render target: engine points (y up, from the lower left)
-/// become target pixels (y down), scaled when the target has more pixels than the window has
-/// points (a high-density display).
+/// become target pixels (y down), one pixel per point (windows are made without high density).
 ///
-///     renderer.beginFrame(director.getWinSize());
+///     renderer.beginFrame();
 ///     director.drawScene(renderer);
 ///     renderer.endFrame();
 class SdlRenderer : public Renderer {
 public:
     explicit SdlRenderer(SdlRenderTarget& target);
 
-    void beginFrame(Size windowPoints);
+    void beginFrame();
     void endFrame();
 
     void drawQuad(const RenderQuad& quad) override;
@@ -35,7 +34,6 @@ private:
 
     SdlRenderTarget& target_;
     SdlGeometryBatch batch_;
-    float pixelsPerPoint_ = 1.0f;
     float targetHeight_ = 0.0f;
     std::vector<SDL_Rect> clips_;
 };

@@ -3,12 +3,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "engine/image/SurfaceImage.h"
 #include "platform/Log.h"
 
 namespace {
@@ -50,17 +50,6 @@ int wrappedAlign(SystemFont::Align align) {
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
-Image toImage(SDL_Surface* rendered) {
-    Surface rgba(SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
-    Image image(rgba->w, rgba->h);
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.pixel(0, y),
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    }
-    return image;
-}
-
 }  // namespace
 
 std::string SystemFont::fileFor(const std::string& family) {
@@ -98,5 +87,10 @@ std::optional<Image> SystemFont::render(const std::string& text, const std::stri
         Log::print("Unable to render text in %s: %s", family.c_str(), TTF_GetError());
         return std::nullopt;
     }
-    return toImage(rendered.get());
+    std::string error;
+    std::optional<Image> image = imageFromSurface(rendered.get(), &error);
+    if (!image) {
+        Log::print("Unable to convert text in %s: %s", family.c_str(), error.c_str());
+    }
+    return image;
 }

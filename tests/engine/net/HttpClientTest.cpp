@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -111,6 +112,16 @@ TEST_F(HttpClientTest, ARequestPastItsTimeLimitFails) {
     ASSERT_EQ(responses.size(), 1u);
     EXPECT_FALSE(responses[0].succeeded);
     EXPECT_TRUE(responses[0].body.empty());
+}
+
+TEST_F(HttpClientTest, ATimeLimitOfZeroNegativeOrNotANumberStillEndsTheRequest) {
+    for (const double seconds : {0.0, 1e-6, -1.0, std::nan("")}) {
+        HttpRequest slow = HttpRequest::get(server.url("/slow"));
+        slow.timeLimitSeconds = seconds;
+        const HttpResponse response = HttpClient::perform(slow);
+        EXPECT_FALSE(response.succeeded) << seconds;
+        EXPECT_FALSE(response.error.empty()) << seconds;
+    }
 }
 
 TEST(HttpClientSchemes, OnlyWebAddressesAreFetched) {

@@ -60,7 +60,7 @@ protected:
 
     Image frame() {
         target->clear(0, 0, 0);
-        renderer.beginFrame(director.getWinSize());
+        renderer.beginFrame();
         director.drawScene(renderer);
         renderer.endFrame();
         target->present();

@@ -1,0 +1,25 @@
+#include "engine/image/SurfaceImage.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+
+std::optional<Image> imageFromSurface(SDL_Surface* surface, std::string* error) {
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> rgba(
+        SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    if (!rgba) {
+        if (error) {
+            *error = SDL_GetError();
+        }
+        return std::nullopt;
+    }
+    Image image(rgba->w, rgba->h);
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.pixel(0, y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    rowBytes);
+    }
+    return image;
+}
