@@ -123,6 +123,8 @@ bool DesktopHost::setUp() {
     }
     if (seed) {
         GameData.randomSource.seed(*seed);
+        // The animations too, so a seeded headless run draws the same frames every time.
+        GameData.decorationRandom.seed(*seed ^ 0x5bd1e995u);
     }
 
     files_.addSearchPath(options_.assetsDir.empty() ? VIALORA_ASSETS_DIR : options_.assetsDir);

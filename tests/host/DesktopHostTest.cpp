@@ -50,6 +50,18 @@ TEST_F(HeadlessHost, RunsTheFramesAskedForAndWritesTheLastAsPng) {
     EXPECT_TRUE(std::filesystem::exists(o.dataDir + "/pellwick.db"));
 }
 
+TEST_F(HeadlessHost, AWindowWithNowhereToShowRunsOffScreenAndStops) {
+    // SDL's fallback when there is no display: a window there would run unseen for ever.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    LogCapture log;
+    HostOptions o = options();
+    o.headless = false;
+    o.frames = 3;
+    EXPECT_EQ(DesktopHost(o).run(), 0);
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_TRUE(log.contains("No display: only the 'offscreen' video driver"));
+}
+
 TEST_F(HeadlessHost, AScriptTurnsTheWindowPausesAndQuits) {
     std::ofstream(dir.path() + "script.txt") << "0.1 rotate\n"
                                                 "0.2 screenshot "

@@ -12,6 +12,14 @@ std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string
         Log::print("No display: %s", SDL_GetError());
         return nullptr;
     }
+    // Without a display SDL may fall back on a driver that draws nowhere; a window there would
+    // run unseen for ever, so it counts as no display and the game runs off-screen instead.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        Log::print("No display: only the '%s' video driver", driver.c_str());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<SdlRenderTarget> target(new SdlRenderTarget);
     // No high-density request: then window coordinates (mouse positions, window sizes) and the
     // renderer's pixels are the same units, and one game point is one of them.
