@@ -326,26 +326,26 @@ def draw_mail(c):
     fill_stroke(ctx, rgb(235, 50, 80), OUTLINE, 0.9)
 
 
+def stroke_steel(ctx):
+    """Strokes the current path as a steel bar with a dark outline (the padlock's shackle)."""
+    source(ctx, OUTLINE)
+    ctx.set_line_width(17)
+    ctx.stroke_preserve()
+    ctx.set_source(linear(30, 0, 82, 0, [(0, rgb(170, 180, 196)), (0.4, rgb(240, 244, 250)), (1, rgb(130, 140, 160))]))
+    ctx.set_line_width(11)
+    ctx.stroke()
+
+
 def draw_padlock(c):
     ctx = c.ctx
     ctx.new_path()
     ctx.arc(56, 46, 24, math.pi, 2 * math.pi)
     ctx.line_to(80, 56)
-    source(ctx, OUTLINE)
-    ctx.set_line_width(17)
-    ctx.stroke_preserve()
-    ctx.set_source(linear(30, 0, 82, 0, [(0, rgb(170, 180, 196)), (0.4, rgb(240, 244, 250)), (1, rgb(130, 140, 160))]))
-    ctx.set_line_width(11)
-    ctx.stroke()
+    stroke_steel(ctx)
     ctx.arc(56, 46, 24, math.pi, 2 * math.pi)
     ctx.move_to(32, 46)
     ctx.line_to(32, 56)
-    source(ctx, OUTLINE)
-    ctx.set_line_width(17)
-    ctx.stroke_preserve()
-    ctx.set_source(linear(30, 0, 82, 0, [(0, rgb(170, 180, 196)), (0.4, rgb(240, 244, 250)), (1, rgb(130, 140, 160))]))
-    ctx.set_line_width(11)
-    ctx.stroke()
+    stroke_steel(ctx)
     rounded_rect(ctx, 18, 52, 76, 56, 12)
     fill_stroke(ctx, radial(56, 80, 4, 52, [(0, rgb(255, 236, 120)), (0.6, GOLD), (1, rgb(210, 120, 0))], fx=44, fy=64),
                 OUTLINE, 3.0)
