@@ -1,30 +1,20 @@
 #include "engine/EngineTestDriver.h"
 
-#include <cxxabi.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "engine/Director.h"
 #include "engine/EventKeyboard.h"
+#include "engine/NodeTree.h"
 #include "engine/Scene.h"
 
 namespace {
 
-std::string kindOf(const Node& node) {
-    const char* mangled = typeid(node).name();
-    int status = 0;
-    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string kind = status == 0 && readable != nullptr ? readable : mangled;
-    std::free(readable);
-    return kind;
-}
-
 void describe(const Node& node, int depth, std::string& out) {
     char line[256];
     std::snprintf(line, sizeof line, "%*s%s tag=%d z=%d pos=(%g,%g) size=(%g,%g)%s opacity=%d\n", depth * 2,
-                  "", kindOf(node).c_str(), node.getTag(), node.getLocalZOrder(), node.getPositionX(),
+                  "", NodeTree::kindOf(node).c_str(), node.getTag(), node.getLocalZOrder(), node.getPositionX(),
                   node.getPositionY(), node.getContentSize().width, node.getContentSize().height,
                   node.isVisible() ? "" : " hidden", node.getOpacity());
     out += line;

@@ -26,12 +26,20 @@ std::shared_ptr<Sprite> Sprite::create() {
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& path) {
     auto texture = loadImage(path);
-    return texture ? createWithTexture(std::move(texture)) : nullptr;
+    auto sprite = texture ? createWithTexture(std::move(texture)) : nullptr;
+    if (sprite) {
+        sprite->setImageFile(path);
+    }
+    return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::create(const std::string& path, const Rect& rect) {
     auto texture = loadImage(path);
-    return texture ? createWithTexture(std::move(texture), rect) : nullptr;
+    auto sprite = texture ? createWithTexture(std::move(texture), rect) : nullptr;
+    if (sprite) {
+        sprite->setImageFile(path);
+    }
+    return sprite;
 }
 
 std::shared_ptr<Sprite> Sprite::createWithTexture(std::shared_ptr<Texture> texture) {

@@ -35,6 +35,10 @@ public:
     void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return textureRect_; }
     /// Mirrors the image (not the children).
+    /// The image file the sprite shows, as the game named it ("IPad/Potions/red_potion.png"); empty
+    /// for a sprite made from a texture alone. Tools describe sprites by it.
+    const std::string& getImageFile() const { return imageFile_; }
+    void setImageFile(std::string file) { imageFile_ = std::move(file); }
     void setFlippedX(bool flipped) { flippedX_ = flipped; }
     void setFlippedY(bool flipped) { flippedY_ = flipped; }
     bool isFlippedX() const { return flippedX_; }
@@ -47,6 +51,7 @@ protected:
 private:
     std::shared_ptr<Texture> texture_;
     Rect textureRect_;
+    std::string imageFile_;
     bool flippedX_ = false;
     bool flippedY_ = false;
 };

@@ -86,6 +86,17 @@ const std::map<std::string, ValueFlag>& valueFlags() {
         {"--script", {text(&HostOptions::script), "a file name"}},
         {"--data-dir", {text(&HostOptions::dataDir), "a folder"}},
         {"--assets", {text(&HostOptions::assetsDir), "a folder"}},
+        {"--level",
+         {[](HostOptions& o, const std::string& v) {
+              uint32_t level = 0;
+              if (!parseNumber(v, level) || !isLevelNumber(static_cast<int>(level))) {
+                  return false;
+              }
+              o.level = static_cast<int>(level);
+              return true;
+          },
+          "a level from 1 to 110 or a bonus level from 1000 to 1010"}},
+        {"--dump-tree", {text(&HostOptions::dumpTree), "a file name"}},
         {"--seed",
          {[](HostOptions& o, const std::string& v) {
               o.seed = parseSeed(v);
@@ -97,6 +108,10 @@ const std::map<std::string, ValueFlag>& valueFlags() {
 }
 
 }  // namespace
+
+bool isLevelNumber(int level) {
+    return (level >= 1 && level <= 110) || (level >= 1000 && level <= 1010);
+}
 
 std::optional<uint32_t> parseSeed(const std::string& text) {
     uint32_t seed = 0;
@@ -151,6 +166,8 @@ std::string commandLineUsage() {
            "  --screenshot-every N DIR   write every Nth frame as PNG into DIR\n"
            "  --script FILE              timed input: 'T tap X Y', 'T key back', 'T answer yes', ...\n"
            "  --seed N                   fix the random source, to replay the same boards\n"
+           "  --level N                  open level N (1-110, 1000-1010) straight after the title\n"
+           "  --dump-tree FILE           write the running scene's node tree as JSON when the run ends\n"
            "  --data-dir DIR             where the save and settings live (default $XDG_DATA_HOME/vialora/)\n"
            "  --assets DIR               where the game's assets are (default: those of the build)\n"
            "  --version                  print the version and exit\n"

@@ -22,6 +22,8 @@ struct HostOptions {
     std::string dataDir;           ///< Empty: the default user directory.
     std::string assetsDir;         ///< Empty: the assets folder of the build.
     std::optional<uint32_t> seed;  ///< Fixes the random source for replays.
+    std::optional<int> level;      ///< Opened straight after the splash.
+    std::string dumpTree;          ///< The running scene's node tree is written here as the run ends.
     bool showVersion = false;
     bool showHelp = false;
 };
@@ -33,6 +35,9 @@ struct CommandLineResult {
 
 /// A seed written as a whole number from 0 to 4294967295; nothing for any other text.
 std::optional<uint32_t> parseSeed(const std::string& text);
+
+/// True for the numbers of the game's levels: 1 to 110 and the bonus levels 1000 to 1010.
+bool isLevelNumber(int level);
 
 /// Parses arguments (without the program name).
 CommandLineResult parseCommandLine(const std::vector<std::string>& arguments);

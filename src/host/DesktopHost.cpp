@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "engine/Director.h"
+#include "engine/NodeTree.h"
+#include "engine/Scene.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
@@ -17,6 +19,7 @@
 #include "engine/render/SdlTextureCache.h"
 #include "host/DeviceScreens.h"
 #include "host/FrameTime.h"
+#include "host/GameScenes.h"
 #include "host/SdlDialogs.h"
 #include "platform/DesktopHostActivity.h"
 #include "platform/Log.h"
@@ -80,9 +83,10 @@ int DesktopHost::run() {
         ++framesRun_;
     }
     if (!options_.screenshot.empty()) {
-        // Drawn again so that a window's frame is read before it is shown, when it is whole.
-        drawFrame();
         failed_ = !saveScreenshot(options_.screenshot) || failed_;
+    }
+    if (!options_.dumpTree.empty()) {
+        failed_ = !dumpTree(options_.dumpTree) || failed_;
     }
     if (!options_.screenshotDir.empty()) {
         std::printf("Screenshots are in %s\n", options_.screenshotDir.c_str());
@@ -134,6 +138,7 @@ bool DesktopHost::setUp() {
         return false;
     }
     installServices();
+    registerGameScenes();
     return true;
 }
 
@@ -215,7 +220,6 @@ void DesktopHost::frame(float dt) {
         return;
     }
     director.mainLoop(dt);
-    drawFrame();
     if (options_.screenshotEvery > 0 && (framesRun_ + 1) % options_.screenshotEvery == 0) {
         std::error_code ignored;
         std::filesystem::create_directories(options_.screenshotDir, ignored);
@@ -223,7 +227,12 @@ void DesktopHost::frame(float dt) {
         std::snprintf(name, sizeof name, "/frame-%05d.png", framesRun_ + 1);
         saveScreenshot(options_.screenshotDir + name);
     }
-    target_->present();
+    // Off-screen, only the frames that are written are drawn: scripted runs stay fast, and
+    // every frame is still updated, so they end the same way.
+    if (target_->isWindow()) {
+        drawFrame();
+        target_->present();
+    }
 }
 
 void DesktopHost::drawFrame() {
@@ -319,6 +328,11 @@ void DesktopHost::runDueScriptCommands() {
                     failed_ = true;
                 }
                 break;
+            case Kind::DumpTree:
+                if (!dumpTree(command.file)) {
+                    failed_ = true;
+                }
+                break;
             case Kind::Quit:
                 quit_ = true;
                 break;
@@ -349,9 +363,25 @@ void DesktopHost::enterForeground() {
 }
 
 bool DesktopHost::saveScreenshot(const std::string& file) {
+    // Drawn now: off-screen frames are not drawn otherwise, and a window's frame is read whole
+    // before it is shown.
+    drawFrame();
     const auto image = target_->readPixels();
     if (!image || !image->savePng(file)) {
         Log::print("Screenshot not written: %s", file.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DesktopHost::dumpTree(const std::string& file) const {
+    const Scene* running = Director::instance().getRunningScene();
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (running && out) {
+        out << NodeTree::toJson(*running) << '\n';
+    }
+    if (!running || !out) {
+        Log::print("Node tree not written: %s", file.c_str());
         return false;
     }
     return true;

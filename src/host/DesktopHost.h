@@ -53,6 +53,7 @@ private:
     void enterBackground();
     void enterForeground();
     bool saveScreenshot(const std::string& file);
+    bool dumpTree(const std::string& file) const;
     bool finished() const;
 
     HostOptions options_;

@@ -19,6 +19,7 @@ const std::map<std::string, Kind>& commandNames() {
                                                    {"background", Kind::Background},
                                                    {"foreground", Kind::Foreground},
                                                    {"screenshot", Kind::Screenshot},
+                                                   {"dump-tree", Kind::DumpTree},
                                                    {"quit", Kind::Quit}};
     return names;
 }
@@ -44,9 +45,9 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
             return "answer is 'yes' or 'no'";
         }
         command.answerYes = answer == "yes";
-    } else if (command.kind == Kind::Screenshot) {
+    } else if (command.kind == Kind::Screenshot || command.kind == Kind::DumpTree) {
         if (!(words >> command.file)) {
-            return "screenshot needs a file name";
+            return command.kind == Kind::Screenshot ? "screenshot needs a file name" : "dump-tree needs a file name";
         }
     }
     std::string extra;

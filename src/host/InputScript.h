@@ -16,6 +16,7 @@
 ///     3.5 background
 ///     4.0 foreground
 ///     4.5 screenshot shot.png
+///     5.0 dump-tree tree.json
 ///     6.0 quit
 ///
 /// Times are seconds of game time from launch; points are window pixels from the top-left
@@ -32,6 +33,7 @@ struct ScriptCommand {
         Background,
         Foreground,
         Screenshot,
+        DumpTree,
         Quit
     };
 
@@ -40,7 +42,7 @@ struct ScriptCommand {
     float x = 0.0f;
     float y = 0.0f;
     bool answerYes = false;
-    std::string file;  ///< Screenshot only.
+    std::string file;  ///< Screenshot and dump-tree only.
     int line = 0;      ///< Where it stands in the script, for messages.
 };
 

@@ -1,5 +1,6 @@
 // vialora: the desktop program. Opens the game's window (or runs headless) and plays.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "vialora: %s\n%s", parsed.error.c_str(), commandLineUsage().c_str());
+        std::fprintf(stderr, "vialora: %s (vialora --help lists the options)\n", parsed.error.c_str());
         return 2;
     }
     if (parsed.options.showHelp) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
         std::printf("vialora %s\n", VIALORA_VERSION);
         return 0;
     }
-    DesktopHost host(parsed.options);
+    const std::optional<int> level = parsed.options.level;
+    DesktopHost host(parsed.options, level ? AppDelegate::SceneFactory([level] { return SplashScene::scene(*level); })
+                                           : AppDelegate::SceneFactory(SplashScene::scene));
     return host.run();
 }

@@ -43,6 +43,7 @@ bool CCPotion::initPotion(const std::string& name, char code, int type, float sc
         return false;
     }
     setTexture(std::move(image));
+    setImageFile(GameData.getResourcePath("Potions/" + name));
     code_ = code;
     imageName_ = name;
     type_ = type;
@@ -85,7 +86,11 @@ bool CCPotion::initPotion(const std::string& name, char code, int type, float sc
 std::shared_ptr<Sprite> CCPotion::variant(const std::string& prefix) const {
     TextureSource* textures = Director::instance().getTextureSource();
     auto texture = textures ? textures->loadTexture(writablePath() + prefix + imageName_) : nullptr;
-    return texture ? Sprite::createWithTexture(std::move(texture)) : nullptr;
+    auto sprite = texture ? Sprite::createWithTexture(std::move(texture)) : nullptr;
+    if (sprite) {
+        sprite->setImageFile(prefix + imageName_);
+    }
+    return sprite;
 }
 
 // A transparent variant centred behind (or, with z above 0, in front of) the potion.
@@ -145,6 +150,7 @@ void CCPotion::startPowerUp(int type) {
         if (auto gray =
                 Director::instance().getTextureSource()->loadTexture(writablePath() + "gray_" + imageName_)) {
             setTexture(std::move(gray));
+            setImageFile("gray_" + imageName_);
         }
         if (glow_) {
             glow_->setScale(1.0f);

@@ -35,7 +35,18 @@ public:
     /// Null when the image "Potions/<name>" cannot be loaded.
     static std::shared_ptr<CCPotion> create(const std::string& name, char code, int type, float scale);
 
+    /// The overlays of a potion on the board, which lie beside it in the board layer: the
+    /// tinted ice and the second ice of a frozen potion, the radioactive glow, and the blockers
+    /// in order of creation (the last one on top).
+    struct BoardOverlays {
+        std::weak_ptr<Node> tintedIce;
+        std::weak_ptr<Node> secondIce;
+        std::weak_ptr<Node> radioactive;
+        std::vector<std::weak_ptr<Node>> blockers;
+    };
+
     void setListener(CCPotionListener* listener) { listener_ = listener; }
+    BoardOverlays& boardOverlays() { return boardOverlays_; }
 
     void startPowerUp(int type);
     /// Pops, removes itself, then tells the listener if `notify`.
@@ -101,6 +112,7 @@ private:
     int type_ = kTypeNormal;
     char code_ = 'N';
     CCPotionListener* listener_ = nullptr;
+    BoardOverlays boardOverlays_;
 };
 
 using CCPotionPtr = std::shared_ptr<CCPotion>;

@@ -12,7 +12,7 @@
 #include "engine/TextureSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
-#include "map/MapStandInScene.h"
+#include "app/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "screens/DerivedImages.h"
@@ -74,8 +74,13 @@ void addPotion(Layer& splash, const char* path, int tag, Color3B bubbles, float 
 }  // namespace
 
 std::shared_ptr<Scene> SplashScene::scene() {
+    return scene(0);
+}
+
+std::shared_ptr<Scene> SplashScene::scene(int levelAfter) {
     auto scene = Scene::create();
     auto splash = std::make_shared<SplashScene>();
+    splash->levelAfter_ = levelAfter;
     splash->init();
     scene->addChild(splash);
     return scene;
@@ -130,7 +135,10 @@ void SplashScene::update(float dt) {
     elapsed_ += dt;
     if (elapsed_ > kMinimumSeconds && !sceneSwitched_ && !GameData.loadingInProgress) {
         sceneSwitched_ = true;
-        Director::instance().replaceScene(MapStandInScene::scene());
+        if (levelAfter_ != 0) {
+            GameData.currentLevel = levelAfter_;
+        }
+        SceneTable::replaceWith(levelAfter_ != 0 ? SceneId::Level : SceneId::Map);
     }
     const Size window = Director::instance().getWinSize();
     if (window.width != lastWinSize_.width && window.height != lastWinSize_.height) {

@@ -15,6 +15,8 @@ class Scene;
 class SplashScene : public Layer {
 public:
     static std::shared_ptr<Scene> scene();
+    /// A splash that opens this level instead of the map (a tool's or a tester's shortcut).
+    static std::shared_ptr<Scene> scene(int levelAfter);
 
     /// The set-up: device and version, music, background, title, potions, grey and white
     /// images, the loading thread.
@@ -43,4 +45,5 @@ private:
     bool sceneSwitched_ = false;
     Size lastWinSize_;
     float tileScale_ = 1.0f;
+    int levelAfter_ = 0;  ///< 0: the map comes next.
 };

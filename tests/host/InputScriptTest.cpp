@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 answer maybe\n", "line 1: answer is 'yes' or 'no'"},
                       Malformed{"1 quit now\n", "line 1: unexpected 'now'"},
                       Malformed{"1 screenshot\n", "line 1: screenshot needs a file name"},
+                      Malformed{"1 dump-tree\n", "line 1: dump-tree needs a file name"},
                       Malformed{"-1 quit\n", "line 1: '-1' is not a time in seconds"}));
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/TextureSource.h"
 #include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
+#include "app/SceneTable.h"
 #include "map/MapStandInScene.h"
 #include "state/CGameData.h"
 
@@ -78,6 +79,7 @@ protected:
         GameData.resourceDir = "IPad/";
         GameData.portraitSize = {540, 960};
         GameData.landscapeSize = {960, 540};
+        SceneTable::set(SceneId::Map, MapStandInScene::scene);
     }
 
     void TearDown() override {
@@ -85,6 +87,7 @@ protected:
         director.reset();
         director.setFileSource(nullptr);
         director.setTextureSource(nullptr);
+        SceneTable::clear();
     }
 
     void waitForLoading() {

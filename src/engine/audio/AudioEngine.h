@@ -15,6 +15,8 @@ public:
     virtual void resumeBackgroundMusic() = 0;
     /// True while a track is playing or paused, as a mature engine reports it.
     virtual bool isBackgroundMusicPlaying() const = 0;
+    /// The track last started and not stopped since (playing or paused); empty when none.
+    virtual const std::string& currentBackgroundMusic() const = 0;
     virtual void setBackgroundMusicVolume(float volume) = 0;
     virtual float getBackgroundMusicVolume() const = 0;
 

@@ -65,6 +65,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         Log::print("Unable to load music %s: %s", path.c_str(), Mix_GetError());
         return;
     }
+    musicPath_ = path;
     Mix_VolumeMusic(mixerVolume(musicVolume_));
     if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
         Log::print("Unable to play music %s: %s", path.c_str(), Mix_GetError());
@@ -79,6 +80,7 @@ void SdlAudioEngine::stopBackgroundMusic() {
     Mix_HaltMusic();
     Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicPath_.clear();
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {

@@ -31,6 +31,7 @@ public:
     void pauseBackgroundMusic() override;
     void resumeBackgroundMusic() override;
     bool isBackgroundMusicPlaying() const override;
+    const std::string& currentBackgroundMusic() const override { return musicPath_; }
     void setBackgroundMusicVolume(float volume) override;
     float getBackgroundMusicVolume() const override { return musicVolume_; }
     void playEffect(const std::string& path, float gain, float pan, float pitch) override;
@@ -51,6 +52,7 @@ private:
     bool open_ = false;
     int outputChannels_ = 0;  ///< Of the opened device: how decoded sounds are interleaved.
     Mix_Music* music_ = nullptr;
+    std::string musicPath_;
     bool musicPausedByGame_ = false;
     float musicVolume_ = 1.0f;
     std::map<std::string, std::unique_ptr<Effect>> effects_;

@@ -20,6 +20,7 @@ public:
     void pauseBackgroundMusic() override { musicPaused_ = true; }
     void resumeBackgroundMusic() override { musicPaused_ = false; }
     bool isBackgroundMusicPlaying() const override { return !musicPath_.empty(); }
+    const std::string& currentBackgroundMusic() const override { return musicPath_; }
     void setBackgroundMusicVolume(float volume) override;
     float getBackgroundMusicVolume() const override { return musicVolume_; }
     void playEffect(const std::string& path, float gain, float pan, float pitch) override;
