@@ -1,0 +1,254 @@
+#include "level/CCBubblePopup.h"
+
+#include <vector>
+
+#include "app/SceneTable.h"
+#include "engine/CallFunc.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/ForwardingTouchListener.h"
+#include "engine/Menu.h"
+#include "engine/RepeatForever.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/SkewTo.h"
+#include "engine/Spawn.h"
+#include "engine/TextureSource.h"
+#include "engine/TintTo.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioEngine.h"
+#include "level/CCBubblePopupScene.h"
+#include "platform/Log.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr int kBubbleZ = 1000;
+constexpr uint8_t kGrowingOpacity = 205;
+constexpr uint8_t kTouchedOpacity = 200;
+constexpr float kJellyStepSeconds = 0.8f;
+constexpr int kFailureJellySteps = 9;
+constexpr int kJellySteps = 2;
+constexpr float kHaloTintSeconds = 1.5f;
+constexpr int kShuffleUnlockLevel = 10;
+constexpr int kUndoUnlockLevel = 20;
+
+const Color3B kHaloTints[] = {{255, 100, 255}, {100, 255, 100}, {255, 225, 100}, {255, 255, 100}, {255, 100, 100}};
+
+}  // namespace
+
+std::shared_ptr<CCBubblePopup> CCBubblePopup::create(int kind, float, Node* boardLayer, int goalKinds) {
+    if (!boardLayer) {
+        Log::print("CCBubblePopup: no board layer to float over");
+        return nullptr;
+    }
+    auto bubble = std::make_shared<CCBubblePopup>();
+    return bubble->initBubble(kind, *boardLayer, goalKinds) ? bubble : nullptr;
+}
+
+bool CCBubblePopup::initBubble(int kind, Node& boardLayer, int goalKinds) {
+    TextureSource* textures = Director::instance().getTextureSource();
+    auto image = textures ? textures->loadTexture(GameData.getResourcePath("popup.png")) : nullptr;
+    if (!image) {
+        Log::print("CCBubblePopup: popup.png is missing");
+        return false;
+    }
+    setTexture(std::move(image));
+    const Size board = boardLayer.getContentSize();
+    setPosition(board.width / 2, board.height / 2);
+    boardLayer.addChild(handle(), kBubbleZ);
+    kind_ = kind;
+    goalKinds_ = goalKinds;
+
+    addHalo();
+    listenToTouches();
+    if (kind_ == kGoals) {
+        addGoals();
+    }
+    addLabel(*this);
+    scaleToFill_ = board.width / getContentSize().width;
+    setScale(scaleToFill_ / 10);
+    setOpacity(kGrowingOpacity);
+    startJellyWobble();
+    if (kind_ == kFailed) {
+        addFailureButtons();
+    }
+    return true;
+}
+
+CCBubblePopupScene* CCBubblePopup::levelScene() const {
+    Node* boardLayer = getParent();
+    auto* scene = boardLayer ? dynamic_cast<CCBubblePopupScene*>(boardLayer->getParent()) : nullptr;
+    if (!scene) {
+        Log::print("CCBubblePopup: the board layer is not in a level scene; step skipped");
+    }
+    return scene;
+}
+
+void CCBubblePopup::addHalo() {
+    auto halo = Sprite::create(GameData.getResourcePath("popup.png"));
+    if (!halo) {
+        return;
+    }
+    // Anchored at its corner, the halo lies exactly under the bubble's image.
+    halo->setAnchorPoint({0, 0});
+    halo->setOpacity(210);
+    halo->setColor(kHaloTints[0]);
+    std::vector<FiniteTimeActionPtr> cycle;
+    for (const Color3B& tint : kHaloTints) {
+        cycle.push_back(TintTo::create(kHaloTintSeconds, tint.r, tint.g, tint.b));
+    }
+    halo->runAction(RepeatForever::create(Sequence::create(cycle)));
+    halo_ = halo.get();
+    addChild(halo, -1);
+}
+
+void CCBubblePopup::listenToTouches() {
+    auto listener = forwardTouches(std::static_pointer_cast<CCBubblePopup>(handle()), true,
+                                   &CCBubblePopup::touchBegan, nullptr, &CCBubblePopup::touchEnded, nullptr);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+bool CCBubblePopup::touchBegan(Touch*, Event*) {
+    if (popped_) {
+        return false;
+    }
+    if (kind_ != kFailed) {
+        setOpacity(255);
+    }
+    return true;
+}
+
+void CCBubblePopup::touchEnded(Touch*, Event*) {
+    if (popped_ || kind_ == kFailed) {
+        return;
+    }
+    setOpacity(kTouchedOpacity);
+    pop(this);
+}
+
+// One wobble of the jelly: stretched a little one way around the full size, skewed and back.
+std::shared_ptr<FiniteTimeAction> CCBubblePopup::jellyStep(float seconds) const {
+    RandomSource& random = GameData.decorationRandom;
+    const float stretch = random.between(0.02f, 0.06f);
+    const bool wide = random.below(2) == 0;
+    const float sx = scaleToFill_ * (wide ? 1 + stretch : 1 - stretch);
+    const float sy = scaleToFill_ * (wide ? 1 - stretch : 1 + stretch);
+    const float skew = random.between(-2.5f, 2.5f);
+    return Spawn::create(ScaleTo::create(seconds, sx, sy),
+                         Sequence::create(SkewTo::create(seconds / 2, skew, -skew), SkewTo::create(seconds / 2, 0, 0)));
+}
+
+void CCBubblePopup::startJellyWobble() {
+    std::vector<FiniteTimeActionPtr> steps;
+    if (kind_ == kFailed) {
+        for (int step = 0; step < kFailureJellySteps; ++step) {
+            steps.push_back(jellyStep(kJellyStepSeconds));
+        }
+        runAction(RepeatForever::create(Sequence::create(steps)));
+        return;
+    }
+    if (kind_ == kShuffling) {
+        if (CCBubblePopupScene* scene = levelScene()) {
+            scene->DisableShuffleButton();
+        }
+        steps.push_back(jellyStep(kJellyStepSeconds / 2));
+    } else {
+        for (int step = 0; step < kJellySteps; ++step) {
+            steps.push_back(jellyStep(kJellyStepSeconds));
+        }
+    }
+    steps.push_back(CallFunc::create([this] { pop(this); }));
+    runAction(Sequence::create(steps));
+}
+
+void CCBubblePopup::chargeFailureToken() {
+    if (failureTokenCharged_) {
+        return;
+    }
+    failureTokenCharged_ = true;
+    GameData.LoseToken();
+}
+
+void CCBubblePopup::disableButtons() {
+    for (int tag : {kButtonMenuTag, kCloseMenuTag}) {
+        if (auto* menu = dynamic_cast<Menu*>(getChildByTag(tag))) {
+            menu->setEnabled(false);
+        }
+    }
+}
+
+void CCBubblePopup::continueLevel(Node*) {
+    if (popped_) {
+        return;
+    }
+    if (continueHandler_) {
+        continueHandler_();
+    }
+    continued_ = true;
+    pop(this);
+}
+
+void CCBubblePopup::retryLevel(Node*) {
+    if (popped_) {
+        return;
+    }
+    disableButtons();
+    if (kind_ == kFailed && !continued_) {
+        chargeFailureToken();
+    }
+    if (GameData.tokens > 0) {
+        SceneTable::replaceWith(SceneId::Level);
+        return;
+    }
+    GameData.outOfTokensPrompt = true;
+    SceneTable::replaceWith(SceneId::Map);
+}
+
+void CCBubblePopup::onMapScene(Node*) {
+    if (auto* menu = dynamic_cast<Menu*>(getChildByTag(kCloseMenuTag))) {
+        menu->setEnabled(false);
+        menu->setVisible(false);
+    }
+    pop(this);
+}
+
+void CCBubblePopup::endLevel(Node*) {
+    CCBubblePopupScene* scene = levelScene();
+    if (!scene) {
+        return;
+    }
+    if (GameData.currentLevel == kShuffleUnlockLevel && !GameData.shuffleUnlocked) {
+        GameData.UnLockShuffle();
+        scene->OnPowerUpUnlocked();
+    } else if (GameData.currentLevel == kUndoUnlockLevel && !GameData.undoUnlocked) {
+        GameData.UnLockUndo();
+        scene->OnPowerUpUnlocked();
+    } else {
+        scene->OnLevelCompletedFinished();
+    }
+}
+
+void CCBubblePopup::shuffle(Node*) {
+    if (CCBubblePopupScene* scene = levelScene()) {
+        scene->OnShuffle();
+    }
+}
+
+void CCBubblePopup::goToMapScene(Node*) {
+    AudioEngine& audio = Audio::get();
+    if (audio.isBackgroundMusicPlaying()) {
+        audio.stopBackgroundMusic();
+    }
+    SceneTable::replaceWith(SceneId::Map);
+}
+
+void CCBubblePopup::cleanUpSprites(Node*) {
+    if (kind_ == kGoals) {
+        if (CCBubblePopupScene* scene = levelScene()) {
+            scene->setLevelRunning(true);
+        }
+    }
+    removeAllChildren();
+    removeFromParent();
+}
