@@ -20,6 +20,17 @@ Color4B mix(Color4B from, Color4B to, float share) {
     return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
 }
 
+Color3B scaled(Color3B colour, Color3B factor) {
+    return {scaled(colour.r, factor.r), scaled(colour.g, factor.g), scaled(colour.b, factor.b)};
+}
+
+// The tint a node's ancestors cascade to it (white when none does).
+Color3B tintFromAncestors(const Node& node) {
+    const Node* parent = node.getParent();
+    return parent != nullptr && parent->isCascadeColorEnabled() ? parent->getDisplayedColor()
+                                                                : Color3B::white();
+}
+
 }  // namespace
 
 std::shared_ptr<LayerColor> LayerColor::create() {
@@ -56,7 +67,9 @@ std::shared_ptr<LayerGradient> LayerGradient::create(Color4B start, Color4B end,
 }
 
 LayerGradient::LayerGradient(Color4B start, Color4B end, Vec2 direction)
-    : start_(start), end_(end), direction_(direction) {}
+    : startOpacity_(start.a), end_(end), direction_(direction) {
+    setColor(start.rgb());
+}
 
 void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                          Color3B color) {
@@ -70,11 +83,9 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
     const float root2 = std::sqrt(2.0f);
     unit = unit * (root2 / (std::fabs(unit.x) + std::fabs(unit.y)));
 
-    const auto tinted = [&](Color4B corner) {
-        return Color4B{scaled(corner.r, color.r), scaled(corner.g, color.g), scaled(corner.b, color.b),
-                       scaled(corner.a, opacity)};
-    };
-    const Color4B start = tinted(start_), end = tinted(end_);
+    // `color` is the start colour as displayed (the node's own colour with its ancestors' tint).
+    const Color4B start(color, scaled(startOpacity_, opacity));
+    const Color4B end(scaled(end_.rgb(), tintFromAncestors(*this)), scaled(end_.a, opacity));
     // Share of the start colour at a corner (sx, sy) with s = ±1: the further against the
     // direction, the more of the start.
     const auto corner = [&](float sx, float sy) {

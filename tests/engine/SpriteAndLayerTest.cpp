@@ -9,6 +9,7 @@
 #include "engine/LayerGradient.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/TintTo.h"
 
 namespace {
 
@@ -108,6 +109,27 @@ TEST_P(GradientTest, CornersShadeFromStartToEndAlongTheDirection) {
         EXPECT_NEAR(quad.vertices[corner].color.a, GetParam().alphas[corner], 1) << "corner " << corner;
         EXPECT_EQ(quad.vertices[corner].color.b, 180);
     }
+}
+
+TEST_F(SpriteAndLayerTest, TintingAGradientMovesItsStartColourAndLeavesItsEnd) {
+    auto layer = LayerGradient::create({200, 100, 0, 255}, {200, 50, 100, 255}, {0, -1});
+    layer->setContentSize({100, 40});
+    auto parent = Node::create();
+    parent->addChild(layer);
+    layer->runAction(TintTo::create(1.0f, 100, 50, 0));
+    draw(parent);
+    driver.stepSeconds(1.5f);
+    EXPECT_EQ(layer->getStartColor(), Color4B(100, 50, 0, 255));
+    EXPECT_EQ(layer->getEndColor(), Color4B(200, 50, 100, 255));
+
+    // A parent's cascaded tint darkens both ends alike.
+    parent->setCascadeColorEnabled(true);
+    parent->setColor({128, 255, 255});
+    RecordingRenderer renderer;
+    Director::instance().drawScene(renderer);
+    const auto& quad = renderer.quads.at(0);
+    EXPECT_EQ(quad.vertices[3].color, Color4B(50, 50, 0, 255)) << "upper left: the start";
+    EXPECT_EQ(quad.vertices[0].color, Color4B(100, 50, 100, 255)) << "lower left: the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Directions, GradientTest,

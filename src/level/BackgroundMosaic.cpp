@@ -1,0 +1,93 @@
+#include "level/BackgroundMosaic.h"
+
+#include "board/CGrid.h"
+#include "board/GameVocabulary.h"
+#include "engine/ColorBrightness.h"
+#include "engine/LayerColor.h"
+#include "engine/LayerGradient.h"
+#include "engine/RepeatForever.h"
+#include "engine/Sequence.h"
+#include "engine/TintTo.h"
+#include "platform/RandomSource.h"
+
+namespace {
+
+constexpr Color3B kDecadeColours[] = {{255, 230, 0}, {0, 130, 235}, {200, 20, 0},
+                                      {140, 0, 220}, {255, 200, 0}, {0, 200, 0}};
+constexpr int kFirstBonusLevel = 1000;
+// The tiles reach this many cells beyond each side of the 9 x 9 board.
+constexpr int kFirst = -6;
+constexpr int kLast = 15;
+constexpr int kTileZ = 1;
+constexpr Vec2 kGradientDirection{2, 4};
+
+bool isBoardCell(const CGrid& grid, CCCell cell) {
+    return !grid.IsCellOutOfBounds(cell) && grid.cellToCode(cell) != CellCode::kHole;
+}
+
+// Darkens the start colour slowly, then brightens it a little faster, for ever.
+std::shared_ptr<RepeatForever> pulse(Color3B start, float brightenTime, float darkenTime) {
+    return RepeatForever::create(
+        Sequence::create(std::make_shared<TintTo>(darkenTime, adjustColorBrightNess(start, 0.8f)),
+                         std::make_shared<TintTo>(brightenTime, adjustColorBrightNess(start, 1.2f))));
+}
+
+std::shared_ptr<LayerColor> mosaicLayer(Node& boardLayer, int boardSize) {
+    auto layer =
+        LayerColor::create({255, 0, 0, 0}, static_cast<float>(boardSize), static_cast<float>(boardSize));
+    boardLayer.addChild(layer, BackgroundMosaic::kZOrder);
+    return layer;
+}
+
+}  // namespace
+
+Color3B BackgroundMosaic::baseColourForLevel(int level) {
+    const int n = level >= kFirstBonusLevel ? (level - kFirstBonusLevel + 1) * 10 : level;
+    // Level 10 still belongs to the first ten.
+    const int decade = (n % 10 == 0 ? n - 1 : n) / 10;
+    const int count = static_cast<int>(std::size(kDecadeColours));
+    // A level number below 1 (none chosen) must still give a colour.
+    return kDecadeColours[((decade + 1) % count + count) % count];
+}
+
+void BackgroundMosaic::build(Node& boardLayer, const CGrid& grid, int tileSize, int level,
+                             RandomSource& random) {
+    if (isBuilt()) {
+        return;
+    }
+    landscape_ = mosaicLayer(boardLayer, 9 * tileSize);
+    portrait_ = mosaicLayer(boardLayer, 9 * tileSize);
+    const Color3B base = baseColourForLevel(level);
+    const float size = static_cast<float>(tileSize);
+    for (int x = kFirst; x <= kLast; ++x) {
+        for (int y = kFirst; y <= kLast; ++y) {
+            const CCCell cell(x, y);
+            if (isBoardCell(grid, cell)) {
+                continue;
+            }
+            const Color3B start =
+                adjustColorBrightNess(base, static_cast<float>(random.below(15) + 85) / 100);
+            const Color3B end = adjustColorBrightNess(base, static_cast<float>(random.below(15) + 70) / 100);
+            const float brightenTime = static_cast<float>((random.below(5) + 25) * 0.1);
+            const float darkenTime = static_cast<float>((random.below(5) + 40) * 0.1);
+            const Vec2 corner = grid.cellToLocation(cell) - Vec2(tileSize / 2, tileSize / 2);
+            for (LayerColor* copy : {landscape_.get(), portrait_.get()}) {
+                auto tile = LayerGradient::create({start, 255}, {end, 255}, kGradientDirection);
+                tile->setContentSize({size, size});
+                tile->setPosition(corner);
+                copy->addChild(tile, kTileZ);
+                tile->runAction(pulse(start, brightenTime, darkenTime));
+                tiles_.push_back({tile, start});
+            }
+        }
+    }
+}
+
+void BackgroundMosaic::showFor(Size window) {
+    if (!isBuilt()) {
+        return;
+    }
+    const bool landscape = window.width > window.height;
+    landscape_->setVisible(landscape);
+    portrait_->setVisible(!landscape);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Color3B.h"
+#include "platform/Geometry.h"
+
+class CGrid;
+class LayerColor;
+class LayerGradient;
+class Node;
+class RandomSource;
+
+/// The softly pulsing tiles in the level's colour that cover everything around a board's
+/// shape: every hole and a wide ring outside the board. They lie above the potions, so potions
+/// waiting above the board or over a hole stay hidden. Two identical copies are kept, one per
+/// window orientation, and only the copy for the current orientation is shown.
+///
+///     // Set-up, and again after every rotation (the second build changes nothing):
+///     mosaic.build(*boardLayer, grid, tileSize, GameData.currentLevel, GameData.decorationRandom);
+///     mosaic.showFor(Director::instance().getWinSize());
+///
+///     // The level-completed celebration gives the tiles another pulse:
+///     for (const BackgroundMosaic::Tile& tile : mosaic.tiles()) { tile.layer->stopAllActions(); ... }
+class BackgroundMosaic {
+public:
+    /// The copies' draw order in the board layer: above the potions, below the frame.
+    static constexpr int kZOrder = 61;
+
+    struct Tile {
+        std::shared_ptr<LayerGradient> layer;
+        /// The tile's start colour as built (its pulse moves the start colour).
+        Color3B startColour;
+    };
+
+    /// Builds both copies into the board layer at its origin on the first call; later calls
+    /// change nothing. Tiles are `tileSize` square and placed on the grid's cells (its location
+    /// must be set), out to six cells beyond each side of the board. Every random number comes
+    /// from `random`.
+    void build(Node& boardLayer, const CGrid& grid, int tileSize, int level, RandomSource& random);
+    bool isBuilt() const { return landscape_ != nullptr; }
+
+    /// Shows the landscape copy in a window wider than tall, the portrait copy otherwise.
+    void showFor(Size window);
+
+    LayerColor* landscapeLayer() const { return landscape_.get(); }
+    LayerColor* portraitLayer() const { return portrait_.get(); }
+    /// Every tile of both copies.
+    const std::vector<Tile>& tiles() const { return tiles_; }
+
+    /// The level's colour: six colours, each for ten levels in turn; a bonus level takes the
+    /// colour of the ten levels it follows.
+    static Color3B baseColourForLevel(int level);
+
+private:
+    std::shared_ptr<LayerColor> landscape_;
+    std::shared_ptr<LayerColor> portrait_;
+    std::vector<Tile> tiles_;
+};
