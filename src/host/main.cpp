@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::optional<int> level = parsed.options.level;
-    DesktopHost host(parsed.options, level ? AppDelegate::SceneFactory([level] { return SplashScene::scene(*level); })
+    DesktopHost host(parsed.options, level ? AppDelegate::SceneFactory([level] { return SplashScene::sceneOpeningLevel(*level); })
                                            : AppDelegate::SceneFactory(SplashScene::scene));
     return host.run();
 }

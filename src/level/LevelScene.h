@@ -7,6 +7,7 @@
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
 #include "engine/Layer.h"
+#include "level/BackgroundMosaic.h"
 #include "level/CCBubblePopupScene.h"
 #include "level/CCPotion.h"
 #include "level/LevelSceneTags.h"
@@ -164,6 +165,7 @@ private:
     int tileSize = 0;
     LayerColor* maskLayerLandscape = nullptr;
     LayerColor* maskLayerPortrait = nullptr;
+    BackgroundMosaic mosaic;
     LayerColor* boardLayer = nullptr;
     int frameZ = 62;
     CGrid grid;

@@ -4,6 +4,7 @@
 
 #include "board/GameVocabulary.h"
 #include "engine/CallFunc.h"
+#include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/MoveBy.h"
 #include "engine/MoveTo.h"
@@ -12,6 +13,7 @@
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
 #include "engine/TintTo.h"
+#include "level/BoardFrame.h"
 #include "level/LevelScene.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
@@ -79,13 +81,22 @@ CCPotion* LevelScene::getPotionByTag(int tag) const {
     return boardLayer ? dynamic_cast<CCPotion*>(boardLayer->getChildByTag(tag)) : nullptr;
 }
 
+void LevelScene::loadBKMask() {
+    mosaic.build(*boardLayer, grid, tileSize, GameData.currentLevel, GameData.decorationRandom);
+    maskLayerLandscape = mosaic.landscapeLayer();
+    maskLayerPortrait = mosaic.portraitLayer();
+    mosaic.showFor(Director::instance().getWinSize());
+}
+
 void LevelScene::addCellSquares() {
     const float s = static_cast<float>(tileSize);
+    const BoardFrame frame(frameZ, GameData.layoutScale);
     forEachCell([&](CCCell cell) {
         if (grid.cellToType(cell) == PotionType::kSuper) {
             grid.cellSetCode(cell, CellCode::kSuper, true);
         }
         const Vec2 centre = grid.cellToLocation(cell);
+        frame.addCellBorders(grid, cell, *boardLayer, tileSize);
         if (grid.cellToCode(cell) == CellCode::kHole) {
             return;
         }

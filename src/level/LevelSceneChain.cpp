@@ -2,6 +2,7 @@
 // the delayed destroy, the settled board with its hint or shuffle.
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
+#include "engine/LayerColor.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
 #include "level/CCBubblePopup.h"

@@ -74,10 +74,10 @@ void addPotion(Layer& splash, const char* path, int tag, Color3B bubbles, float 
 }  // namespace
 
 std::shared_ptr<Scene> SplashScene::scene() {
-    return scene(0);
+    return sceneOpeningLevel(0);
 }
 
-std::shared_ptr<Scene> SplashScene::scene(int levelAfter) {
+std::shared_ptr<Scene> SplashScene::sceneOpeningLevel(int levelAfter) {
     auto scene = Scene::create();
     auto splash = std::make_shared<SplashScene>();
     splash->levelAfter_ = levelAfter;

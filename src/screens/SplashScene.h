@@ -16,7 +16,7 @@ class SplashScene : public Layer {
 public:
     static std::shared_ptr<Scene> scene();
     /// A splash that opens this level instead of the map (a tool's or a tester's shortcut).
-    static std::shared_ptr<Scene> scene(int levelAfter);
+    static std::shared_ptr<Scene> sceneOpeningLevel(int level);
 
     /// The set-up: device and version, music, background, title, potions, grey and white
     /// images, the loading thread.

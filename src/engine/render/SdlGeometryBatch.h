@@ -9,7 +9,11 @@
 /// lower-right, upper-right, upper-left as seen on screen.
 class SdlGeometryBatch {
 public:
-    explicit SdlGeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+    /// Untextured quads blend by their vertex alpha, as textured ones do: a colour layer at
+    /// opacity 0 leaves what lies below it untouched.
+    explicit SdlGeometryBatch(SDL_Renderer* renderer) : renderer_(renderer) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
 
     /// texture may be null for a quad filled with its vertex colours.
     void add(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);

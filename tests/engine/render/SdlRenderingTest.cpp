@@ -48,6 +48,23 @@ TEST_F(OffscreenRendering, DrawsTintedTexturesAndColouredQuadsInOrder) {
     EXPECT_EQ(batch.drawCalls(), 2);
 }
 
+TEST_F(OffscreenRendering, ColouredQuadsBlendByTheirAlpha) {
+    target->clear(0, 100, 180);
+    SdlGeometryBatch batch(target->renderer());
+    addRect(batch, nullptr, 0, 0, 4, 6, {255, 0, 0, 0});    // invisible: the clear colour stays
+    addRect(batch, nullptr, 4, 0, 8, 6, {255, 255, 255, 128});
+    batch.flush();
+    target->present();
+
+    const auto frame = target->readPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(pixelAt(*frame, 1, 1), (Rgba{0, 100, 180, 255}));
+    const Rgba blended = pixelAt(*frame, 6, 1);
+    EXPECT_NEAR(blended[0], 128, 2);
+    EXPECT_NEAR(blended[2], 217, 2);
+    EXPECT_GE(blended[3], 250);
+}
+
 TEST_F(OffscreenRendering, BlendsByAlphaAndRespectsTheClip) {
     auto translucent = SdlTexture::fromImage(target->renderer(), solidImage(1, 1, {255, 255, 255, 255}));
     target->clear(0, 0, 0);
