@@ -101,7 +101,8 @@ void LevelScene::addCellSquares() {
             return;
         }
         auto square = LayerColor::create({0, 50, 90, 220}, s, s);
-        square->setPosition(std::round(centre.x - s / 2), std::round(centre.y - s / 2));
+        // Halves round up on both sides of zero, so that no two squares overlap by a pixel.
+        square->setPosition(std::floor(centre.x - s / 2 + 0.5f), std::floor(centre.y - s / 2 + 0.5f));
         boardLayer->addChild(square, LevelZ::kCellSquare);
     });
 }

@@ -1,6 +1,8 @@
 #include "SceneFixture.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "app/SceneTable.h"
@@ -108,6 +110,13 @@ SceneFixture::~SceneFixture() {
     director.setTextureSource(nullptr);
     Audio::install(nullptr);
     SceneTable::clear();
+}
+
+void SceneFixture::addGameFile(const std::string& name, const std::string& text) {
+    // The writable folder is searched before the assets, as for the derived images.
+    const std::string path = files_.getWritablePath() + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
 }
 
 void SceneFixture::rotate() {

@@ -37,6 +37,8 @@ protected:
     /// Lines the game logged so far.
     const LogCapture& log() const { return log_; }
     const std::string& dataDir() const { return dir_.path(); }
+    /// A game file ("Levels/3.xml") that is found before the shipped one of that name.
+    void addGameFile(const std::string& name, const std::string& text);
     /// What the game played: effects and the music track.
     const SilentAudioEngine& audio() const { return audio_; }
 
