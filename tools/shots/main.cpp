@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelShots.h"
 #include "TestBoardScene.h"
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
@@ -14,8 +15,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vialora-shots OUTDIR [vialora options, e.g. --device tablet-hd]\n"
-    "writes OUTDIR/splash-0.5s.png, splash-1.5s.png and board.png (the save and the derived\n"
-    "images go to OUTDIR/data unless --data-dir says otherwise)\n";
+    "writes OUTDIR/splash-0.5s.png, splash-1.5s.png, board.png, and level-N-goals.png and\n"
+    "level-N.png for levels 1, 11, 41, 50 and 1000 (the save and the derived images go to\n"
+    "OUTDIR/data unless --data-dir says otherwise)\n";
 
 // Frames of the potion sheet before its shot: the power-up shake and flash are over by then.
 constexpr int kBoardFrames = 90;
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     if (!options.seed) {
         options.seed = 1;
     }
-    const int status = runSplash(options, out) | runBoard(options, out);
+    const int status = runSplash(options, out) | runBoard(options, out) | runLevelShots(options, out);
     if (status == 0) {
         std::printf("Screenshots are in %s\n", out.c_str());
     }
