@@ -13,6 +13,9 @@ void SdlRenderer::beginFrame() {
     targetHeight_ = static_cast<float>(target_.height());
     clips_.clear();
     batch_.setClip(nullptr);
+    // Quads without a texture (colour and gradient layers) blend by the renderer's draw mode,
+    // which SDL starts at no blending: a shadow would punch its own colour through.
+    SDL_SetRenderDrawBlendMode(target_.renderer(), SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::endFrame() {
