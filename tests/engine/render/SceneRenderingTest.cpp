@@ -135,6 +135,18 @@ TEST_F(SceneRendering, LayersAndChildrenDrawInZOrder) {
     EXPECT_EQ(at(image, 46, 24), (Rgba{255, 0, 0, 255}));
 }
 
+TEST_F(SceneRendering, ATranslucentLayerBlendsWithWhatLiesBehind) {
+    scene->addChild(LayerColor::create({0, 100, 180, 255}, 64, 48), 0);
+    scene->addChild(LayerColor::create({0, 0, 0, 150}, 32, 48), 1);
+    scene->addChild(LayerColor::create({255, 0, 0, 0}, 64, 48), 2);
+
+    const Image image = frame();
+    const Rgba shaded = at(image, 10, 10);
+    EXPECT_NEAR(shaded[1], 41, 2);
+    EXPECT_NEAR(shaded[2], 74, 2);
+    EXPECT_EQ(at(image, 50, 10), (Rgba{0, 100, 180, 255})) << "an invisible layer leaves no trace";
+}
+
 TEST_F(SceneRendering, AGradientRunsFromStartToEndAlongItsDirection) {
     auto gradient = LayerGradient::create({255, 0, 0, 255}, {0, 0, 255, 255}, {0, -1});
     gradient->setContentSize({64, 48});

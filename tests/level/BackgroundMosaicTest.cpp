@@ -1,0 +1,200 @@
+#include "level/BackgroundMosaic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "SceneFixture.h"
+#include "TextBoard.h"
+#include "engine/LayerColor.h"
+#include "engine/LayerGradient.h"
+#include "engine/Scene.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr int kCell = 56;
+
+// A ring of holes around a lone cell in the middle, and a notch in the lower left corner.
+const std::vector<std::string> kHoledBoard = {"#########", "#########", "#########", "###...###", "###.#.###",
+                                              "###...###", "#########", "#########", "..#######"};
+constexpr int kHoledBoardCells = 81 - 8 - 2;
+
+class Mosaic : public SceneFixture {
+protected:
+    Mosaic() {
+        driver().runScene(scene);
+        scene->addChild(board);
+        layOutBoard(grid, kHoledBoard, kCell);
+    }
+
+    void build(int level = 1) { mosaic.build(*board, grid, kCell, level, GameData.decorationRandom); }
+
+    // The cells a copy's tiles stand on.
+    static std::vector<std::pair<int, int>> tileCells(const LayerColor& copy) {
+        std::vector<std::pair<int, int>> cells;
+        for (const auto& tile : copy.getChildren()) {
+            const Vec2 corner = tile->getPosition();
+            cells.emplace_back(static_cast<int>(corner.x) / kCell + 1,
+                               static_cast<int>(corner.y) / kCell + 1);
+        }
+        return cells;
+    }
+
+    std::shared_ptr<Scene> scene = Scene::create();
+    std::shared_ptr<LayerColor> board = LayerColor::create({255, 0, 0, 0}, 9 * kCell, 9 * kCell);
+    CGrid grid;
+    BackgroundMosaic mosaic;
+};
+
+TEST_F(Mosaic, TwoInvisibleCopiesCoverTheBoardAboveThePotions) {
+    build();
+    for (const LayerColor* copy : {mosaic.landscapeLayer(), mosaic.portraitLayer()}) {
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->getParent(), board.get());
+        EXPECT_EQ(copy->getLocalZOrder(), 61);
+        EXPECT_EQ(copy->getPosition(), Vec2(0, 0));
+        EXPECT_EQ(copy->getContentSize(), Size(9 * kCell, 9 * kCell));
+        EXPECT_EQ(copy->getColor(), Color3B(255, 0, 0));
+        EXPECT_EQ(copy->getOpacity(), 0);
+    }
+}
+
+TEST_F(Mosaic, TilesCoverHolesAndEveryPlaceAroundTheBoardButNoBoardCell) {
+    build();
+    for (const LayerColor* copy : {mosaic.landscapeLayer(), mosaic.portraitLayer()}) {
+        const auto cells = tileCells(*copy);
+        EXPECT_EQ(cells.size(), static_cast<size_t>(22 * 22 - kHoledBoardCells));
+        const std::set<std::pair<int, int>> distinct(cells.begin(), cells.end());
+        EXPECT_EQ(distinct.size(), cells.size()) << "one tile per place";
+        for (const auto& [x, y] : cells) {
+            EXPECT_TRUE(x < 1 || x > 9 || y < 1 || y > 9 || grid.cellToCode({x, y}) == CellCode::kHole)
+                << "a tile on the board cell " << x << "," << y;
+            EXPECT_TRUE(x >= -6 && x <= 15 && y >= -6 && y <= 15) << x << "," << y;
+        }
+        EXPECT_TRUE(distinct.count({4, 5}) && distinct.count({1, 1}) && distinct.count({-6, 15}));
+    }
+}
+
+TEST_F(Mosaic, ATileIsACellSizedGradientOfTheLevelColourThatPulses) {
+    build(11);
+    ASSERT_FALSE(mosaic.tiles().empty());
+    for (const BackgroundMosaic::Tile& tile : mosaic.tiles()) {
+        const LayerGradient& layer = *tile.layer;
+        EXPECT_EQ(layer.getContentSize(), Size(kCell, kCell));
+        EXPECT_EQ(layer.getLocalZOrder(), 1);
+        EXPECT_EQ(layer.getVector(), Vec2(2, 4));
+        EXPECT_EQ(static_cast<int>(layer.getPosition().x) % kCell, 0);
+        // The level's red (200, 20, 0) at 85 to 99 % at the start and 70 to 84 % at the end.
+        const Color4B start = layer.getStartColor(), end = layer.getEndColor();
+        EXPECT_EQ(tile.startColour, start.rgb());
+        EXPECT_TRUE(start.r >= 170 && start.r <= 198 && start.g >= 17 && start.g <= 19 && start.b == 0)
+            << int(start.r) << "," << int(start.g);
+        EXPECT_TRUE(end.r >= 140 && end.r <= 168 && end.g >= 13 && end.g <= 16 && end.b == 0) << int(end.r);
+        EXPECT_EQ(start.a, 255);
+        EXPECT_EQ(end.a, 255);
+        EXPECT_EQ(layer.getNumberOfRunningActions(), 1u);
+    }
+}
+
+TEST_F(Mosaic, BothCopiesAreBuiltAlike) {
+    build();
+    const auto& landscape = mosaic.landscapeLayer()->getChildren();
+    const auto& portrait = mosaic.portraitLayer()->getChildren();
+    ASSERT_EQ(landscape.size(), portrait.size());
+    for (size_t i = 0; i < landscape.size(); ++i) {
+        EXPECT_EQ(landscape[i]->getPosition(), portrait[i]->getPosition());
+        EXPECT_EQ(static_cast<LayerGradient&>(*landscape[i]).getStartColor(),
+                  static_cast<LayerGradient&>(*portrait[i]).getStartColor());
+        EXPECT_EQ(static_cast<LayerGradient&>(*landscape[i]).getEndColor(),
+                  static_cast<LayerGradient&>(*portrait[i]).getEndColor());
+    }
+    EXPECT_EQ(mosaic.tiles().size(), 2 * landscape.size());
+}
+
+// The pulse darkens the start colour to 80 % in 4.0 to 4.4 s, then brightens it to 120 % (at most
+// 255) in 2.5 to 2.9 s, again and again; the end colour stays.
+TEST_F(Mosaic, TheStartColourPulsesBetweenDimAndBright) {
+    build(1);
+    const BackgroundMosaic::Tile& tile = mosaic.tiles().front();
+    const Color3B c = tile.startColour;
+    const Color3B dim(static_cast<uint8_t>(c.r * 0.8f), static_cast<uint8_t>(c.g * 0.8f),
+                      static_cast<uint8_t>(c.b * 0.8f));
+    const auto brightChannel = [](uint8_t v) {
+        return static_cast<uint8_t>(std::min(255, static_cast<int>(v * 1.2f)));
+    };
+    const Color3B bright(brightChannel(c.r), brightChannel(c.g), brightChannel(c.b));
+    const Color4B end = tile.layer->getEndColor();
+
+    int firstDimFrame = -1, brightTimes = 0;
+    bool wasBright = false;
+    for (int frame = 1; frame <= 60 * 15; ++frame) {
+        driver().stepFrames(1);
+        const Color3B now = tile.layer->getStartColor().rgb();
+        if (now == dim && firstDimFrame < 0) {
+            firstDimFrame = frame;
+        }
+        brightTimes += now == bright && !wasBright ? 1 : 0;
+        wasBright = now == bright;
+        EXPECT_EQ(tile.layer->getEndColor(), end);
+    }
+    EXPECT_GE(firstDimFrame, 60 * 4 - 10) << "the rounded tint may land a few frames early";
+    EXPECT_LE(firstDimFrame, 60 * 4.4 + 1);
+    EXPECT_EQ(brightTimes, 2) << "two cycles of 6.5 to 7.3 s in 15 s";
+}
+
+TEST_F(Mosaic, TurningTheWindowShowsTheOtherCopyAndRebuildsNothing) {
+    build();
+    mosaic.showFor({540, 960});
+    EXPECT_TRUE(mosaic.portraitLayer()->isVisible());
+    EXPECT_FALSE(mosaic.landscapeLayer()->isVisible());
+    const size_t boardChildren = board->getChildrenCount();
+    const auto firstTile = mosaic.tiles().front().layer;
+
+    build();
+    mosaic.showFor({960, 540});
+    EXPECT_TRUE(mosaic.landscapeLayer()->isVisible());
+    EXPECT_FALSE(mosaic.portraitLayer()->isVisible());
+    EXPECT_EQ(board->getChildrenCount(), boardChildren);
+    EXPECT_EQ(mosaic.tiles().size(), static_cast<size_t>(2 * (22 * 22 - kHoledBoardCells)));
+    EXPECT_EQ(mosaic.tiles().front().layer, firstTile);
+
+    mosaic.showFor({540, 960});
+    EXPECT_TRUE(mosaic.portraitLayer()->isVisible());
+}
+
+TEST_F(Mosaic, DrawsOnlyFromTheDecorationRandomSourceSoSeededBoardsReplay) {
+    RandomSource boardRandom = GameData.randomSource;
+    RandomSource decorations = GameData.decorationRandom;
+    build();
+    EXPECT_EQ(GameData.randomSource.next(), boardRandom.next());
+    EXPECT_NE(GameData.decorationRandom.next(), decorations.next());
+}
+
+struct DecadeCase {
+    int level;
+    Color3B colour;
+};
+
+class MosaicColour : public ::testing::TestWithParam<DecadeCase> {};
+
+TEST_P(MosaicColour, FollowsTheLevelsDecade) {
+    EXPECT_EQ(BackgroundMosaic::baseColourForLevel(GetParam().level), GetParam().colour)
+        << "level " << GetParam().level;
+}
+
+constexpr Color3B kBlue{0, 130, 235}, kRed{200, 20, 0}, kPurple{140, 0, 220}, kGold{255, 200, 0},
+    kGreen{0, 200, 0}, kYellow{255, 230, 0};
+
+INSTANTIATE_TEST_SUITE_P(Levels, MosaicColour,
+                         ::testing::Values(DecadeCase{1, kBlue}, DecadeCase{10, kBlue}, DecadeCase{11, kRed},
+                                           DecadeCase{20, kRed}, DecadeCase{21, kPurple},
+                                           DecadeCase{31, kGold}, DecadeCase{41, kGreen},
+                                           DecadeCase{51, kYellow}, DecadeCase{61, kBlue},
+                                           DecadeCase{110, kGreen}, DecadeCase{1000, kBlue},
+                                           DecadeCase{1001, kRed}, DecadeCase{1010, kGreen},
+                                           DecadeCase{0, kBlue}, DecadeCase{-25, kGreen}));
+
+}  // namespace
