@@ -8,13 +8,13 @@
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
 #include "engine/TintTo.h"
+#include "level/LevelDecade.h"
 #include "platform/RandomSource.h"
 
 namespace {
 
 constexpr Color3B kDecadeColours[] = {{255, 230, 0}, {0, 130, 235}, {200, 20, 0},
                                       {140, 0, 220}, {255, 200, 0}, {0, 200, 0}};
-constexpr int kFirstBonusLevel = 1000;
 // The tiles reach this many cells beyond each side of the 9 x 9 board.
 constexpr int kFirst = -6;
 constexpr int kLast = 15;
@@ -42,9 +42,7 @@ std::shared_ptr<LayerColor> mosaicLayer(Node& boardLayer, int boardSize) {
 }  // namespace
 
 Color3B BackgroundMosaic::baseColourForLevel(int level) {
-    const int n = level >= kFirstBonusLevel ? (level - kFirstBonusLevel + 1) * 10 : level;
-    // Level 10 still belongs to the first ten.
-    const int decade = (n % 10 == 0 ? n - 1 : n) / 10;
+    const int decade = levelDecade(level);
     const int count = static_cast<int>(std::size(kDecadeColours));
     // A level number below 1 (none chosen) must still give a colour.
     return kDecadeColours[((decade + 1) % count + count) % count];
