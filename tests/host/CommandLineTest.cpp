@@ -9,7 +9,8 @@ TEST(CommandLine, ReadsEveryOption) {
         parseCommandLine({"--size",    "1280x720", "--device",     "tablet-hd", "--headless",
                           "--frames",  "60",       "--screenshot", "out.png",   "--screenshot-every",
                           "30",        "shots",    "--script",     "demo.txt",  "--data-dir",
-                          "/tmp/save", "--assets", "art",          "--seed",    "4294967295"});
+                          "/tmp/save", "--assets", "art",          "--seed",    "4294967295",
+                          "--level",   "1010",     "--dump-tree",  "tree.json"});
     ASSERT_EQ(result.error, "");
     const HostOptions& o = result.options;
     EXPECT_EQ(o.windowWidth, 1280);
@@ -25,6 +26,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.dataDir, "/tmp/save");
     EXPECT_EQ(o.assetsDir, "art");
     EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.level, 1010);
+    EXPECT_EQ(o.dumpTree, "tree.json");
 }
 
 TEST(CommandLine, DefaultsToAWindowedPortraitScreenAndARandomSeed) {
@@ -63,6 +66,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{{"--screenshot-every", "10"}, "--screenshot-every needs"},
                       BadArguments{{"--screenshot-every", "x", "dir"}, "--screenshot-every needs"},
                       BadArguments{{"--fullscreen"}, "unknown argument '--fullscreen'"},
+                      BadArguments{{"--level", "0"}, "--level needs a level from 1 to 110"},
+                      BadArguments{{"--level", "111"}, "--level needs"},
+                      BadArguments{{"--level", "999"}, "--level needs"},
+                      BadArguments{{"--level", "1011"}, "--level needs"},
+                      BadArguments{{"--level", "-5"}, "--level needs"},
+                      BadArguments{{"--dump-tree"}, "--dump-tree needs a value"},
                       BadArguments{{"level5"}, "unknown"}));
 
 }  // namespace

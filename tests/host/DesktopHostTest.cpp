@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "engine/Director.h"
 #include "engine/image/Image.h"
+#include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -48,6 +49,34 @@ TEST_F(HeadlessHost, RunsTheFramesAskedForAndWritesTheLastAsPng) {
         EXPECT_TRUE(std::filesystem::exists(o.screenshotDir + "/" + frame)) << frame;
     }
     EXPECT_TRUE(std::filesystem::exists(o.dataDir + "/pellwick.db"));
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a level designer's tool asks: a level straight after the title, its tree when the run ends
+// and at a time of the script's choosing.
+TEST_F(HeadlessHost, OpensTheLevelAskedForAndDescribesItsTree) {
+    HostOptions o = options();
+    o.windowWidth = 540;
+    o.windowHeight = 960;
+    o.level = 50;
+    o.frames = 200;
+    o.dumpTree = dir.path() + "tree.json";
+    const std::string script = dir.path() + "script.txt";
+    std::ofstream(script) << "3.0 dump-tree " << dir.path() << "early.json\n";
+    o.script = script;
+    ASSERT_EQ(DesktopHost(o, [level = *o.level] { return SplashScene::sceneOpeningLevel(level); }).run(), 0);
+
+    const std::string tree = readAll(o.dumpTree);
+    EXPECT_EQ(tree.rfind("{\"type\":\"Scene\",\"tag\":-1,\"z\":0,", 0), 0u) << tree.substr(0, 80);
+    EXPECT_NE(tree.find("{\"type\":\"LevelScene\""), std::string::npos);
+    EXPECT_NE(tree.find("\"image\":\"IPad/Potions/"), std::string::npos);
+    EXPECT_NE(tree.find("\"text\":\"Time\""), std::string::npos);  // level 50 is timed
+    EXPECT_EQ(tree.back(), '\n');
+    EXPECT_NE(readAll(dir.path() + "early.json").find("LevelScene"), std::string::npos);
 }
 
 TEST_F(HeadlessHost, AWindowWithNowhereToShowRunsOffScreenAndStops) {
