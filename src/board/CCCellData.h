@@ -1,11 +1,13 @@
 #pragma once
 
+#include "board/GameVocabulary.h"
+
 /// The record of one board cell. All fields travel together when a potion falls and are saved
 /// together in the undo history.
 struct CCCellData {
     /// What lies in the cell: a colour letter "RYBGOV", "X" poison, "E" empty potion,
     /// "!" super potion, " " no cell, "N" never set.
-    char code = 'N';
+    char code = CellCode::kNeverSet;
     /// 0 not set, 1 normal, 2 bomb, 3 zap, 4 super.
     int type = 0;
     /// Emptied in the current wave, waiting to be refilled.

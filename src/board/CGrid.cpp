@@ -5,6 +5,7 @@
 
 #include "board/BoardSounds.h"
 #include "board/CGridListener.h"
+#include "board/GameVocabulary.h"
 #include "platform/Log.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
@@ -29,12 +30,12 @@ SilentListener silentListener;
 
 bool isColorLetter(char code) {
     switch (code) {
-        case 'R':
-        case 'Y':
-        case 'B':
-        case 'G':
-        case 'O':
-        case 'V':
+        case CellCode::kRed:
+        case CellCode::kYellow:
+        case CellCode::kBlue:
+        case CellCode::kGreen:
+        case CellCode::kOrange:
+        case CellCode::kViolet:
             return true;
         default:
             return false;
@@ -83,10 +84,10 @@ int CGrid::getCellProperty(CCCell cell) const {
     static constexpr std::array<CCCell, 8> kNeighbours = {CCCell{0, 1},  CCCell{1, 1},  CCCell{1, 0},
                                                           CCCell{1, -1}, CCCell{0, -1}, CCCell{-1, -1},
                                                           CCCell{-1, 0}, CCCell{-1, 1}};
-    int mask = (!IsCellOutOfBounds(cell) && cellToCode(cell) != ' ') ? 1 : 0;
+    int mask = (!IsCellOutOfBounds(cell) && cellToCode(cell) != CellCode::kHole) ? 1 : 0;
     for (size_t i = 0; i < kNeighbours.size(); ++i) {
         const CCCell next{cell.x + kNeighbours[i].x, cell.y + kNeighbours[i].y};
-        if (!IsCellOutOfBounds(next) && cellToCode(next) != ' ') {
+        if (!IsCellOutOfBounds(next) && cellToCode(next) != CellCode::kHole) {
             mask |= 1 << (i + 1);
         }
     }
@@ -122,21 +123,21 @@ bool CGrid::cellIsCollectible(CCCell cell) const {
 
 int CGrid::colorToIndex(char code) {
     switch (code) {
-        case 'X':
+        case CellCode::kPoison:
             return 0;
-        case 'R':
+        case CellCode::kRed:
             return 1;
-        case 'Y':
+        case CellCode::kYellow:
             return 2;
-        case 'B':
+        case CellCode::kBlue:
             return 3;
-        case 'G':
+        case CellCode::kGreen:
             return 4;
-        case 'O':
+        case CellCode::kOrange:
             return 5;
-        case 'V':
+        case CellCode::kViolet:
             return 6;
-        case '!':
+        case CellCode::kSuper:
             return 9;
         default:
             return 99;
@@ -144,12 +145,12 @@ int CGrid::colorToIndex(char code) {
 }
 
 char CGrid::indexToColor(int index) {
-    return (index >= 0 && index <= 6) ? "XRYBGOV"[index] : ' ';
+    return (index >= 0 && index <= 6) ? GoalIndex::kCodes[index] : CellCode::kHole;
 }
 
 void CGrid::cellSetCode(CCCell cell, char code, bool randomFill) {
     CCCellData& data = _at(cell);
-    if (code == 'X') {
+    if (code == CellCode::kPoison) {
         ++poisonsAdded;
         data.code = code;
         return;
@@ -164,7 +165,7 @@ void CGrid::cellSetCode(CCCell cell, char code, bool randomFill) {
         candidate[static_cast<unsigned char>(letter)] = true;
     }
     if (emptyProbability != 0 && random->below(100) < emptyProbability) {
-        candidate[static_cast<unsigned char>('E')] = true;
+        candidate[static_cast<unsigned char>(CellCode::kEmpty)] = true;
     }
     const int x = cell.x;
     const int y = cell.y;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "board/GameVocabulary.h"
+
 #include <deque>
 #include <string>
 
@@ -76,14 +78,14 @@ public:
             return false;
         }
         const CCCellData& data = _at(cell);
-        return data.code != ' ' && !data.destroyed && !_isFixed(data);
+        return data.code != CellCode::kHole && !data.destroyed && !_isFixed(data);
     }
     bool cellIsDestroyable(CCCell cell) const {
         if (IsCellOutOfBounds(cell)) {
             return false;
         }
         const CCCellData& data = _at(cell);
-        return data.code != 'X' || data.frozen || data.radioactive;
+        return data.code != CellCode::kPoison || data.frozen || data.radioactive;
     }
     bool DoesCellColorMatch(CCCell cell, char code) const {
         const CCCellData& data = _at(cell);
@@ -95,7 +97,8 @@ public:
         }
         const CCCellData& first = _at(a);
         const CCCellData& second = _at(b);
-        return first.code != 'X' && first.code != 'E' && first.code == second.code && _isFree(second);
+        return first.code != CellCode::kPoison && first.code != CellCode::kEmpty &&
+               first.code == second.code && _isFree(second);
     }
     bool cellsAreMatch(CCCell a, CCCell b) const {
         if (IsCellOutOfBounds(a) || IsCellOutOfBounds(b)) {
@@ -108,7 +111,7 @@ public:
 
     /// Goal index of a code: "X" 0, "RYBGOV" 1 to 6, "!" 9, anything else 99.
     static int colorToIndex(char code);
-    /// "XRYBGOV"[index] for 0 to 6, " " otherwise.
+    /// GoalIndex::kCodes[index] for 0 to 6, " " otherwise.
     static char indexToColor(int index);
 
     // Matches and combinations.
@@ -175,7 +178,7 @@ private:
     CCCellData& _at(CCCell cell) { return cells.Get(cell.x, cell.y); }
     const CCCellData& _at(CCCell cell) const { return cells.Get(cell.x, cell.y); }
 
-    std::string colors = "RYBGOV";
+    std::string colors = CellCode::kColours;
     std::deque<CCBoardState> history;
     CGridListener* scene = nullptr;
     CCCellDataArray cells;

@@ -4,6 +4,7 @@
 
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
+#include "board/GameVocabulary.h"
 #include "platform/Log.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
@@ -11,8 +12,6 @@
 namespace {
 
 constexpr int kPointsHit = 20;
-constexpr int kFrozenGoal = 7;
-constexpr int kBlockedGoal = 8;
 
 }  // namespace
 
@@ -27,14 +26,14 @@ int CGrid::DestroyCell(CCCell cell) {
     GameData.levelScore += kPointsHit;
     if (data.frozen) {
         data.frozen = false;
-        ++GameData.levelCollected[kFrozenGoal];
+        ++GameData.levelCollected[GoalIndex::kFrozen];
         scene->OnThawTile(cell);
         return 0;
     }
     if (data.blocked != 0) {
         --data.blocked;
         if (data.blocked < 1) {
-            ++GameData.levelCollected[kBlockedGoal];
+            ++GameData.levelCollected[GoalIndex::kBlocked];
         }
         scene->OnUnblockTile(cell);
         return 0;
@@ -60,12 +59,12 @@ int CGrid::OnDestroyCell(CCCell cell) {
         return 0;
     }
     CCCellData& data = _at(cell);
-    if (data.code == ' ' || data.destroyed || !cellIsDestroyable(cell) || data.affected) {
+    if (data.code == CellCode::kHole || data.destroyed || !cellIsDestroyable(cell) || data.affected) {
         return 0;
     }
     data.affected = true;
     const int result = DestroyCell(cell);
-    if (result == 0 || data.code == 'E') {
+    if (result == 0 || data.code == CellCode::kEmpty) {
         return result;
     }
     _hitNeighbours(cell);
@@ -82,7 +81,7 @@ void CGrid::_hitNeighbours(CCCell cell) {
         }
     }
     for (const CCCell& next : neighbours) {
-        if (!IsCellOutOfBounds(next) && cellToCode(next) == 'E') {
+        if (!IsCellOutOfBounds(next) && cellToCode(next) == CellCode::kEmpty) {
             OnDestroyCell(next);
         }
     }
@@ -91,7 +90,7 @@ void CGrid::_hitNeighbours(CCCell cell) {
 void CGrid::_setOffPower(CCCell cell, int type) {
     switch (type) {
         case 4:
-            _hitAllOfCode("RYBGOV"[random->below(6)]);
+            _hitAllOfCode(CellCode::kColours[random->below(6)]);
             break;
         case 2: {
             const CCCell ring[8] = {{cell.x - 1, cell.y - 1}, {cell.x - 1, cell.y},
@@ -142,7 +141,8 @@ char CGrid::_drawNewCode() {
     const bool withEmpty = emptyProbability != 0 && random->below(100) < emptyProbability;
     const int size = static_cast<int>(colors.size()) + (withEmpty ? 1 : 0);
     const int position = random->below(size);
-    return position < static_cast<int>(colors.size()) ? colors[static_cast<size_t>(position)] : 'E';
+    return position < static_cast<int>(colors.size()) ? colors[static_cast<size_t>(position)]
+                                                      : CellCode::kEmpty;
 }
 
 bool CGrid::makeTilesFall() {
@@ -153,7 +153,7 @@ bool CGrid::makeTilesFall() {
                 continue;
             }
             int j = y + 1;
-            while (j <= 9 && (_at({x, j}).destroyed || _at({x, j}).code == ' ')) {
+            while (j <= 9 && (_at({x, j}).destroyed || _at({x, j}).code == CellCode::kHole)) {
                 ++j;
             }
             const CCCell target{x, y};
@@ -163,7 +163,7 @@ bool CGrid::makeTilesFall() {
                     continue;
                 }
                 _at(target) = _at(source);
-                _at(source).code = ' ';
+                _at(source).code = CellCode::kHole;
                 _at(source).destroyed = true;
                 scene->OnMoveTile(source, target);
             } else {
@@ -171,7 +171,7 @@ bool CGrid::makeTilesFall() {
                 fresh.code = _drawNewCode();
                 fresh.type = 1;
                 if (poisonPending) {
-                    fresh.code = 'X';
+                    fresh.code = CellCode::kPoison;
                     ++poisonsAdded;
                     poisonPending = false;
                 }
@@ -207,7 +207,7 @@ void CGrid::onFallComplete() {
         while (!candidates.empty()) {
             const auto index = static_cast<size_t>(random->below(static_cast<int>(candidates.size())));
             const CCCell cell = candidates[index];
-            if (!IsCellOutOfBounds(cell) && cellToCode(cell) != ' ' && !_isFixed(_at(cell))) {
+            if (!IsCellOutOfBounds(cell) && cellToCode(cell) != CellCode::kHole && !_isFixed(_at(cell))) {
                 Log::print("found one to make radioactive...");
                 _at(cell).radioactive = true;
                 scene->OnMakeRadioActive(cell);

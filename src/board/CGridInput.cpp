@@ -5,6 +5,7 @@
 
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
+#include "board/GameVocabulary.h"
 #include "platform/Log.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
@@ -79,7 +80,8 @@ bool CGrid::_hintInDirection(CCCell cell, int direction, int tags[3]) const {
     if (!cellIsSwappable(neighbour)) {
         return false;
     }
-    if (cellToType(cell) == 4 && cellToCode(neighbour) != 'X' && cellToCode(neighbour) != 'E') {
+    if (cellToType(cell) == PotionType::kSuper && cellToCode(neighbour) != CellCode::kPoison &&
+        cellToCode(neighbour) != CellCode::kEmpty) {
         tags[0] = cellToTag(cell);
         tags[1] = cellToTag(neighbour);
         tags[2] = -1;
@@ -88,7 +90,7 @@ bool CGrid::_hintInDirection(CCCell cell, int direction, int tags[3]) const {
     // cellIsMatch(cell, other) for every pair cell, with the moving potion's part done once:
     // poisons and empty potions line up with nothing.
     const char code = cellToCode(cell);
-    if (code == 'X' || code == 'E') {
+    if (code == CellCode::kPoison || code == CellCode::kEmpty) {
         return false;
     }
     const auto lineUp = [&](CCCell other) {
@@ -139,7 +141,7 @@ bool CGrid::checkForHint() {
     for (int x = 1; x <= 9; ++x) {
         for (int y = 1; y <= 9; ++y) {
             const CCCellData& data = _at({x, y});
-            if (data.code != ' ' && !_isFixed(data) && checkForHint(CCCell{x, y})) {
+            if (data.code != CellCode::kHole && !_isFixed(data) && checkForHint(CCCell{x, y})) {
                 found[count++] = {x, y};
             }
         }
@@ -161,7 +163,7 @@ bool CGrid::shuffleTiles() {
     std::vector<CCCell> listed;
     for (int x = 1; x <= 9; ++x) {
         for (int y = 1; y <= 9; ++y) {
-            if (cellIsSwappable({x, y}) && cellToCode({x, y}) != 'X') {
+            if (cellIsSwappable({x, y}) && cellToCode({x, y}) != CellCode::kPoison) {
                 listed.push_back({x, y});
             }
         }
@@ -179,7 +181,7 @@ bool CGrid::shuffleTiles() {
     // Every potion of a colour counts, destroyed ones held under a fixed potion too. A colour all
     // of whose potions are destroyed is passed over, though: the delayed destroy would find none
     // of them to set off, and the board would come back here for ever.
-    static constexpr char kColors[] = "RYBGOV";
+    static constexpr const char* kColors = CellCode::kColours;
     int counts[6] = {};
     bool standing[6] = {};
     for (int x = 1; x <= 9; ++x) {

@@ -4,6 +4,7 @@
 
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
+#include "board/GameVocabulary.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
 
@@ -16,10 +17,6 @@ constexpr int kPointsBombBomb = 100;
 constexpr int kPointsZapBomb = 150;
 constexpr int kPointsZapZap = 200;
 constexpr int kPointsSuperSuper = 400;
-
-constexpr int kSuperUsedGoal = 9;
-constexpr int kFrozenGoal = 7;
-constexpr int kBlockedGoal = 8;
 
 /// The nine L and T shapes as offsets from the anchor, in the order they are tried.
 constexpr std::array<std::array<CCCell, 4>, 9> kShapes = {{
@@ -55,13 +52,13 @@ bool CGrid::checkForCombinations(bool firstWaveAfterSwap) {
                 const CCCellData& data = _at(cell);
                 // A destroyed poison waiting under a fixed potion has already been collected;
                 // counting it again would report a find on every wave and never settle.
-                if (y == 1 && data.code == 'X' && !data.destroyed && !(cell == beginCell) &&
+                if (y == 1 && data.code == CellCode::kPoison && !data.destroyed && !(cell == beginCell) &&
                     !(cell == endCell)) {
                     DestroyCell(cell);
                     found = true;
                     _applyPoisonRule();
-                } else if (data.code != ' ' && data.code != 'E' && cellIsDestroyable(cell) &&
-                           data.blocked == 0 && !data.radioactive) {
+                } else if (data.code != CellCode::kHole && data.code != CellCode::kEmpty &&
+                           cellIsDestroyable(cell) && data.blocked == 0 && !data.radioactive) {
                     found = checkForCombinations(cell, false) || found;
                 }
             }
@@ -73,7 +70,7 @@ bool CGrid::checkForCombinations(bool firstWaveAfterSwap) {
     beginCell = CCCell{};
     endCell = CCCell{};
     for (int x = 1; x <= 9; ++x) {
-        if (cellToCode({x, 1}) == 'X') {
+        if (cellToCode({x, 1}) == CellCode::kPoison) {
             DestroyCell({x, 1});
             _applyPoisonRule();
         }
@@ -91,31 +88,33 @@ void CGrid::_applyPoisonRule() {
 bool CGrid::_specialSwap() {
     const CCCell b = beginCell;
     const CCCell e = endCell;
-    if (!cellIsDestroyable(b) || !cellIsDestroyable(e) || cellToCode(b) == 'E' || cellToCode(e) == 'E') {
+    if (!cellIsDestroyable(b) || !cellIsDestroyable(e) || cellToCode(b) == CellCode::kEmpty ||
+        cellToCode(e) == CellCode::kEmpty) {
         return false;
     }
     const int typeB = cellToType(b);
     const int typeE = cellToType(e);
-    if (typeB == 4 && typeE == 4) {
+    if (typeB == PotionType::kSuper && typeE == PotionType::kSuper) {
         GameData.levelScore += kPointsSuperSuper;
-        handleSuperCombination('-', 4);
-    } else if (typeB == 3 && typeE == 3) {
+        handleSuperCombination('-', PotionType::kSuper);
+    } else if (typeB == PotionType::kZap && typeE == PotionType::kZap) {
         GameData.levelScore += kPointsZapZap;
         _hitCross(e, 1);
-    } else if (typeB == 2 && typeE == 2) {
+    } else if (typeB == PotionType::kBomb && typeE == PotionType::kBomb) {
         GameData.levelScore += kPointsBombBomb;
         for (const CCCell& offset : kBombBombSquare) {
             OnDestroyCell({e.x + offset.x, e.y + offset.y});
         }
-    } else if ((typeB == 3 && typeE == 2) || (typeB == 2 && typeE == 3)) {
+    } else if ((typeB == PotionType::kZap && typeE == PotionType::kBomb) ||
+               (typeB == PotionType::kBomb && typeE == PotionType::kZap)) {
         GameData.levelScore += kPointsZapBomb;
         _hitCross(e, 2);
-    } else if (typeB == 4 || typeE == 4) {
-        const CCCell super = typeB == 4 ? b : e;
-        const CCCell other = typeB == 4 ? e : b;
-        ++GameData.levelCollected[kSuperUsedGoal];
+    } else if (typeB == PotionType::kSuper || typeE == PotionType::kSuper) {
+        const CCCell super = typeB == PotionType::kSuper ? b : e;
+        const CCCell other = typeB == PotionType::kSuper ? e : b;
+        ++GameData.levelCollected[GoalIndex::kSuperUsed];
         const char code = cellToCode(other);
-        _at(super).type = 1;
+        _at(super).type = PotionType::kNormal;
         _at(super).code = code;
         handleSuperCombination(code, cellToType(other));
     } else {
@@ -142,10 +141,10 @@ bool CGrid::testForCombinations() {
         for (int y = 1; y <= 9; ++y) {
             const CCCell cell{x, y};
             const CCCellData& data = _at(cell);
-            if (y == 1 && data.code == 'X' && !data.destroyed) {
+            if (y == 1 && data.code == CellCode::kPoison && !data.destroyed) {
                 return true;
             }
-            if (data.code != ' ' && data.code != 'E' && cellIsDestroyable(cell) &&
+            if (data.code != CellCode::kHole && data.code != CellCode::kEmpty && cellIsDestroyable(cell) &&
                 checkForCombinations(cell, true)) {
                 return true;
             }
@@ -219,12 +218,14 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
     if (shapeFound) {
         return true;
     }
-    const auto kindOf = [](int length) { return length >= 5 ? 4 : (length == 4 ? 2 : 1); };
+    const auto kindOf = [](int length) {
+        return length >= 5 ? PotionType::kSuper : (length == 4 ? PotionType::kBomb : PotionType::kNormal);
+    };
     const int rightAgain = _runLength(anchor, 1, 0);
     const bool rightFound = rightAgain >= 3;
     if (rightFound && !testOnly) {
         const int kind = kindOf(rightAgain);
-        if (kind == 2) {
+        if (kind == PotionType::kBomb) {
             GameData.levelScore += kPointsBomb;
             _playSound("Audio/potion_bomb_power_up.wav");
         }
@@ -234,7 +235,7 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
     if (upAgain >= 3) {
         if (!testOnly) {
             const int kind = kindOf(upAgain);
-            if (kind == 2) {
+            if (kind == PotionType::kBomb) {
                 GameData.levelScore += kPointsBomb;
                 _playSound("Audio/potion_bomb_power_up.wav");
             }
@@ -278,9 +279,9 @@ void CGrid::handleCombination(int type, CCCell c1, CCCell c2, CCCell c3, CCCell 
         return;
     }
     int keeper = -1;
-    if (type == 1) {
+    if (type == PotionType::kNormal) {
         _playSound("Audio/potion_pop.wav");
-    } else if (type >= 2 && type <= 4) {
+    } else if (type >= PotionType::kBomb && type <= PotionType::kSuper) {
         for (int i = 0; i < count && keeper < 0; ++i) {
             if (gathered[i] == beginCell || gathered[i] == endCell) {
                 keeper = i;
@@ -289,7 +290,7 @@ void CGrid::handleCombination(int type, CCCell c1, CCCell c2, CCCell c3, CCCell 
         if (keeper < 0) {
             keeper = random->below(count);
         }
-        if (cellToType(gathered[keeper]) == 1) {
+        if (cellToType(gathered[keeper]) == PotionType::kNormal) {
             _makeKeeper(gathered[keeper], type);
         } else {
             keeper = -1;
@@ -308,13 +309,13 @@ void CGrid::_makeKeeper(CCCell keeper, int type) {
     scene->OnChangeTile(keeper);
     if (data.frozen) {
         data.frozen = false;
-        ++GameData.levelCollected[kFrozenGoal];
+        ++GameData.levelCollected[GoalIndex::kFrozen];
         scene->OnThawTile(keeper);
     }
     if (data.blocked != 0) {
         --data.blocked;
         if (data.blocked <= 0) {
-            ++GameData.levelCollected[kBlockedGoal];
+            ++GameData.levelCollected[GoalIndex::kBlocked];
         }
         scene->OnUnblockTile(keeper);
     }
@@ -322,17 +323,17 @@ void CGrid::_makeKeeper(CCCell keeper, int type) {
         data.radioactive = false;
         scene->OnThawTile(keeper);
     }
-    if (type == 4) {
-        data.code = '!';
+    if (type == PotionType::kSuper) {
+        data.code = CellCode::kSuper;
         GameData.levelScore += kPointsSuper;
         _playSound("Audio/potion_super.wav");
     }
 }
 
 void CGrid::handleSuperCombination(char code, int type) {
-    if (type == 1 || type == 4) {
+    if (type == PotionType::kNormal || type == PotionType::kSuper) {
         _hitAllOfCode(code);
-    } else if (type == 2 || type == 3) {
+    } else if (type == PotionType::kBomb || type == PotionType::kZap) {
         for (int x = 1; x <= 9; ++x) {
             for (int y = 1; y <= 9; ++y) {
                 if (cellToCode({x, y}) == code) {
@@ -360,7 +361,7 @@ bool CGrid::destroyAllPowerups() {
     for (int x = 1; x <= 9; ++x) {
         for (int y = 1; y <= 9; ++y) {
             const CCCellData& data = _at({x, y});
-            if (data.code != ' ' && !_isFixed(data) && data.type != 1) {
+            if (data.code != CellCode::kHole && !_isFixed(data) && data.type != PotionType::kNormal) {
                 destroyedAny = OnDestroyCell({x, y}) == 1 || destroyedAny;
             }
         }

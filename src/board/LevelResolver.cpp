@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "board/CGrid.h"
+#include "board/GameVocabulary.h"
 #include "board/LevelScore.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
@@ -33,8 +34,8 @@ void LevelResolver::start() {
     grid_.setCollectibleColors(collectible);
     for (int x = 1; x <= 9; ++x) {
         for (int y = 1; y <= 9; ++y) {
-            if (grid_.cellToType({x, y}) == 4) {
-                grid_.cellSetCode({x, y}, '!', true);
+            if (grid_.cellToType({x, y}) == PotionType::kSuper) {
+                grid_.cellSetCode({x, y}, CellCode::kSuper, true);
             }
         }
     }
@@ -85,8 +86,8 @@ bool LevelResolver::swapIsAllowed(CCCell a, CCCell b) {
     const CCCell end = grid_.getEndCell();
     // The scene refuses frozen or blocked cells, and there is no potion to move in a hole.
     for (const CCCell cell : {begin, end}) {
-        if (grid_.cellIsFrozen(cell) || grid_.cellGetBlocked(cell) != 0 || grid_.cellToCode(cell) == ' ' ||
-            grid_.cellIsDestroyed(cell)) {
+        if (grid_.cellIsFrozen(cell) || grid_.cellGetBlocked(cell) != 0 ||
+            grid_.cellToCode(cell) == CellCode::kHole || grid_.cellIsDestroyed(cell)) {
             return false;
         }
     }
