@@ -1,5 +1,6 @@
 #include "level/CCPotion.h"
 
+#include "board/GameVocabulary.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -51,7 +52,7 @@ bool CCPotion::initPotion(const std::string& name, char code, int type, float sc
         colour_ = Color3B::white();
         type_ = kTypePoison;
     }
-    if (code == 'E') {
+    if (code == CellCode::kEmpty) {
         colour_ = Color3B::white();
     }
 
@@ -74,10 +75,10 @@ bool CCPotion::initPotion(const std::string& name, char code, int type, float sc
     }
     setScale(scale);
 
-    if (type_ != kTypePoison && code_ != 'E') {
+    if (type_ != kTypePoison && code_ != CellCode::kEmpty) {
         addBubbles();
     }
-    if (code_ != 'E' && type_ != kTypeNormal) {
+    if (code_ != CellCode::kEmpty && type_ != kTypeNormal) {
         startPowerUp(type_);
     }
     return true;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/CallFunc.h"
+#include "board/GameVocabulary.h"
 #include "engine/ColorBrightness.h"
 #include "engine/DelayTime.h"
 #include "engine/FadeIn.h"
@@ -24,17 +25,17 @@ constexpr int kSparkles = 8;
 
 Color3B bubbleTint(char code) {
     switch (code) {
-        case 'B':
+        case CellCode::kBlue:
             return {200, 220, 255};
-        case 'G':
+        case CellCode::kGreen:
             return {190, 255, 190};
-        case 'O':
+        case CellCode::kOrange:
             return {255, 230, 180};
-        case 'R':
+        case CellCode::kRed:
             return {255, 200, 200};
-        case 'V':
+        case CellCode::kViolet:
             return {255, 200, 245};
-        case 'Y':
+        case CellCode::kYellow:
             return {255, 255, 190};
         default:
             return Color3B::white();

@@ -1,5 +1,6 @@
 #include "TestBoardScene.h"
 
+#include "board/GameVocabulary.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -16,8 +17,8 @@ struct Colour {
     const char* image;
 };
 
-const Colour kColours[] = {{'R', "red_potion.png"},   {'Y', "yellow_potion.png"}, {'B', "blue_potion.png"},
-                           {'G', "green_potion.png"}, {'O', "orange_potion.png"}, {'V', "purple_potion.png"}};
+const Colour kColours[] = {{CellCode::kRed, "red_potion.png"},   {CellCode::kYellow, "yellow_potion.png"}, {CellCode::kBlue, "blue_potion.png"},
+                           {CellCode::kGreen, "green_potion.png"}, {CellCode::kOrange, "orange_potion.png"}, {CellCode::kViolet, "purple_potion.png"}};
 
 struct Row {
     const char* name;
@@ -34,9 +35,9 @@ const struct {
     char code;
     const char* image;
     int type;
-} kOthers[] = {{'X', "poison_potion.png", CCPotion::kTypeNormal},
-               {'E', "empty_potion.png", CCPotion::kTypeNormal},
-               {'E', "empty_potion.png", CCPotion::kTypeBomb}};
+} kOthers[] = {{CellCode::kPoison, "poison_potion.png", CCPotion::kTypeNormal},
+               {CellCode::kEmpty, "empty_potion.png", CCPotion::kTypeNormal},
+               {CellCode::kEmpty, "empty_potion.png", CCPotion::kTypeBomb}};
 
 // The level scene's rule: the potion is 85 % of a cell, measured on the green potion.
 float levelTileScale(float cellSize) {
