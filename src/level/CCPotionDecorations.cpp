@@ -2,8 +2,8 @@
 // sparkles in a zap or a super potion. Each loops until the potion pops or changes power.
 #include <array>
 
-#include "engine/CallFunc.h"
 #include "board/GameVocabulary.h"
+#include "engine/CallFunc.h"
 #include "engine/ColorBrightness.h"
 #include "engine/DelayTime.h"
 #include "engine/FadeIn.h"

@@ -17,8 +17,10 @@ struct Colour {
     const char* image;
 };
 
-const Colour kColours[] = {{CellCode::kRed, "red_potion.png"},   {CellCode::kYellow, "yellow_potion.png"}, {CellCode::kBlue, "blue_potion.png"},
-                           {CellCode::kGreen, "green_potion.png"}, {CellCode::kOrange, "orange_potion.png"}, {CellCode::kViolet, "purple_potion.png"}};
+const Colour kColours[] = {
+    {CellCode::kRed, "red_potion.png"},       {CellCode::kYellow, "yellow_potion.png"},
+    {CellCode::kBlue, "blue_potion.png"},     {CellCode::kGreen, "green_potion.png"},
+    {CellCode::kOrange, "orange_potion.png"}, {CellCode::kViolet, "purple_potion.png"}};
 
 struct Row {
     const char* name;
