@@ -33,18 +33,26 @@ constexpr float kBonusTitleScale = 0.7f;
 constexpr int kFailuresBeforeReward = 7;
 constexpr float kGoalBubbleScale = 0.19f;
 constexpr float kGoalPlaceXs[] = {0.3f, 0.7f, 0.5f};
-constexpr float kRewardBubbleScale = 0.36f;
+constexpr float kRewardBubbleScale = 0.32f;
+// The professor of the titles; the goals leave him less room.
+constexpr float kProfessorScale = 1.2f;
 // Sparkles "forever": a repeat count no session reaches.
 constexpr unsigned kPracticallyForever = 1000000;
 
 const char* const kColourNames[] = {"Red", "Yellow", "Blue", "Green", "Orange", "Purple"};
 
-bool levelHasTimeLimit() { return GameData.secondsLeft >= 0; }
+bool levelHasTimeLimit() {
+    return GameData.secondsLeft >= 0;
+}
 
-bool isBonusLevel() { return GameData.currentLevel >= kFirstBonusLevel; }
+bool isBonusLevel() {
+    return GameData.currentLevel >= kFirstBonusLevel;
+}
 
 // A level's number as the player knows it: bonus levels count from 1.
-int shownLevelNumber() { return isBonusLevel() ? GameData.currentLevel - (kFirstBonusLevel - 1) : GameData.currentLevel; }
+int shownLevelNumber() {
+    return isBonusLevel() ? GameData.currentLevel - (kFirstBonusLevel - 1) : GameData.currentLevel;
+}
 
 Vec2 placeIn(const Node& node, float x, float y) {
     const Size size = node.getContentSize();
@@ -200,7 +208,7 @@ void CCBubblePopup::addGoalBubble(Sprite& popup, int goalTag, int count, Vec2 po
         goalBubble->addChild(picture, 1, goalTag);
     }
     addText(*goalBubble, string_format("%d", count), FONT_SIZE_1, placeIn(*goalBubble, 0.5f, 0.25f),
-            textScale_ / kGoalBubbleScale);
+            0.8f * textScale_ / kGoalBubbleScale);
     addSimpleBubbleMotion(*goalBubble, kGoalBubbleScale, kGoalBubbleScale);
     popup.addChild(goalBubble, 1, kGoalBubbleTag);
 }
@@ -210,8 +218,8 @@ std::shared_ptr<Node> CCBubblePopup::goalPicture(int goalIndex, float width) {
     std::shared_ptr<Sprite> picture;
     float fraction = 1.0f;
     if (goalIndex == GoalIndex::kBlocked || goalIndex == GoalIndex::kFrozen) {
-        picture = Sprite::create(
-            GameData.getResourcePath(goalIndex == GoalIndex::kBlocked ? "Potions/block2.png" : "Potions/ice.png"));
+        picture = Sprite::create(GameData.getResourcePath(
+            goalIndex == GoalIndex::kBlocked ? "Potions/block2.png" : "Potions/ice.png"));
         fraction = 0.9f;
     } else if (goalIndex == GoalIndex::kSuperUsed) {
         picture = CCPotion::create("red_potion.png", CellCode::kRed, PotionType::kSuper, 1.0f);
@@ -258,32 +266,38 @@ void CCBubblePopup::addGoalsLabels(Sprite& sprite) {
         addText(sprite, "Timed", FONT_SIZE_1, placeIn(sprite, 0.58f, 0.38f), textScale_);
         addPicture(sprite, "clock.png", placeIn(sprite, 0.4f, 0.38f), 1.0f);
     }
-    addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.5f, 0.18f), 1.0f, true);
+    addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.5f, 0.21f), 1.0f, true);
 }
 
 void CCBubblePopup::addCompletedLabels(Sprite& sprite) {
     addText(sprite, "Outstanding!", FONT_SIZE_2, placeIn(sprite, 0.5f, 0.7f), textScale_);
     const std::string title = isBonusLevel() ? string_format("Bonus Level %d Completed", shownLevelNumber())
                                              : string_format("Level %d Completed", shownLevelNumber());
-    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, 0.57f), textScale_ * (isBonusLevel() ? kBonusTitleScale : 1.0f));
-    addProfessor(sprite, "Professor/professor_share.png", placeIn(sprite, 0.5f, 0.3f), 1.0f, false);
+    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, 0.57f),
+            textScale_ * (isBonusLevel() ? kBonusTitleScale : 1.0f));
+    addProfessor(sprite, "Professor/professor_share.png", placeIn(sprite, 0.5f, 0.3f), kProfessorScale,
+                 false);
 }
 
 void CCBubblePopup::addFailedLabels(Sprite& sprite) {
     const std::string title = isBonusLevel() ? string_format("Bonus Level %d Failed", shownLevelNumber())
                                              : string_format("Level %d Failed", shownLevelNumber());
-    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, 0.6f), textScale_ * (isBonusLevel() ? kBonusTitleScale : 1.0f));
-    if (GameData.failedInARow == kFailuresBeforeReward) {
-        addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.64f, 0.78f), 0.8f, false);
+    const bool rewarded = GameData.failedInARow == kFailuresBeforeReward;
+    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, rewarded ? 0.565f : 0.6f),
+            textScale_ * (isBonusLevel() ? kBonusTitleScale : 1.0f));
+    if (rewarded) {
+        addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.63f, 0.77f), 0.8f, false);
         giveFreeReward(sprite);
         return;
     }
-    addProfessor(sprite, "Professor/professor_crying.png", placeIn(sprite, 0.5f, 0.8f), 1.0f, false);
+    addProfessor(sprite, "Professor/professor_crying.png", placeIn(sprite, 0.5f, 0.79f), kProfessorScale,
+                 false);
 }
 
 void CCBubblePopup::addShufflingLabels(Sprite& sprite) {
     addText(sprite, "Shuffling", FONT_SIZE_2, placeIn(sprite, 0.5f, 0.62f), textScale_);
-    addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.5f, 0.35f), 1.0f, false);
+    addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.5f, 0.35f), kProfessorScale,
+                 false);
 }
 
 void CCBubblePopup::addFailureButtons() {
@@ -298,9 +312,9 @@ void CCBubblePopup::addFailureButtons() {
     if (continueOffered) {
         if (auto offer = bubbleButton({0.45f, 0.2f, {0, 225, 0}, {0, 200, 0}, 255},
                                       [this](Node* sender) { continueLevel(sender); })) {
-            addText(*offer, "Use 1 Continue", FONT_SIZE_1, placeIn(*offer, 0.5f, 0.64f), textScale_);
+            addText(*offer, "Use 1 Continue", FONT_SIZE_1, placeIn(*offer, 0.5f, 0.63f), 0.8f * textScale_);
             addText(*offer, levelHasTimeLimit() ? "+ 30 seconds" : "5 extra moves", FONT_SIZE_1,
-                    placeIn(*offer, 0.5f, 0.32f), 0.8f * textScale_);
+                    placeIn(*offer, 0.5f, 0.33f), 0.7f * textScale_);
             buttons->addChild(offer);
         }
     }
@@ -317,7 +331,8 @@ void CCBubblePopup::addFailureButtons() {
         for (Node* image : {close->getNormalImage(), close->getSelectedImage()}) {
             // The image's own space is the whole popup.png, squeezed by its scale.
             const Rect full = static_cast<Sprite*>(image)->getTextureRect();
-            if (auto cross = addPicture(*image, "Buttons/close.png", {full.size.width / 2, full.size.height / 2}, 4.5f)) {
+            if (auto cross = addPicture(*image, "Buttons/close.png",
+                                        {full.size.width / 2, full.size.height / 2}, 4.5f)) {
                 cross->setOpacity(220);
             }
         }
@@ -330,19 +345,20 @@ void CCBubblePopup::addFailureButtons() {
 
 void CCBubblePopup::giveFreeReward(Sprite& sprite) {
     const char* reward = grantFreeReward();
-    auto gift = addPicture(sprite, "popup.png", placeIn(sprite, 0.32f, 0.76f), kRewardBubbleScale, 2);
+    auto gift = addPicture(sprite, "popup.png", placeIn(sprite, 0.33f, 0.77f), kRewardBubbleScale, 2);
     if (!gift) {
         return;
     }
     gift->setCascadeOpacityEnabled(true);
-    const float textScale = 0.8f * textScale_ / kRewardBubbleScale;
+    const float textScale = 0.7f * textScale_ / kRewardBubbleScale;
     const char* lines[] = {"Maybe", "this", "will help"};
     for (int line = 0; line < 3; ++line) {
-        addText(*gift, lines[line], FONT_SIZE_1, placeIn(*gift, 0.5f, 0.8f - 0.13f * static_cast<float>(line)), textScale);
+        addText(*gift, lines[line], FONT_SIZE_1,
+                placeIn(*gift, 0.5f, 0.8f - 0.14f * static_cast<float>(line)), textScale);
     }
-    addPicture(*gift, "token.png", placeIn(*gift, 0.32f, 0.3f), 1.0f / kRewardBubbleScale);
-    addText(*gift, "1", FONT_SIZE_1, placeIn(*gift, 0.32f, 0.3f), textScale);
-    addText(*gift, reward, FONT_SIZE_1, placeIn(*gift, 0.64f, 0.3f), textScale);
+    addPicture(*gift, "token.png", placeIn(*gift, 0.38f, 0.33f), 0.7f / kRewardBubbleScale);
+    addText(*gift, "1", FONT_SIZE_1, placeIn(*gift, 0.6f, 0.33f), textScale);
+    addText(*gift, reward, FONT_SIZE_1, placeIn(*gift, 0.5f, 0.15f), textScale);
     const Vec2 centre = gift->getPosition();
     const float reach = 0.5f * kRewardBubbleScale * getContentSize().width;
     addSparkle(sprite, centre + Vec2(-0.6f * reach, 0.6f * reach), 1.0f, 7.0f);
@@ -360,5 +376,6 @@ void CCBubblePopup::addSparkle(Node& parent, Vec2 point, float delay, float paus
         Spawn::create(FadeIn::create(0.25f), ScaleTo::create(0.5f, 0.7f), RotateBy::create(1.5f, 180)),
         Spawn::create(FadeOut::create(0.75f), ScaleTo::create(1.0f, 0.1f), RotateBy::create(1.5f, 180)),
         DelayTime::create(pause));
-    sparkle->runAction(Sequence::create(DelayTime::create(delay), Repeat::create(twinkle, kPracticallyForever)));
+    sparkle->runAction(
+        Sequence::create(DelayTime::create(delay), Repeat::create(twinkle, kPracticallyForever)));
 }

@@ -47,7 +47,9 @@ public:
             {'X', "poison_potion.png"}};
         return CCPotion::create(images.at(code), code, type, 1.0f);
     }
-    void setLevelRunning(bool running) override { events_.push_back(running ? "levelRunning" : "levelStopped"); }
+    void setLevelRunning(bool running) override {
+        events_.push_back(running ? "levelRunning" : "levelStopped");
+    }
     void DisableShuffleButton() override { events_.push_back("DisableShuffleButton"); }
     void OnShuffle() override { events_.push_back("OnShuffle"); }
     void OnPowerUpUnlocked() override { events_.push_back("OnPowerUpUnlocked"); }
@@ -67,7 +69,8 @@ protected:
     BubblePopup() {
         GameData.soundOn = true;
         GameData.soundFxVolume = 0.5f;
-        for (auto [id, name] : {std::pair{SceneId::Map, "map scene"}, std::pair{SceneId::Level, "level scene"}}) {
+        for (auto [id, name] :
+             {std::pair{SceneId::Map, "map scene"}, std::pair{SceneId::Level, "level scene"}}) {
             SceneTable::set(id, [this, name] {
                 events.push_back(name);
                 return Scene::create();
@@ -118,8 +121,9 @@ protected:
     }
 
     int popSounds() const {
-        return static_cast<int>(std::count_if(audio().effects().begin(), audio().effects().end(),
-                                              [](const auto& effect) { return effect.path == "Audio/bubble_pop.wav"; }));
+        return static_cast<int>(
+            std::count_if(audio().effects().begin(), audio().effects().end(),
+                          [](const auto& effect) { return effect.path == "Audio/bubble_pop.wav"; }));
     }
 
     MenuItem* button(const CCBubblePopup& bubble, int menuTag, size_t index) const {
@@ -195,7 +199,10 @@ const ContentsCase kContents[] = {
      [] { GameData.currentLevel = 1003; },
      {"Outstanding!", "Bonus Level 4 Completed"}},
     {"Shuffling", CCBubblePopup::kShuffling, [] {}, {"Shuffling"}},
-    {"Failed", CCBubblePopup::kFailed, [] {}, {"Level 12 Failed", "Retry", "Use 1 Continue", "5 extra moves"}},
+    {"Failed",
+     CCBubblePopup::kFailed,
+     [] {},
+     {"Level 12 Failed", "Retry", "Use 1 Continue", "5 extra moves"}},
     {"FailedOnTime",
      CCBubblePopup::kFailed,
      [] { GameData.secondsLeft = 0; },
@@ -208,7 +215,10 @@ const ContentsCase kContents[] = {
      CCBubblePopup::kFailed,
      [] { GameData.shuffleFailed = true; },
      {"Level 12 Failed", "Retry"}},
-    {"FailedWithoutContinues", CCBubblePopup::kFailed, [] { GameData.continues = 0; }, {"Level 12 Failed", "Retry"}},
+    {"FailedWithoutContinues",
+     CCBubblePopup::kFailed,
+     [] { GameData.continues = 0; },
+     {"Level 12 Failed", "Retry"}},
     {"GoalsPoisonTimed",
      CCBubblePopup::kGoals,
      [] {
@@ -376,7 +386,8 @@ TEST_P(BurstTiming, RunsTheStepsOfItsKindInOrder) {
     ASSERT_EQ(stamped.size(), GetParam().afterContents.size());
     for (size_t step = 0; step < stamped.size(); ++step) {
         EXPECT_EQ(stamped[step].event, GetParam().afterContents[step].first);
-        EXPECT_NEAR(stamped[step].seconds, contentsGone + GetParam().afterContents[step].second, 2.5f * kFrame)
+        EXPECT_NEAR(stamped[step].seconds, contentsGone + GetParam().afterContents[step].second,
+                    2.5f * kFrame)
             << stamped[step].event;
     }
 }
@@ -488,7 +499,8 @@ TEST_P(Retry, CostsTheFailureTokenThenRetriesOrShowsTheMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tokens, Retry,
-                         ::testing::Values(RetryCase{3, "level scene", false}, RetryCase{1, "map scene", true}));
+                         ::testing::Values(RetryCase{3, "level scene", false},
+                                           RetryCase{1, "map scene", true}));
 
 struct RewardCase {
     uint32_t seed;
@@ -506,8 +518,9 @@ TEST_P(SeventhFailure, GivesOneSavedRewardAndStartsCountingAgain) {
     GameData.randomSource.seed(GetParam().seed);
     auto bubble = open(CCBubblePopup::kFailed);
     ASSERT_NE(bubble, nullptr);
-    for (auto [key, count] : {std::pair{"undos", &CGameData::undos}, std::pair{"shuffles", &CGameData::shuffles},
-                              std::pair{"continues", &CGameData::continues}}) {
+    for (auto [key, count] :
+         {std::pair{"undos", &CGameData::undos}, std::pair{"shuffles", &CGameData::shuffles},
+          std::pair{"continues", &CGameData::continues}}) {
         const int expected = count == GetParam().count ? 5 : 4;
         EXPECT_EQ(GameData.*count, expected) << key;
         EXPECT_EQ(GameData.database->GetVarAsInt(key, 4), expected) << key;
@@ -558,12 +571,13 @@ TEST_P(EndLevel, OpensAPowerUpOnItsLevelOrFinishes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EndLevel,
-                         ::testing::Values(UnlockCase{10, false, false, "OnPowerUpUnlocked", "shuffle_unlocked"},
-                                           UnlockCase{10, true, false, "OnLevelCompletedFinished", nullptr},
-                                           UnlockCase{20, true, false, "OnPowerUpUnlocked", "undo_unlocked"},
-                                           UnlockCase{20, true, true, "OnLevelCompletedFinished", nullptr},
-                                           UnlockCase{11, false, false, "OnLevelCompletedFinished", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EndLevel,
+    ::testing::Values(UnlockCase{10, false, false, "OnPowerUpUnlocked", "shuffle_unlocked"},
+                      UnlockCase{10, true, false, "OnLevelCompletedFinished", nullptr},
+                      UnlockCase{20, true, false, "OnPowerUpUnlocked", "undo_unlocked"},
+                      UnlockCase{20, true, true, "OnLevelCompletedFinished", nullptr},
+                      UnlockCase{11, false, false, "OnLevelCompletedFinished", nullptr}));
 
 TEST_F(BubblePopup, WithoutALevelSceneTheStepsAreSkipped) {
     auto stray = LayerColor::create({0, 0, 0, 255}, kBoardSide, kBoardSide);
