@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,10 @@ struct ContentsCase {
     std::vector<std::string> texts;
 };
 
+void PrintTo(const ContentsCase& test, std::ostream* out) {
+    *out << test.name;
+}
+
 class BubbleContents : public BubblePopup, public ::testing::WithParamInterface<ContentsCase> {};
 
 TEST_P(BubbleContents, ShowsTheTextsOfItsKind) {
@@ -269,6 +274,10 @@ struct PlacesCase {
     int goalKinds;
     std::vector<float> xs;
 };
+
+void PrintTo(const PlacesCase& test, std::ostream* out) {
+    *out << test.goalKinds << " goal kinds";
+}
 
 class GoalPlaces : public BubblePopup, public ::testing::WithParamInterface<PlacesCase> {};
 
@@ -368,6 +377,10 @@ struct TimingCase {
     // Each event with its seconds after the last content has gone.
     std::vector<std::pair<std::string, float>> afterContents;
 };
+
+void PrintTo(const TimingCase& test, std::ostream* out) {
+    *out << test.name;
+}
 
 class BurstTiming : public BubblePopup, public ::testing::WithParamInterface<TimingCase> {};
 
@@ -484,6 +497,10 @@ struct RetryCase {
     bool outOfTokensPrompt;
 };
 
+void PrintTo(const RetryCase& test, std::ostream* out) {
+    *out << test.tokens << " tokens";
+}
+
 class Retry : public BubblePopup, public ::testing::WithParamInterface<RetryCase> {};
 
 TEST_P(Retry, CostsTheFailureTokenThenRetriesOrShowsTheMap) {
@@ -508,6 +525,10 @@ struct RewardCase {
     const char* key;
     int CGameData::*count;
 };
+
+void PrintTo(const RewardCase& test, std::ostream* out) {
+    *out << "seed " << test.seed;
+}
 
 class SeventhFailure : public BubblePopup, public ::testing::WithParamInterface<RewardCase> {};
 
@@ -556,6 +577,10 @@ struct UnlockCase {
     std::string event;
     const char* savedKey;
 };
+
+void PrintTo(const UnlockCase& test, std::ostream* out) {
+    *out << "level " << test.level;
+}
 
 class EndLevel : public BubblePopup, public ::testing::WithParamInterface<UnlockCase> {};
 
