@@ -33,7 +33,8 @@ constexpr float kHaloTintSeconds = 1.5f;
 constexpr int kShuffleUnlockLevel = 10;
 constexpr int kUndoUnlockLevel = 20;
 
-const Color3B kHaloTints[] = {{255, 100, 255}, {100, 255, 100}, {255, 225, 100}, {255, 255, 100}, {255, 100, 100}};
+const Color3B kHaloTints[] = {
+    {255, 100, 255}, {100, 255, 100}, {255, 225, 100}, {255, 255, 100}, {255, 100, 100}};
 
 }  // namespace
 
@@ -135,8 +136,9 @@ std::shared_ptr<FiniteTimeAction> CCBubblePopup::jellyStep(float seconds) const 
     const float sx = scaleToFill_ * (wide ? 1 + stretch : 1 - stretch);
     const float sy = scaleToFill_ * (wide ? 1 - stretch : 1 + stretch);
     const float skew = random.between(-2.5f, 2.5f);
-    return Spawn::create(ScaleTo::create(seconds, sx, sy),
-                         Sequence::create(SkewTo::create(seconds / 2, skew, -skew), SkewTo::create(seconds / 2, 0, 0)));
+    return Spawn::create(
+        ScaleTo::create(seconds, sx, sy),
+        Sequence::create(SkewTo::create(seconds / 2, skew, -skew), SkewTo::create(seconds / 2, 0, 0)));
 }
 
 void CCBubblePopup::startJellyWobble() {

@@ -2,15 +2,12 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
-#include "engine/Color3B.h"
 #include "engine/Sprite.h"
 
 class CCBubblePopupScene;
 class Event;
 class FiniteTimeAction;
-class Label;
 class Touch;
 
 /// The soap bubble that floats over the board: the goals as a level starts, "Outstanding!" when

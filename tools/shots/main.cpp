@@ -1,11 +1,13 @@
 // vialora-shots: headless screenshots for looking at the art. Runs the game's own host twice:
-// the real launch into the splash (shots at 0.5 s and 1.5 s), then a sheet of every potion.
+// the real launch into the splash (shots at 0.5 s and 1.5 s), a sheet of every potion, then
+// every kind of bubble popup over a stand-in board, upright and turned.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BubbleShotScene.h"
 #include "LevelShots.h"
 #include "TestBoardScene.h"
 #include "host/CommandLine.h"
@@ -15,9 +17,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vialora-shots OUTDIR [vialora options, e.g. --device tablet-hd]\n"
-    "writes OUTDIR/splash-0.5s.png, splash-1.5s.png, board.png, and level-N-goals.png and\n"
-    "level-N.png for levels 1, 11, 41, 50 and 1000 (the save and the derived images go to\n"
-    "OUTDIR/data unless --data-dir says otherwise)\n";
+    "writes OUTDIR/splash-0.5s.png, splash-1.5s.png, board.png, bubble-KIND-WxH.png at 540x960\n"
+    "and 960x540, and level-N-goals.png and level-N.png for levels 1, 11, 41, 50 and 1000 (the\n"
+    "save and the derived images go to OUTDIR/data unless --data-dir says otherwise)\n";
 
 // Frames of the potion sheet before its shot: the power-up shake and flash are over by then.
 constexpr int kBoardFrames = 90;
@@ -35,6 +37,22 @@ int runBoard(HostOptions options, const std::string& out) {
     options.frames = kBoardFrames;
     options.screenshot = out + "board.png";
     return DesktopHost(options, testBoardScene).run();
+}
+
+int runBubbles(HostOptions options, const std::string& out) {
+    int status = 0;
+    for (const auto& [width, height] : {std::pair{540, 960}, std::pair{960, 540}}) {
+        options.windowWidth = width;
+        options.windowHeight = height;
+        options.windowSizeGiven = true;
+        for (const BubbleShot& shot : bubbleShots()) {
+            options.frames = shot.frames;
+            options.screenshot = out + "bubble-" + shot.name + "-" + std::to_string(width) + "x" +
+                                 std::to_string(height) + ".png";
+            status |= DesktopHost(options, [&shot] { return bubbleShotScene(shot); }).run();
+        }
+    }
+    return status;
 }
 
 }  // namespace
@@ -65,7 +83,8 @@ int main(int argc, char** argv) {
     if (!options.seed) {
         options.seed = 1;
     }
-    const int status = runSplash(options, out) | runBoard(options, out) | runLevelShots(options, out);
+    const int status =
+        runSplash(options, out) | runBoard(options, out) | runBubbles(options, out) | runLevelShots(options, out);
     if (status == 0) {
         std::printf("Screenshots are in %s\n", out.c_str());
     }
