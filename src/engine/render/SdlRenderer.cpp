@@ -35,7 +35,44 @@ void SdlRenderer::drawQuad(const RenderQuad& quad) {
         corners[i].color = {vertex.color.r, vertex.color.g, vertex.color.b, vertex.color.a};
         corners[i].tex_coord = {vertex.texturePixel.x / width, vertex.texturePixel.y / height};
     }
-    batch_.add(texture ? texture->handle() : nullptr, corners);
+    addCorners(texture ? texture->handle() : nullptr, corners);
+}
+
+namespace {
+
+// Quads wider or taller than this go to SDL in quarters: SDL's software renderer draws large
+// textured triangles with pieces cut off (a screen-sized bubble on a large tablet).
+constexpr float kLargestQuadSide = 768.0f;
+
+SDL_Vertex between(const SDL_Vertex& a, const SDL_Vertex& b) {
+    const auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
+    return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
+            {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)},
+            {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
+}
+
+}  // namespace
+
+void SdlRenderer::addCorners(SDL_Texture* texture, const SDL_Vertex (&c)[4]) {
+    float minX = c[0].position.x, maxX = minX, minY = c[0].position.y, maxY = minY;
+    for (const SDL_Vertex& corner : c) {
+        minX = std::min(minX, corner.position.x);
+        maxX = std::max(maxX, corner.position.x);
+        minY = std::min(minY, corner.position.y);
+        maxY = std::max(maxY, corner.position.y);
+    }
+    if (maxX - minX <= kLargestQuadSide && maxY - minY <= kLargestQuadSide) {
+        batch_.add(texture, c);
+        return;
+    }
+    // Corners run 0 → 1 → 2 → 3 around the quad; the quarters meet at its centre.
+    const SDL_Vertex e01 = between(c[0], c[1]), e12 = between(c[1], c[2]), e23 = between(c[2], c[3]),
+                     e30 = between(c[3], c[0]), centre = between(e01, e23);
+    const SDL_Vertex quarters[4][4] = {
+        {c[0], e01, centre, e30}, {e01, c[1], e12, centre}, {centre, e12, c[2], e23}, {e30, centre, e23, c[3]}};
+    for (const auto& quarter : quarters) {
+        addCorners(texture, quarter);
+    }
 }
 
 void SdlRenderer::pushClip(const Rect& windowRect) {

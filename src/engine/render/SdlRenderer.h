@@ -30,6 +30,7 @@ public:
 
 private:
     SDL_FPoint toPixels(Vec2 point) const;
+    void addCorners(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
     void applyClip();
 
     SdlRenderTarget& target_;
