@@ -15,9 +15,7 @@ constexpr int kMaxStepsPerMove = 100000;
 
 }  // namespace
 
-LevelResolver::LevelResolver(CGrid& grid) : grid_(grid) {
-    grid_.SetScene(this);
-}
+LevelResolver::LevelResolver(CGrid& grid) : grid_(grid), sequencer_(grid) {}
 
 void LevelResolver::start() {
     if (grid_.getCellSize() <= 0) {
@@ -25,7 +23,7 @@ void LevelResolver::start() {
     }
     std::string collectible;
     int shown = 0;
-    for (int i = 0; i <= 9 && shown < 3; ++i) {
+    for (int i = 0; i < GoalIndex::kCount && shown < 3; ++i) {
         if (GameData.levelGoals[i] != 0) {
             collectible += CGrid::indexToColor(i);
             ++shown;
@@ -40,35 +38,29 @@ void LevelResolver::start() {
         }
     }
     result_ = Result::Playing;
-    freshAttempt_ = true;
     movesMade_ = 0;
+    sequencer_.setFreshAttempt(true);
     // The potions have dropped in: the last landing starts the first check.
-    run(Step::FallsEnded);
+    sequencer_.beginDropIn();
+    follow(sequencer_.endAnimations());
 }
 
 bool LevelResolver::playSwap(CCCell a, CCCell b) {
     if (result_ != Result::Playing || GameData.secondsLeft == 0 || !swapIsAllowed(a, b)) {
         return false;
     }
-    grid_.cellSwap(grid_.getBeginCell(), grid_.getEndCell());
-    pendingPops_ = 0;
-    if (!wave(true)) {
-        grid_.cellSwap(grid_.getEndCell(), grid_.getBeginCell());
+    sequencer_.beginSwap(grid_.getBeginCell(), grid_.getEndCell());
+    const MoveSequencer::Next next = sequencer_.checkSwap();
+    if (next == MoveSequencer::Next::SwappedBack) {
         return false;
     }
-    if (GameData.movesLeft != -1) {
-        --GameData.movesLeft;
-    }
     ++movesMade_;
-    freshAttempt_ = false;
     // The clock runs while the move resolves; time that runs out meanwhile stops the checks,
     // so such a move can no longer win.
     if (!useMoveTime()) {
         return true;
     }
-    // Even a first wave with nothing to pop (it only thawed or unblocked) goes on to the next
-    // wave: the potions it freed may stand in a line, which must not stay on a settled board.
-    run(grid_.needsDelayedDestroy() ? Step::DelayedDestroy : Step::PopsEnded);
+    follow(next);
     return true;
 }
 
@@ -109,130 +101,39 @@ bool LevelResolver::useMoveTime() {
     return false;
 }
 
-void LevelResolver::run(Step step) {
-    for (int steps = 0; step != Step::Waiting; ++steps) {
-        if (steps == kMaxStepsPerMove) {
-            Log::print("Board did not settle, level given up");
-            result_ = Result::Lost;
-            return;
-        }
-        switch (step) {
-            case Step::PopsEnded:
-                step = popsEnded();
+void LevelResolver::follow(MoveSequencer::Next next) {
+    using Next = MoveSequencer::Next;
+    for (int steps = 0; steps < kMaxStepsPerMove; ++steps) {
+        switch (next) {
+            case Next::Wait:
+                next = sequencer_.endAnimations();
                 break;
-            case Step::FallsEnded:
-                step = fallsEnded();
+            case Next::WaitForDelayedDestroy:
+                next = sequencer_.delayedDestroy();
                 break;
-            case Step::DelayedDestroy:
-                step = delayedDestroy();
+            case Next::WaitForDelayedCheck:
+                next = sequencer_.delayedCheck();
                 break;
-            case Step::DelayedCheck:
-                step = delayedCheck();
+            case Next::NeedsShuffle:
+                Log::print(movesMade_ == 0 ? "Shuffling Tiles at start of level" : "Shuffling Tiles");
+                next = sequencer_.shuffle();
                 break;
-            case Step::FallComplete:
-                step = fallComplete();
-                break;
-            case Step::Waiting:
-                break;
-        }
-    }
-}
-
-bool LevelResolver::wave(bool firstAfterSwap) {
-    pendingPops_ = 0;
-    return grid_.checkForCombinations(firstAfterSwap);
-}
-
-LevelResolver::Step LevelResolver::popsEnded() {
-    pendingPops_ = 0;
-    if (grid_.makeTilesFall()) {
-        return Step::FallsEnded;
-    }
-    // A wave that only thawed, unblocked or cured has no pop to wait for: carry straight on.
-    return wave(false) ? Step::PopsEnded : Step::FallComplete;
-}
-
-LevelResolver::Step LevelResolver::fallsEnded() {
-    if (!wave(false)) {
-        return Step::FallComplete;
-    }
-    return grid_.needsDelayedDestroy() ? Step::DelayedDestroy : Step::PopsEnded;
-}
-
-LevelResolver::Step LevelResolver::delayedDestroy() {
-    Log::print("OnDelayedDestroy...1");
-    pendingPops_ = 0;
-    if (grid_.delayedDestroy()) {
-        Log::print("OnDelayedDestroy...3");
-        return Step::PopsEnded;
-    }
-    Log::print("OnDelayedDestroy...2");
-    return Step::FallComplete;
-}
-
-LevelResolver::Step LevelResolver::delayedCheck() {
-    if (wave(false)) {
-        return Step::PopsEnded;
-    }
-    if (grid_.needsDelayedDestroy()) {
-        return Step::DelayedDestroy;
-    }
-    Log::print("OnDelayedCheck...4 !!!!!!!!!!!!");
-    return Step::Waiting;
-}
-
-LevelResolver::Step LevelResolver::fallComplete() {
-    if (stopAtSettledBoard_ || GameData.secondsLeft == 0) {
-        return Step::Waiting;
-    }
-    if (goalsReached()) {
-        pendingPops_ = 0;
-        if (grid_.destroyAllPowerups()) {
-            return Step::PopsEnded;
-        }
-        result_ = Result::Won;
-        return Step::Waiting;
-    }
-    if (GameData.movesLeft == 0) {
-        Log::print("level failed!");
-        result_ = Result::Lost;
-        return Step::Waiting;
-    }
-    if (!freshAttempt_) {
-        grid_.onFallComplete();
-    }
-    if (grid_.checkForHint()) {
-        grid_.saveBoardState();
-        return Step::Waiting;
-    }
-    Log::print(freshAttempt_ && movesMade_ == 0 ? "Shuffling Tiles at start of level" : "Shuffling Tiles");
-    return shuffle();
-}
-
-LevelResolver::Step LevelResolver::shuffle() {
-    if (!grid_.shuffleTiles()) {
-        GameData.shuffleFailed = true;
-        Log::print("level failed!");
-        result_ = Result::Lost;
-        return Step::Waiting;
-    }
-    if (grid_.testForCombinations()) {
-        return Step::DelayedCheck;
-    }
-    if (grid_.needsDelayedDestroy()) {
-        return Step::DelayedDestroy;
-    }
-    grid_.saveBoardState();
-    return Step::Waiting;
-}
-
-bool LevelResolver::goalsReached() {
-    for (int i = 0; i <= 9; ++i) {
-        if (GameData.levelGoals[i] != 0 && GameData.levelCollected[i] < GameData.levelGoals[i]) {
-            return false;
+            case Next::Completed:
+                result_ = Result::Won;
+                return;
+            case Next::Failed:
+            case Next::ShuffleFailed:
+                Log::print("level failed!");
+                result_ = Result::Lost;
+                return;
+            case Next::SwappedBack:
+            case Next::Settled:
+            case Next::Stopped:
+                return;
         }
     }
-    return true;
+    Log::print("Board did not settle, level given up");
+    result_ = Result::Lost;
 }
 
 int LevelResolver::finalScore() const {
@@ -241,52 +142,4 @@ int LevelResolver::finalScore() const {
 
 int LevelResolver::stars() const {
     return result_ == Result::Won ? LevelScore::stars(finalScore(), GameData.targetScore) : 0;
-}
-
-void LevelResolver::OnNewTile(CCCell cell) {
-    if (observer_)
-        observer_->OnNewTile(cell);
-}
-
-void LevelResolver::OnMoveTile(CCCell from, CCCell to) {
-    if (observer_)
-        observer_->OnMoveTile(from, to);
-}
-
-void LevelResolver::OnThawTile(CCCell cell) {
-    if (observer_)
-        observer_->OnThawTile(cell);
-}
-
-void LevelResolver::OnUnblockTile(CCCell cell) {
-    if (observer_)
-        observer_->OnUnblockTile(cell);
-}
-
-void LevelResolver::OnDestroyTile(CCCell cell) {
-    ++pendingPops_;
-    if (observer_)
-        observer_->OnDestroyTile(cell);
-}
-
-void LevelResolver::OnCollectTile(CCCell cell) {
-    ++pendingPops_;
-    if (observer_)
-        observer_->OnCollectTile(cell);
-}
-
-void LevelResolver::OnChangeTile(CCCell cell) {
-    if (observer_)
-        observer_->OnChangeTile(cell);
-}
-
-void LevelResolver::OnSwapTile(CCCell a, CCCell b) {
-    grid_.cellSwap(a, b);
-    if (observer_)
-        observer_->OnSwapTile(a, b);
-}
-
-void LevelResolver::OnMakeRadioActive(CCCell cell) {
-    if (observer_)
-        observer_->OnMakeRadioActive(cell);
 }

@@ -1,32 +1,31 @@
 #pragma once
 
 #include "board/CCCell.h"
-#include "board/CGridListener.h"
+#include "board/MoveSequencer.h"
 
 class CGrid;
+class CGridListener;
 
-/// Plays a level on a board without animation: it calls the board in the order the level scene
-/// does from one settled board to the next (first wave, swap back, counted move, pops, falls and
-/// waves, the delayed destroy, the settled-board checks, the hint, the shuffle, the undo snapshot
-/// and the finale of power potions). Every rule stays in CGrid; this only sequences it.
-///
-/// It is the board's listener (it makes the exchanges the shuffle asks for) and passes every
-/// report on to an optional observer.
+/// Plays a level on a board without animation: it drives the same move sequencer as the level
+/// scene, ending every pop, fall and delay at once, from one settled board to the next (first
+/// wave, swap back, counted move, pops, falls and waves, the delayed destroy, the settled-board
+/// checks, the hint, the shuffle, the undo snapshot and the finale of power potions).
 ///
 ///     LevelResolver resolver(grid);
 ///     resolver.start();
 ///     resolver.playSwap({4, 5}, {5, 5});
-class LevelResolver : public CGridListener {
+class LevelResolver {
 public:
     enum class Result { Playing, Won, Lost };
 
     explicit LevelResolver(CGrid& grid);
 
-    void setObserver(CGridListener* observer) { observer_ = observer; }
+    /// Hears every report of the board (the sequencer passes them on).
+    void setObserver(CGridListener* observer) { sequencer_.setObserver(observer); }
     /// Seconds of a timed level that one counted move uses up.
     void setSecondsPerMove(int seconds) { secondsPerMove_ = seconds; }
     /// Stop each move at the settled board, before the checks (bots judge candidate moves so).
-    void setStopAtSettledBoard(bool stop) { stopAtSettledBoard_ = stop; }
+    void setStopAtSettledBoard(bool stop) { sequencer_.setStopAtSettledBoard(stop); }
 
     /// Prepares a freshly loaded level (super cells, collectible colours) and settles the board
     /// that has dropped in.
@@ -42,40 +41,16 @@ public:
     int finalScore() const;
     int stars() const;
 
-    // The board's reports.
-    void OnNewTile(CCCell cell) override;
-    void OnMoveTile(CCCell from, CCCell to) override;
-    void OnThawTile(CCCell cell) override;
-    void OnUnblockTile(CCCell cell) override;
-    void OnDestroyTile(CCCell cell) override;
-    void OnCollectTile(CCCell cell) override;
-    void OnChangeTile(CCCell cell) override;
-    void OnSwapTile(CCCell a, CCCell b) override;
-    void OnMakeRadioActive(CCCell cell) override;
-
 private:
-    /// The scene's callbacks that carry a move on.
-    enum class Step { PopsEnded, FallsEnded, DelayedDestroy, DelayedCheck, FallComplete, Waiting };
-
-    void run(Step step);
-    Step popsEnded();
-    Step fallsEnded();
-    Step delayedDestroy();
-    Step delayedCheck();
-    Step fallComplete();
-    Step shuffle();
-    bool wave(bool firstAfterSwap);
+    /// Follows the sequencer until the board is still or the level is over.
+    void follow(MoveSequencer::Next next);
     bool swapIsAllowed(CCCell a, CCCell b);
     /// Charges a move's seconds on a timed level; false when the time ran out.
     bool useMoveTime();
-    static bool goalsReached();
 
     CGrid& grid_;
-    CGridListener* observer_ = nullptr;
+    MoveSequencer sequencer_;
     Result result_ = Result::Playing;
-    int pendingPops_ = 0;
     int movesMade_ = 0;
     int secondsPerMove_ = 3;
-    bool freshAttempt_ = true;
-    bool stopAtSettledBoard_ = false;
 };

@@ -56,7 +56,9 @@ public:
 
     // The ends of animations and delays.
 
-    /// Potions the driver drops in itself (the start of a level, a restored board).
+    /// Potions the driver drops in itself (the start of a level, a restored board): call
+    /// beginDropIn, then fallStarted for each; the last landing makes the first check.
+    void beginDropIn();
     void fallStarted() { ++fallingCount_; }
     Next popEnded();
     Next fallEnded();
@@ -96,12 +98,12 @@ public:
 
 private:
     enum class Waiting { Nothing, Pops, Falls, Delay };
+    enum class Step { PopsEnded, FallsEnded, FallComplete };
 
-    Next afterWave(bool matched);
-    Next afterPops();
-    Next afterFalls();
+    Next run(Step step);
+    Next afterWave();
     Next waitFor(Waiting what);
-    Next settle();
+    Next settledBoard();
 
     CGrid& grid_;
     CGridListener* observer_ = nullptr;
