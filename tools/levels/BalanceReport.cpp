@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "JsonLine.h"
+#include "board/JsonLine.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "JsonLine.h"
+#include "board/JsonLine.h"
+#include "board/MoveLog.h"
 #include "ProgressBar.h"
 #include "SimGame.h"
 #include "SimPlay.h"
@@ -14,73 +15,26 @@
 
 namespace {
 
-/// The settled board as rows from 9 (top) down to 1, one character per column.
-struct BoardRows {
-    std::vector<std::string> codes, types, frozen, blocked, radioactive, destroyed;
-
-    explicit BoardRows(const CGrid& grid) {
-        const auto digit = [](int value) { return static_cast<char>('0' + std::clamp(value, 0, 9)); };
-        for (int y = 9; y >= 1; --y) {
-            std::string c, t, f, b, r, d;
-            for (int x = 1; x <= 9; ++x) {
-                const CCCellData& data = grid.getCells().Get(x, y);
-                c += data.code;
-                t += digit(data.type);
-                f += data.frozen ? '1' : '0';
-                b += digit(data.blocked);
-                r += data.radioactive ? '1' : '0';
-                d += data.destroyed ? '1' : '0';
-            }
-            codes.push_back(c);
-            types.push_back(t);
-            frozen.push_back(f);
-            blocked.push_back(b);
-            radioactive.push_back(r);
-            destroyed.push_back(d);
-        }
-    }
-};
-
-std::vector<int> firstTen(const int* values) {
-    return std::vector<int>(values, values + 10);
-}
-
 void printMove(const SimOptions& options, SimGame& game, int move, const SimSwap* swap, bool matched) {
-    const BoardRows rows(game.grid());
-    if (!options.json) {
-        if (swap) {
-            std::printf("move %d (%d,%d)-(%d,%d): %s\n", move, swap->a.x, swap->a.y, swap->b.x, swap->b.y,
-                        matched ? "matched" : "no match");
-        } else {
-            std::printf("start\n");
-        }
-        std::printf("score %d, moves left %d, seconds left %d\n", GameData.levelScore, GameData.movesLeft,
-                    GameData.secondsLeft);
-        for (const std::string& row : rows.codes) {
-            std::printf("  |%s|\n", row.c_str());
-        }
-        return;
-    }
     std::vector<int> swapCells;
     if (swap) {
         swapCells = {swap->a.x, swap->a.y, swap->b.x, swap->b.y};
     }
-    JsonLine line;
-    line.add("move", move)
-        .add("swap", swapCells)
-        .add("matched", matched)
-        .add("score", GameData.levelScore)
-        .add("movesLeft", GameData.movesLeft)
-        .add("secondsLeft", GameData.secondsLeft)
-        .add("collected", firstTen(GameData.levelCollected))
-        .add("goals", firstTen(GameData.levelGoals))
-        .add("codes", rows.codes)
-        .add("types", rows.types)
-        .add("frozen", rows.frozen)
-        .add("blocked", rows.blocked)
-        .add("radioactive", rows.radioactive)
-        .add("destroyed", rows.destroyed);
-    std::printf("%s\n", line.str().c_str());
+    if (options.json) {
+        std::printf("%s\n", MoveLog::boardLine(game.grid(), move, swapCells, matched).c_str());
+        return;
+    }
+    if (swap) {
+        std::printf("move %d (%d,%d)-(%d,%d): %s\n", move, swap->a.x, swap->a.y, swap->b.x, swap->b.y,
+                    matched ? "matched" : "no match");
+    } else {
+        std::printf("start\n");
+    }
+    std::printf("score %d, moves left %d, seconds left %d\n", GameData.levelScore, GameData.movesLeft,
+                GameData.secondsLeft);
+    for (const std::string& row : MoveLog::BoardRows(game.grid()).codes) {
+        std::printf("  |%s|\n", row.c_str());
+    }
 }
 
 }  // namespace
@@ -99,12 +53,8 @@ int runMoves(const SimOptions& options, const std::string& levelText) {
     }
     const int stars = game.resolver().stars();
     if (options.json) {
-        JsonLine line;
-        line.add("result", game.resultName())
-            .add("score", GameData.levelScore)
-            .add("finalScore", game.endScore())
-            .add("stars", stars);
-        std::printf("%s\n", line.str().c_str());
+        std::printf("%s\n",
+                    MoveLog::resultLine(game.resultName(), GameData.levelScore, game.endScore(), stars).c_str());
     } else {
         std::printf("result %s, score %d, final score %d, stars %d\n", game.resultName().c_str(),
                     GameData.levelScore, game.endScore(), stars);

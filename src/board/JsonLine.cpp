@@ -1,4 +1,4 @@
-#include "JsonLine.h"
+#include "board/JsonLine.h"
 
 #include <cstdio>
 
