@@ -76,14 +76,9 @@ bool LevelResolver::swapIsAllowed(CCCell a, CCCell b) {
     }
     const CCCell begin = grid_.getBeginCell();
     const CCCell end = grid_.getEndCell();
-    // The scene refuses frozen or blocked cells, and there is no potion to move in a hole.
-    for (const CCCell cell : {begin, end}) {
-        if (grid_.cellIsFrozen(cell) || grid_.cellGetBlocked(cell) != 0 ||
-            grid_.cellToCode(cell) == CellCode::kHole || grid_.cellIsDestroyed(cell)) {
-            return false;
-        }
-    }
-    return true;
+    // The scene refuses a cell held in place (frozen, blocked, radioactive) at either end, and
+    // there is no potion to move in a hole.
+    return grid_.cellIsSwappable(begin) && grid_.cellIsSwappable(end);
 }
 
 bool LevelResolver::useMoveTime() {

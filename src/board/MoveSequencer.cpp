@@ -219,6 +219,11 @@ MoveSequencer::Next MoveSequencer::settledBoard() {
     if (!freshAttempt_) {
         grid_.onFallComplete();
     }
+    return checkForMove();
+}
+
+MoveSequencer::Next MoveSequencer::checkForMove() {
+    waiting_ = Waiting::Nothing;
     if (grid_.checkForHint()) {
         grid_.saveBoardState();
         return Next::Settled;

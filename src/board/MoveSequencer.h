@@ -66,8 +66,11 @@ public:
     Next endAnimations();
     Next delayedDestroy();
     Next delayedCheck();
-    /// The settled-board checks, as at the end of a chain (after a continue, say).
+    /// The settled-board checks, as at the end of a chain.
     Next fallComplete();
+    /// Only the last of them: a move is looked for (Settled, and saved for undo) or the board
+    /// needs a shuffle. A continue looks at its still board so.
+    Next checkForMove();
     Next shuffle();
 
     /// How many new potions column x has had in this refill, counting this one (they start

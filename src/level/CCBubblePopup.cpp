@@ -169,7 +169,11 @@ void CCBubblePopup::chargeFailureToken() {
         return;
     }
     failureTokenCharged_ = true;
-    GameData.LoseToken();
+    if (CCBubblePopupScene* scene = levelScene()) {
+        scene->chargeFailureToken();
+    } else {
+        GameData.LoseToken();
+    }
 }
 
 void CCBubblePopup::disableButtons() {

@@ -24,4 +24,7 @@ public:
     virtual void OnPowerUpUnlocked() = 0;
     /// The completion bubble's burst on any other level.
     virtual void OnLevelCompletedFinished() = 0;
+    /// The token a failed attempt costs, when the player leaves it without a continue; the scene
+    /// charges it once, however the player leaves.
+    virtual void chargeFailureToken() = 0;
 };

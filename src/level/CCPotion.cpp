@@ -300,6 +300,19 @@ void CCPotion::startHint(float scale) {
     runAction(hint);
 }
 
+void CCPotion::setSelectedLook(bool selected) {
+    if (popping_) {
+        return;
+    }
+    for (Sprite* overlay : {grayOverlay_, whiteOverlay_}) {
+        if (overlay) {
+            overlay->stopAllActions();
+            overlay->setOpacity(selected ? 255 : 0);
+        }
+    }
+    setOpacity(selected ? 50 : 255);
+}
+
 void CCPotion::stopHint(float scale) {
     stopActionByTag(kHintActionTag);
     hintRunning_ = false;

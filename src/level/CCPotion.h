@@ -59,6 +59,9 @@ public:
     /// Ends a hint at once, wherever it is: back to `scale`, opaque, overlays fading out.
     void stopHint(float scale);
     void shakePotion();
+    /// The look under the player's finger: both overlays shown and the potion itself faint; or
+    /// back to normal. A popping potion keeps its look.
+    void setSelectedLook(bool selected);
     /// Fades the overlays out over 0.75 × t seconds and forgets them.
     void cleanUpSprites(float t);
 

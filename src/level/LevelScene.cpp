@@ -1,5 +1,7 @@
 #include "level/LevelScene.h"
 
+#include <fstream>
+
 #include "app/SceneTable.h"
 #include "board/GameVocabulary.h"
 #include "board/LevelFileReader.h"
@@ -44,6 +46,29 @@ std::shared_ptr<Scene> LevelScene::scene() {
     scene->addChild(level);
     level->buildDisplay(*scene);
     return scene;
+}
+
+namespace {
+
+// Set once by the host before any level opens; read on the main thread.
+std::string& movesLogPath() {
+    static std::string path;
+    return path;
+}
+
+}  // namespace
+
+void LevelScene::setMovesLogFile(std::string path) { movesLogPath() = std::move(path); }
+
+void LevelScene::writeMovesLog(const std::string& line) const {
+    if (movesLogPath().empty()) {
+        return;
+    }
+    std::ofstream out(movesLogPath(), std::ios::app);
+    out << line << '\n';
+    if (!out) {
+        Log::print("Moves log not written: %s", movesLogPath().c_str());
+    }
 }
 
 LevelScene::LevelScene() = default;
@@ -111,7 +136,7 @@ void LevelScene::setUpBoardGeometry() {
     const int boardSide = 9 * tileSize;
     const Vec2 origin(static_cast<float>(static_cast<int>(window.width / 2 - static_cast<float>(boardSide / 2))),
                       static_cast<float>(static_cast<int>(window.height / 2 - static_cast<float>(boardSide / 2))));
-    grid.SetScene(this);
+    sequencer.setObserver(this);
     calculateTileScale(tileSize);
     grid.SetLocation(origin, {static_cast<float>(boardSide), static_cast<float>(boardSide)});
 }
@@ -151,7 +176,20 @@ void LevelScene::calculateTileScale(int cellSize) {
 }
 
 void LevelScene::update(float dt) {
-    static_cast<void>(dt);
+    // The clock runs while the level is played and the pause panel is closed; it reaches zero
+    // on the frame, even in the middle of a cascade, which then gets no further check.
+    if (levelRunning && !paused && !MoveSequencer::goalsReached()) {
+        GameData.elapsedTime += dt;
+        if (GameData.secondsLeft > 0) {
+            const int left = static_cast<int>(GameData.timeLimit - GameData.elapsedTime);
+            if (left > 0) {
+                GameData.secondsLeft = left;
+            } else {
+                GameData.secondsLeft = 0;
+                OnLevelFailed();
+            }
+        }
+    }
     updateDisplayInfo();
 }
 

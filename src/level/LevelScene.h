@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
+#include "board/MoveSequencer.h"
 #include "engine/Layer.h"
 #include "level/BackgroundMosaic.h"
 #include "level/CCBubblePopupScene.h"
@@ -13,7 +15,6 @@
 #include "level/LevelSceneTags.h"
 #include "platform/Geometry.h"
 
-class Action;
 class ControlSlider;
 class EventListenerCustom;
 class LayerColor;
@@ -25,8 +26,12 @@ class Sprite;
 
 /// The layer on which one level is played: the board layer with its cell squares, potions,
 /// overlays, frame and mosaic; the display panels around it (score, moves or time, up to three
-/// goals, undo, shuffle, pause); the pause panel; and the goals bubble that opens the level.
-/// Every attempt at a level builds a new one from GameData.currentLevel.
+/// goals, undo, shuffle, pause); the pause panel; the bubbles; and the play from the first touch
+/// to the level's end, with its results. Every attempt at a level builds a new one from
+/// GameData.currentLevel.
+///
+/// A move runs on the board's move sequencer: the scene makes the swap, animates what the board
+/// reports and tells the sequencer when each animation ends; the sequencer says what comes next.
 ///
 ///     Director::instance().replaceScene(LevelScene::scene());
 class LevelScene : public Layer,
@@ -37,6 +42,9 @@ public:
     /// A new scene holding a new level layer and the display. When the level file cannot be
     /// read the scene stays empty, says so once and goes back to the map.
     static std::shared_ptr<Scene> scene();
+    /// Each level scene appends its move log here (one JSON line per still board and one for
+    /// the result); empty: no log.
+    static void setMovesLogFile(std::string path);
 
     LevelScene();
     ~LevelScene() override;
@@ -57,7 +65,15 @@ public:
     /// Builds the background mosaic once, then shows the copy for the window's orientation.
     void loadBKMask();
 
-    // What the board reports.
+    // Touches.
+    void onTouchesBegan(const std::vector<Touch*>& touches, Event* event) override;
+    void onTouchesMoved(const std::vector<Touch*>& touches, Event* event) override;
+    void onTouchesEnded(const std::vector<Touch*>& touches, Event* event) override;
+    void onTouchesCancelled(const std::vector<Touch*>& touches, Event* event) override;
+    /// Exchanges two neighbouring potions; their arrival checks the board.
+    void SwapPotions(CCCell a, CCCell b);
+
+    // What the board reports (through the sequencer, which counts them).
     void OnNewTile(CCCell cell) override;
     void OnMoveTile(CCCell from, CCCell to) override;
     void OnThawTile(CCCell cell) override;
@@ -68,12 +84,10 @@ public:
     void OnSwapTile(CCCell a, CCCell b) override;
     void OnMakeRadioActive(CCCell cell) override;
 
-    // The chain of a move, from the ends of animations.
+    // The chain of a move, from the ends of animations and delays.
+    void OnCheckTiles();
     void OnUpdateTileCompleted() override;
     void OnFallenTile();
-    void OnFallComplete();
-    void OnDelayedDestroy();
-    void OnDelayedCheck();
     void OnShuffle() override;
     void MoveTile(CCPotion& potion, Vec2 target, int distance);
     void startHint();
@@ -82,20 +96,33 @@ public:
     void OnBubbleClosed();
     void updateDisplayInfo();
 
-    // What the bubbles ask.
-    void setLevelRunning(bool running) override { levelRunning = running; }
+    // Power-ups.
+    void onUndo(Node* sender);
+    void OnClickShuffle(Node* sender);
+    void OnConfirmShuffle();
+    void OnConfirmUndo();
     void DisableShuffleButton() override;
+    void OnClearTile(CCPotion* potion);
+    void OnClearBoard();
+    void OnRestoreBoard();
+
+    // The end of a level.
+    void OnLevelCompleted();
+    void OnLevelFailed();
+    void OnLevelContinued();
     void OnPowerUpUnlocked() override;
     void OnLevelCompletedFinished() override;
-    void OnLevelContinued();
+    void chargeFailureToken() override;
+    void setLevelRunning(bool running) override { levelRunning = running; }
+    void Quit(Node* sender);
+    void reset(Node* sender);
+    void onReset(Node* sender);
 
-    // What the display's buttons, the pause panel and the back key do.
+    // The pause panel and the back key.
     void onPause(Node* sender);
     void togglePause();
     void onMenu(Node* sender);
-    void onReset(Node* sender);
-    void onUndo(Node* sender);
-    void OnClickShuffle(Node* sender);
+    void resetShowMenu() { lockedHintShown = false; }
     void OnMusicSliderChanged(ControlSlider& slider);
     void OnSoundSliderChanged(ControlSlider& slider);
     void onMusicMute();
@@ -104,10 +131,14 @@ public:
 
     // State a test or a tool may read.
     const CGrid& getGrid() const { return grid; }
-    int getFallingCount() const { return fallingCount; }
-    int getPendingPops() const { return pendingPops; }
+    const MoveSequencer& getSequencer() const { return sequencer; }
+    int getFallingCount() const { return sequencer.fallingCount(); }
+    int getPendingPops() const { return sequencer.pendingPops(); }
     bool isInputLocked() const { return inputLocked; }
     bool isLevelRunning() const { return levelRunning; }
+    bool isIntroDone() const { return introDone; }
+    bool isFreshAttempt() const { return sequencer.isFreshAttempt(); }
+    bool isPausedByPlayer() const { return paused; }
     int getTileSize() const { return tileSize; }
     float getTileScale() const { return tileScale; }
     int getGoalSlotTag(int slot) const { return goalSlotTags[slot]; }
@@ -121,21 +152,47 @@ private:
     void playLevelMusic() const;
     void setUpBoardGeometry();
     void calculateTileScale(int cellSize);
-    void openGoalsBubble();
     bool loadXML();
     void chooseShownGoals();
+    void openGoalsBubble();
 
     // The board (LevelSceneBoard.cpp).
     void addCellSquares();
     void dropInPotions();
+    /// A new potion of the cell, with its overlays, dropping in from above the board.
+    void dropInPotion(CCCell cell, int tag);
     void addOverlays(CCPotion& potion, CCCell cell, Vec2 centre);
     std::shared_ptr<Sprite> makeRadioactiveOverlay(Vec2 centre) const;
     void removeOverlay(std::weak_ptr<Node>& overlay);
+    void removeOverlays(CCPotion& potion);
 
     // The chain (LevelSceneChain.cpp).
-    void continueAfterPops();
-    void settleBoard();
+    void follow(MoveSequencer::Next next);
+    void onSettled();
+    void onSwappedBack();
     void runAfter(float seconds, std::function<void()> step);
+
+    // Touches (LevelSceneTouches.cpp).
+    void setSelectedLook(CCPotion* potion, bool selected);
+    void clearSelection();
+    /// Moves the potions of two exchanged cells to their new places; false when one is missing.
+    bool exchangePotions(CCCell a, CCCell b, bool thenCheck);
+
+    // The tutorial of level 1 (LevelSceneTutorial.cpp).
+    void startTutorial();
+    void showLightBoxAndLabels();
+    void hideLightBoxAndLabels();
+    void loadLightBoxTiles(const std::vector<CCCell>& lit);
+    void removeLightBoxTiles();
+    void OnLevel1Instruction();
+
+    // The end of a level (LevelSceneResults.cpp).
+    void celebrate();
+    void leaveFor(bool nextAttempt);
+    void writeMovesLog(const std::string& line) const;
+    void logSettledBoard(bool matched);
+    void logResult(const char* result, int finalScore, int stars);
+    void countAttempt() const;
 
     // The pause panel (LevelScenePausePanel.cpp).
     void buildPausePanel();
@@ -154,6 +211,8 @@ private:
     void layoutDisplay(Scene& scene, Size window);
     void refreshDisplay(Scene& scene);
     void dimPowerUpButton(bool shuffleButton, bool dimmed);
+    bool isPowerUpButtonEnabled(bool shuffleButton) const;
+    void showUnlockedPowerUp(bool shuffleButton);
 
     int goalSlotTags[3] = {0, 0, 0};
     int goalKinds = 0;
@@ -169,17 +228,24 @@ private:
     LayerColor* boardLayer = nullptr;
     int frameZ = 62;
     CGrid grid;
-    int fallingCount = 0;
-    int newTilesInColumn[11] = {};
-    int pendingPops = 0;
+    /// Carries a move from the swap to the still board; its counters say when.
+    MoveSequencer sequencer{grid};
     bool inputLocked = true;
     bool introDone = false;
     Size lastWindowSize;
     bool paused = false;
     std::shared_ptr<LayerColor> pausePanel;
     int selectedTag = -1;
-    bool freshAttempt = true;
     bool lockedHintShown = false;
+    /// A failed attempt owes a token until a continue is taken or the token is charged.
+    bool failureTokenDue = false;
+    bool levelEnded = false;
+    /// The last swap made, whose still board the move log tells next (none at the start).
+    CCCell swapA;
+    CCCell swapB;
+    bool swapToLog = false;
+    bool startLogged = false;
+    int movesLogged = 0;
 
     std::shared_ptr<EventListenerCustom> likeYesListener;
     std::shared_ptr<EventListenerCustom> likeNoListener;

@@ -108,23 +108,28 @@ void LevelScene::addCellSquares() {
 }
 
 void LevelScene::dropInPotions() {
+    sequencer.beginDropIn();
     int runningTag = 1;
-    forEachCell([&](CCCell cell) {
-        const int tag = runningTag++;
-        const char code = grid.cellToCode(cell);
-        if (code == CellCode::kHole) {
-            return;
-        }
-        auto potion = addTile(code, grid.cellToLocation({cell.x, cell.y + 10}), grid.cellToType(cell));
-        if (!potion) {
-            return;
-        }
-        const Vec2 centre = grid.cellToLocation(cell);
-        addOverlays(*potion, cell, centre);
-        boardLayer->addChild(potion, LevelZ::potion(cell.y), tag);
-        ++fallingCount;
-        potion->runAction(Sequence::create(MoveTo::create(kDropInSeconds, centre), CallFunc::create([this] { OnFallenTile(); })));
-    });
+    forEachCell([&](CCCell cell) { dropInPotion(cell, runningTag++); });
+    if (sequencer.fallingCount() == 0) {
+        follow(sequencer.endAnimations());  // a board without potions settles at once
+    }
+}
+
+void LevelScene::dropInPotion(CCCell cell, int tag) {
+    const char code = grid.cellToCode(cell);
+    if (code == CellCode::kHole || grid.cellIsDestroyed(cell)) {
+        return;
+    }
+    auto potion = addTile(code, grid.cellToLocation({cell.x, cell.y + 10}), grid.cellToType(cell));
+    if (!potion) {
+        return;
+    }
+    const Vec2 centre = grid.cellToLocation(cell);
+    addOverlays(*potion, cell, centre);
+    boardLayer->addChild(potion, LevelZ::potion(cell.y), tag);
+    sequencer.fallStarted();
+    potion->runAction(Sequence::create(MoveTo::create(kDropInSeconds, centre), CallFunc::create([this] { OnFallenTile(); })));
 }
 
 void LevelScene::addOverlays(CCPotion& potion, CCCell cell, Vec2 centre) {
@@ -180,25 +185,38 @@ void LevelScene::removeOverlay(std::weak_ptr<Node>& overlay) {
     overlay.reset();
 }
 
+void LevelScene::removeOverlays(CCPotion& potion) {
+    CCPotion::BoardOverlays& overlays = potion.boardOverlays();
+    removeOverlay(overlays.tintedIce);
+    removeOverlay(overlays.secondIce);
+    removeOverlay(overlays.radioactive);
+    for (auto& blocker : overlays.blockers) {
+        removeOverlay(blocker);
+    }
+    overlays.blockers.clear();
+}
+
+// A potion the scene cannot animate ends its counted pop or fall at once, so that the chain
+// never waits for it.
 void LevelScene::OnNewTile(CCCell cell) {
-    const int above = newTilesInColumn[cell.x]++;
+    const int above = sequencer.takeNewTileSlot(cell.x);
     auto potion = addTile(grid.cellToCode(cell), grid.cellToLocation({cell.x, 10 + above}), PotionType::kNormal);
     if (!potion) {
+        sequencer.fallEnded();
         return;
     }
     boardLayer->addChild(potion, LevelZ::potion(cell.y), grid.cellToTag(cell));
-    ++fallingCount;
     MoveTile(*potion, grid.cellToLocation(cell), 10 + above - cell.y);
 }
 
 void LevelScene::OnMoveTile(CCCell from, CCCell to) {
     CCPotion* potion = getPotionByTag(grid.cellToTag(from));
     if (!potion) {
+        sequencer.fallEnded();
         return;
     }
     potion->setTag(grid.cellToTag(to));
     potion->setLocalZOrder(LevelZ::potion(to.y));
-    ++fallingCount;
     MoveTile(*potion, grid.cellToLocation(to), from.y - to.y);
 }
 
@@ -235,23 +253,18 @@ void LevelScene::OnUnblockTile(CCCell cell) {
 
 void LevelScene::OnDestroyTile(CCCell cell) {
     CCPotion* potion = getPotionByTag(grid.cellToTag(cell));
-    if (!potion) {
+    if (!potion || potion->isPopping()) {
+        sequencer.popEnded();
         return;
     }
-    ++pendingPops;
-    if (!potion->isPopping()) {
-        potion->pop(true);
-        potion->setTag(0);
-    }
+    potion->pop(true);
+    potion->setTag(0);
 }
 
 void LevelScene::OnCollectTile(CCCell cell) {
     CCPotion* potion = getPotionByTag(grid.cellToTag(cell));
-    if (!potion) {
-        return;
-    }
-    ++pendingPops;
-    if (potion->isPopping()) {
+    if (!potion || potion->isPopping()) {
+        sequencer.popEnded();
         return;
     }
     const char code = grid.cellToCode(cell);
@@ -275,13 +288,13 @@ void LevelScene::OnChangeTile(CCCell cell) {
     }
 }
 
+// The shuffle's exchange: the board has already swapped the cells.
 void LevelScene::OnSwapTile(CCCell a, CCCell b) {
     CCPotion* first = getPotionByTag(grid.cellToTag(a));
     CCPotion* second = getPotionByTag(grid.cellToTag(b));
     if (!first || !second) {
         return;
     }
-    grid.cellSwap(a, b);
     first->setTag(grid.cellToTag(b));
     second->setTag(grid.cellToTag(a));
     constexpr int kShuffleMoveTag = 1;

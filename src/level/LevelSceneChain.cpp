@@ -1,10 +1,13 @@
-// The chain that carries the board from one still state to the next: landings, pops, waves,
-// the delayed destroy, the settled board with its hint or shuffle.
+// The chain that carries the board from one still state to the next: the scene animates what
+// the board reports and tells the move sequencer when each animation ends; the sequencer says
+// what comes next.
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/LayerColor.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioEngine.h"
 #include "level/CCBubblePopup.h"
 #include "level/LevelScene.h"
 #include "platform/Log.h"
@@ -13,111 +16,101 @@
 namespace {
 
 constexpr int kHintLoopTag = 105;
-constexpr float kDelayedDestroySeconds = 1.0f;
+constexpr float kDelaySeconds = 1.0f;
 
 }  // namespace
 
-void LevelScene::OnFallenTile() {
-    if (--fallingCount > 0) {
-        return;
+void LevelScene::follow(MoveSequencer::Next next) {
+    using Next = MoveSequencer::Next;
+    switch (next) {
+        case Next::Wait:
+        case Next::Stopped:
+            return;
+        case Next::WaitForDelayedDestroy:
+            runAfter(kDelaySeconds, [this] { follow(sequencer.delayedDestroy()); });
+            return;
+        case Next::WaitForDelayedCheck:
+            runAfter(kDelaySeconds, [this] { follow(sequencer.delayedCheck()); });
+            return;
+        case Next::SwappedBack:
+            onSwappedBack();
+            return;
+        case Next::Settled:
+            onSettled();
+            return;
+        case Next::NeedsShuffle:
+            // Before the level runs the board that dropped in is shuffled at once; during play
+            // the shuffling notice comes first, and its burst shuffles.
+            if (levelRunning) {
+                Log::print("Shuffling Tiles");
+                CCBubblePopup::create(CCBubblePopup::kShuffling, tileScale, boardLayer, goalKinds);
+            } else {
+                Log::print("Shuffling Tiles at start of level");
+                OnShuffle();
+            }
+            return;
+        case Next::Completed:
+            OnLevelCompleted();
+            return;
+        case Next::Failed:
+        case Next::ShuffleFailed:
+            OnLevelFailed();
+            return;
     }
-    std::fill(std::begin(newTilesInColumn), std::end(newTilesInColumn), 0);
-    if (!grid.checkForCombinations(false)) {
-        OnFallComplete();
-    } else if (grid.needsDelayedDestroy()) {
-        runAfter(kDelayedDestroySeconds, [this] { OnDelayedDestroy(); });
-    } else if (pendingPops == 0) {
-        continueAfterPops();
+}
+
+void LevelScene::onSettled() {
+    undoBlocked = shuffleBlocked = moveInProgress = false;
+    if (introDone) {
+        inputLocked = false;
     }
+    startHint();
+    logSettledBoard(true);
+}
+
+void LevelScene::onSwappedBack() {
+    if (GameData.get_SoundOn()) {
+        Audio::get().playEffect("Audio/swap.wav", GameData.soundFxVolume, 0.0f, 1.0f);
+    }
+    logSettledBoard(false);
+    exchangePotions(swapB, swapA, false);
+    startHint();
+    if (introDone) {
+        inputLocked = false;
+    }
+}
+
+void LevelScene::OnCheckTiles() {
+    const MoveSequencer::Next next = sequencer.checkSwap();
+    if (next != MoveSequencer::Next::SwappedBack && next != MoveSequencer::Next::Stopped) {
+        if (sequencer.firstMoveCounted()) {
+            countAttempt();
+        }
+        if (GameData.shuffleUnlocked) {
+            moveInProgress = true;
+            dimPowerUpButton(true, true);
+        }
+        if (GameData.undoUnlocked) {
+            dimPowerUpButton(false, true);
+        }
+    }
+    follow(next);
 }
 
 void LevelScene::OnUpdateTileCompleted() {
-    if (pendingPops > 0 && --pendingPops == 0) {
-        continueAfterPops();
-    }
+    follow(sequencer.popEnded());
 }
 
-void LevelScene::continueAfterPops() {
-    if (grid.makeTilesFall()) {
-        return;  // the last landing carries on
-    }
-    if (!grid.checkForCombinations(false)) {
-        OnFallComplete();
-    } else if (pendingPops == 0) {
-        // The wave matched only cells that thaw or unblock: no pop will report back.
-        continueAfterPops();
-    }
-}
-
-void LevelScene::OnDelayedDestroy() {
-    Log::print("OnDelayedDestroy...1");
-    if (grid.delayedDestroy()) {
-        Log::print("OnDelayedDestroy...3");
-        return;
-    }
-    Log::print("OnDelayedDestroy...2");
-    OnFallComplete();
-}
-
-void LevelScene::OnDelayedCheck() {
-    if (grid.checkForCombinations(false)) {
-        return;
-    }
-    if (grid.needsDelayedDestroy()) {
-        runAfter(kDelayedDestroySeconds, [this] { OnDelayedDestroy(); });
-        return;
-    }
-    Log::print("OnDelayedCheck...4 !!!!!!!!!!!!");
-}
-
-void LevelScene::OnFallComplete() {
-    if (GameData.secondsLeft == 0) {
-        return;
-    }
-    if (!freshAttempt) {
-        grid.onFallComplete();
-    }
-    settleBoard();
-}
-
-void LevelScene::settleBoard() {
-    if (grid.checkForHint()) {
-        grid.saveBoardState();
-        undoBlocked = shuffleBlocked = moveInProgress = false;
-        if (introDone) {
-            inputLocked = false;
-        }
-        startHint();
-        return;
-    }
-    if (levelRunning) {
-        CCBubblePopup::create(CCBubblePopup::kShuffling, tileScale, boardLayer, goalKinds);
-        Log::print("Shuffling Tiles");
-        return;
-    }
-    Log::print("Shuffling Tiles at start of level");
-    OnShuffle();
+void LevelScene::OnFallenTile() {
+    follow(sequencer.fallEnded());
 }
 
 void LevelScene::OnShuffle() {
     stopHint();
-    if (!grid.shuffleTiles()) {
-        GameData.shuffleFailed = true;
-        Log::print("Level %d: the board cannot be shuffled", GameData.currentLevel);
-        return;
-    }
-    if (grid.testForCombinations()) {
-        runAfter(kDelayedDestroySeconds, [this] { OnDelayedCheck(); });
-    } else if (grid.needsDelayedDestroy()) {
-        runAfter(kDelayedDestroySeconds, [this] { OnDelayedDestroy(); });
-    } else {
-        grid.saveBoardState();
-        undoBlocked = shuffleBlocked = moveInProgress = false;
-        if (introDone) {
-            inputLocked = false;
-        }
-        startHint();
-    }
+    // No touch may start a second chain while the shuffled potions move.
+    inputLocked = true;
+    moveInProgress = true;
+    follow(sequencer.shuffle());
 }
 
 void LevelScene::startHint() {
@@ -167,8 +160,13 @@ void LevelScene::openGoalsBubble() {
 }
 
 void LevelScene::OnBubbleClosed() {
+    if (GameData.currentLevel == 1) {
+        startTutorial();
+        return;
+    }
     introDone = true;
-    inputLocked = false;
+    // A board still settling opens when it is still.
+    inputLocked = sequencer.isBusy();
 }
 
 void LevelScene::DisableShuffleButton() {

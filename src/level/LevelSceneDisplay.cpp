@@ -407,6 +407,26 @@ void LevelScene::refreshDisplay(Scene& scene) {
     }
 }
 
+bool LevelScene::isPowerUpButtonEnabled(bool shuffleButton) const {
+    auto* scene = dynamic_cast<Scene*>(getParent());
+    return scene && isEnabled(*scene, shuffleButton ? kShufflePanel : kUndoPanel);
+}
+
+void LevelScene::showUnlockedPowerUp(bool shuffleButton) {
+    auto* scene = dynamic_cast<Scene*>(getParent());
+    const PowerUpPanelTags& tags = shuffleButton ? kShufflePanel : kUndoPanel;
+    Node* panel = scene ? scene->getChildByTag(tags.panelTag) : nullptr;
+    if (!panel) {
+        return;
+    }
+    if (Node* count = panel->getChildByTag(tags.countTag)) {
+        count->setVisible(true);
+    }
+    if (MenuItemSprite* item = powerUpItem(*scene, tags)) {
+        item->removeChildByTag(tags.padlockTag);
+    }
+}
+
 void LevelScene::dimPowerUpButton(bool shuffleButton, bool dimmed) {
     if (auto* scene = dynamic_cast<Scene*>(getParent())) {
         setDimmed(*scene, shuffleButton ? kShufflePanel : kUndoPanel, dimmed);

@@ -55,6 +55,10 @@ public:
     void OnShuffle() override { events_.push_back("OnShuffle"); }
     void OnPowerUpUnlocked() override { events_.push_back("OnPowerUpUnlocked"); }
     void OnLevelCompletedFinished() override { events_.push_back("OnLevelCompletedFinished"); }
+    void chargeFailureToken() override {
+        events_.push_back("chargeFailureToken");
+        GameData.LoseToken();
+    }
 
 private:
     std::vector<std::string>& events_;
