@@ -67,6 +67,16 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
 HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind)
     : server_(std::make_unique<httplib::Server>()) {
     server_->set_payload_max_length(kMaxBodyBytes);
+    // A body announced as too large is refused before any of it is read.
+    server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        const std::string length = request.get_header_value("Content-Length");
+        const bool isNumber = !length.empty() && length.find_first_not_of("0123456789") == std::string::npos;
+        if (isNumber && (length.size() > 7 || std::stoul(length) > kMaxBodyBytes)) {
+            answer(response, {413, R"({"error":1})"});
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     server_->Get("/", [&store, storageKind](const httplib::Request&, httplib::Response& response) {
         const auto figures = store.statusFigures();
         if (!figures) {
