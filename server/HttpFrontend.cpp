@@ -1,6 +1,7 @@
 #include "HttpFrontend.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include "FormFields.h"
 #include "ServerLog.h"
@@ -66,6 +67,13 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
 
 HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind)
     : server_(std::make_unique<httplib::Server>()) {
+    // The library's default shares the port with any other process (SO_REUSEPORT): a second
+    // server on a taken port must fail instead. The socket is kept to widen its backlog.
+    server_->set_socket_options([this](int socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listeningSocket_ = socket;
+    });
     server_->set_payload_max_length(kMaxBodyBytes);
     // A body announced as too large is refused before any of it is read.
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
@@ -120,10 +128,13 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
 HttpFrontend::~HttpFrontend() = default;
 
 int HttpFrontend::bind(const std::string& address, int port) {
-    if (port == 0) {
-        return server_->bind_to_any_port(address);
+    const int bound = port == 0 ? server_->bind_to_any_port(address) : server_->bind_to_port(address, port) ? port : -1;
+    // The library listens with a backlog of 5, which resets connections when many players
+    // connect at once; listening again on the same socket only widens the backlog.
+    if (bound > 0 && listeningSocket_ >= 0) {
+        ::listen(listeningSocket_, SOMAXCONN);
     }
-    return server_->bind_to_port(address, port) ? port : -1;
+    return bound;
 }
 
 bool HttpFrontend::serve() { return server_->listen_after_bind(); }

@@ -31,4 +31,5 @@ public:
 
 private:
     std::unique_ptr<httplib::Server> server_;
+    int listeningSocket_ = -1;
 };
