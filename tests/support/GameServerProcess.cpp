@@ -36,6 +36,22 @@ std::string firstLine(int fd) {
     return line.substr(0, line.find('\n'));
 }
 
+/// This process's environment, with the server's ThreadSanitizer suppressions added.
+std::vector<std::string> serverEnvironment() {
+    std::vector<std::string> environment;
+    std::string sanitizerOptions = "TSAN_OPTIONS=";
+    for (char** variable = environ; *variable; ++variable) {
+        const std::string text = *variable;
+        if (text.rfind("TSAN_OPTIONS=", 0) == 0) {
+            sanitizerOptions = text;
+        } else {
+            environment.push_back(text);
+        }
+    }
+    environment.push_back(sanitizerOptions + ":suppressions=" + VIALORA_SERVER_TSAN_SUPPRESSIONS);
+    return environment;
+}
+
 }  // namespace
 
 std::string GameServerProcess::binary() { return VIALORA_SERVER_BINARY; }
@@ -50,17 +66,23 @@ GameServerProcess::GameServerProcess(std::vector<std::string> arguments) {
         failure_ = "no pipe";
         return;
     }
+    // Everything the child needs is made before fork: after it only async-signal-safe calls.
+    std::vector<std::string> environment = serverEnvironment();
+    std::vector<char*> argv, envp;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(out[1]);
