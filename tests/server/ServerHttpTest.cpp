@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>
 
 #include "ServerFixture.h"
 #include "engine/net/HttpClient.h"
@@ -102,6 +103,31 @@ TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) 
     }
     EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
     EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
+}
+
+TEST_P(ServerHttp, RandomlyDamagedFormsNeverStopTheServer) {
+    // The form's parts are damaged; the request around them stays whole, so every answer comes
+    // at once instead of after the server's read time limit.
+    const std::string valid = part("data", "{}") + part("device_id", "d") + part("time", "1") +
+                              part("type", "level failed") + part("version", "1") + "--XX--\r\n";
+    std::mt19937 random(20261224);
+    const int port = portOf(server->url());
+    for (int round = 0; round < 150; ++round) {
+        std::string damaged = valid;
+        const int changes = 1 + static_cast<int>(random() % 8);
+        for (int change = 0; change < changes; ++change) {
+            const size_t at = random() % damaged.size();
+            switch (random() % 3) {
+                case 0: damaged[at] = static_cast<char>(random() % 256); break;
+                case 1: damaged.erase(at, 1 + random() % 16); break;
+                default: damaged.insert(at, std::string(1 + random() % 4, static_cast<char>(random() % 256)));
+            }
+        }
+        const std::string status = rawExchange(port, multipart(damaged));
+        EXPECT_TRUE(status.empty() || status.rfind("HTTP/1.1 ", 0) == 0) << status;
+    }
+    EXPECT_EQ(HttpClient::perform(HttpRequest::get(server->url())).responseCode, 200);
+    EXPECT_EQ(server->stop(), 0);
 }
 
 TEST_P(ServerHttp, TheStatusPageShowsTheUploadedStatistics) {
