@@ -20,8 +20,8 @@ const SqlStatement kUpsertPlayer = {
     "upsert_player",
     "INSERT INTO player (login, first_name, last_name) VALUES ($1, $2, $3) "
     "ON CONFLICT (login) DO UPDATE SET first_name = excluded.first_name, last_name = excluded.last_name"};
-const SqlStatement kEnsurePlayer = {
-    "ensure_player", "INSERT INTO player (login) VALUES ($1) ON CONFLICT (login) DO NOTHING"};
+const SqlStatement kEnsurePlayer = {"ensure_player",
+                                    "INSERT INTO player (login) VALUES ($1) ON CONFLICT (login) DO NOTHING"};
 const SqlStatement kPlayerId = {"player_id", "SELECT id FROM player WHERE login = $1"};
 const SqlStatement kPlayerLogin = {"player_login", "SELECT login FROM player WHERE id = $1"};
 const SqlStatement kDocument = {"document", "SELECT data_hash, data FROM player WHERE login = $1"};
@@ -40,32 +40,38 @@ const SqlStatement kPendingNotifications = {
     "SELECT n.id, p.id, p.login, n.type, p.first_name FROM notification n "
     "JOIN player p ON p.id = n.from_player WHERE n.to_login = $1 AND n.accepted = 0 ORDER BY n.id"};
 const SqlStatement kInsertNotification = {
-    "insert_notification", "INSERT INTO notification (from_player, to_login, type, created) VALUES ($1, $2, $3, $4)"};
-const SqlStatement kAcceptNotifications = {
-    "accept_notifications",
-    "UPDATE notification SET accepted = 1 WHERE to_login = $1 AND from_player = $2 AND type = $3 AND accepted = 0"};
+    "insert_notification",
+    "INSERT INTO notification (from_player, to_login, type, created) VALUES ($1, $2, $3, $4)"};
+const SqlStatement kAcceptNotifications = {"accept_notifications",
+                                           "UPDATE notification SET accepted = 1 WHERE to_login = $1 AND "
+                                           "from_player = $2 AND type = $3 AND accepted = 0"};
 const SqlStatement kLevelCounters = {
     "level_counters",
     "SELECT number, SUM(a), SUM(w), SUM(n) FROM (SELECT number, MAX(attempts) AS a, MAX(wins) AS w, "
     "COUNT(*) AS n FROM level_stat GROUP BY number, device_id) per_device GROUP BY number ORDER BY number"};
-const SqlStatement kLevelScores = {"level_scores", "SELECT number, score FROM level_stat ORDER BY number, score"};
+const SqlStatement kLevelScores = {"level_scores",
+                                   "SELECT number, score FROM level_stat ORDER BY number, score"};
 const SqlStatement kLevelStars = {
-    "level_stars", "SELECT number, stars, COUNT(*) FROM level_stat GROUP BY number, stars ORDER BY number, stars"};
+    "level_stars",
+    "SELECT number, stars, COUNT(*) FROM level_stat GROUP BY number, stars ORDER BY number, stars"};
 const SqlStatement kEventsPerDay = {
     "events_per_day",
     "SELECT received / 86400, type, COUNT(*) FROM event GROUP BY received / 86400, type ORDER BY 1, 2"};
 const SqlStatement kTestDevices = {
     "test_devices", "SELECT device_id, first_seen, last_seen FROM test_device ORDER BY device_id"};
 
-int64_t number(const std::string& text) { return std::stoll(text); }
+int64_t number(const std::string& text) {
+    return std::stoll(text);
+}
 
 double median(const std::vector<int64_t>& sorted) {
     if (sorted.empty()) {
         return 0.0;
     }
     const size_t middle = sorted.size() / 2;
-    return sorted.size() % 2 ? static_cast<double>(sorted[middle])
-                             : (static_cast<double>(sorted[middle - 1]) + static_cast<double>(sorted[middle])) / 2.0;
+    return sorted.size() % 2
+               ? static_cast<double>(sorted[middle])
+               : (static_cast<double>(sorted[middle - 1]) + static_cast<double>(sorted[middle])) / 2.0;
 }
 
 /// The player's id, creating a player with empty names when the login is new.
@@ -96,16 +102,19 @@ bool GameStore::upsertTestDevice(const std::string& deviceId) {
     return database_.transact([&](SqlSession& session) { session.run(kUpsertTestDevice, {deviceId, seen}); });
 }
 
-bool GameStore::upsertPlayer(const std::string& login, const std::string& firstName, const std::string& lastName) {
-    return database_.transact(
-        [&](SqlSession& session) { session.run(kUpsertPlayer, {login, firstName, lastName}); });
+bool GameStore::upsertPlayer(const std::string& login, const std::string& firstName,
+                             const std::string& lastName) {
+    return database_.transact([&](SqlSession& session) {
+        session.run(kUpsertPlayer, {login, firstName, lastName});
+    });
 }
 
 std::optional<StoredDocument> GameStore::document(const std::string& login) {
     StoredDocument stored;
     const bool read = database_.transact([&](SqlSession& session) {
         const SqlResult result = session.run(kDocument, {login});
-        stored = result.rows.empty() ? StoredDocument{} : StoredDocument{result.rows[0][0], result.rows[0][1]};
+        stored =
+            result.rows.empty() ? StoredDocument{} : StoredDocument{result.rows[0][0], result.rows[0][1]};
     });
     return read ? std::optional<StoredDocument>(stored) : std::nullopt;
 }
@@ -115,8 +124,9 @@ GameStore::Update GameStore::updateDocument(const std::string& login, const std:
                                             const std::string& expectedHash) {
     int64_t changed = 0;
     const bool ran = database_.transact([&](SqlSession& session) {
-        changed = expectedHash.empty() ? session.run(kStoreFirstDocument, {login, level, data, hash}).changedRows
-                                       : session.run(kReplaceDocument, {login, level, data, hash, expectedHash}).changedRows;
+        changed = expectedHash.empty()
+                      ? session.run(kStoreFirstDocument, {login, level, data, hash}).changedRows
+                      : session.run(kReplaceDocument, {login, level, data, hash, expectedHash}).changedRows;
     });
     if (!ran) {
         return Update::Failed;
@@ -155,7 +165,8 @@ bool GameStore::acceptNotifications(const std::string& toLogin,
             const int64_t accepted = session.run(kAcceptNotifications, {toLogin, from, type}).changedRows;
             const SqlResult asker = session.run(kPlayerLogin, {from});
             if (accepted > 0 && type == "tokenRequest" && !asker.rows.empty()) {
-                session.run(kInsertNotification, {playerId(session, toLogin), asker.rows[0][0], "tokenSent", created});
+                session.run(kInsertNotification,
+                            {playerId(session, toLogin), asker.rows[0][0], "tokenSent", created});
             }
         }
     });

@@ -63,7 +63,8 @@ class GameStore {
 public:
     enum class Update { Stored, Conflict, Failed };
 
-    GameStore(SqlDatabase& database, std::function<int64_t()> now) : database_(database), now_(std::move(now)) {}
+    GameStore(SqlDatabase& database, std::function<int64_t()> now)
+        : database_(database), now_(std::move(now)) {}
 
     bool insertEvent(const EventRow& row);
     bool insertLevelStat(const LevelStatRow& row);
@@ -84,7 +85,8 @@ public:
                              const std::vector<std::string>& toLogins);
     /// Marks the recipient's pending entries (sender id, type) accepted; each accepted token
     /// request sends a token back from the recipient to the asker.
-    bool acceptNotifications(const std::string& toLogin, const std::vector<std::pair<int64_t, std::string>>& entries);
+    bool acceptNotifications(const std::string& toLogin,
+                             const std::vector<std::pair<int64_t, std::string>>& entries);
 
     std::optional<StatusFigures> statusFigures();
 

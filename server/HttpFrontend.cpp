@@ -119,16 +119,19 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
             response.set_content(R"({"error":1})", "application/json");
         }
     });
-    server_->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-        serverLog("a request failed inside the server");
-        answer(response, {500, R"({"error":5})"});
-    });
+    server_->set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            serverLog("a request failed inside the server");
+            answer(response, {500, R"({"error":5})"});
+        });
 }
 
 HttpFrontend::~HttpFrontend() = default;
 
 int HttpFrontend::bind(const std::string& address, int port) {
-    const int bound = port == 0 ? server_->bind_to_any_port(address) : server_->bind_to_port(address, port) ? port : -1;
+    const int bound = port == 0                              ? server_->bind_to_any_port(address)
+                      : server_->bind_to_port(address, port) ? port
+                                                             : -1;
     // The library listens with a backlog of 5, which resets connections when many players
     // connect at once; listening again on the same socket only widens the backlog.
     if (bound > 0 && listeningSocket_ >= 0) {
@@ -137,6 +140,10 @@ int HttpFrontend::bind(const std::string& address, int port) {
     return bound;
 }
 
-bool HttpFrontend::serve() { return server_->listen_after_bind(); }
+bool HttpFrontend::serve() {
+    return server_->listen_after_bind();
+}
 
-void HttpFrontend::stop() { server_->stop(); }
+void HttpFrontend::stop() {
+    server_->stop();
+}

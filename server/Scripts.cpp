@@ -48,10 +48,13 @@ ScriptAnswer answerWith(ScriptError error, Json::Value body = Json::Value(Json::
     return {httpStatusOf(error), compactJson(body)};
 }
 
-ScriptAnswer stored(bool committed) { return answerWith(committed ? kNoError : kStorageFailure); }
+ScriptAnswer stored(bool committed) {
+    return answerWith(committed ? kNoError : kStorageFailure);
+}
 
 /// The named fields, or nothing when one is missing.
-std::optional<std::vector<std::string>> take(const ScriptFields& fields, const std::vector<const char*>& names) {
+std::optional<std::vector<std::string>> take(const ScriptFields& fields,
+                                             const std::vector<const char*>& names) {
     std::vector<std::string> values;
     for (const char* name : names) {
         const auto found = fields.find(name);
@@ -118,7 +121,9 @@ std::optional<std::vector<std::pair<int64_t, std::string>>> acceptedEntries(cons
     return entries;
 }
 
-bool isNotificationType(const std::string& type) { return type == "tokenRequest" || type == "tokenSent"; }
+bool isNotificationType(const std::string& type) {
+    return type == "tokenRequest" || type == "tokenSent";
+}
 
 /// The recipients to[0], to[1], … in the order of their numbers; other names are not recipients.
 std::vector<std::string> recipients(const ScriptFields& fields) {
@@ -140,10 +145,11 @@ std::vector<std::string> recipients(const ScriptFields& fields) {
 }  // namespace
 
 bool Scripts::knows(const std::string& script) {
-    static const char* const kScripts[] = {
-        "insert-event.php",  "insert-level-stat.php",   "insert-test-device.php",  "user-info.php",
-        "user-data-hash.php", "user-data.php",          "user-update.php",         "notification-list.php",
-        "insert-notification.php", "notification-accept.php"};
+    static const char* const kScripts[] = {"insert-event.php",        "insert-level-stat.php",
+                                           "insert-test-device.php",  "user-info.php",
+                                           "user-data-hash.php",      "user-data.php",
+                                           "user-update.php",         "notification-list.php",
+                                           "insert-notification.php", "notification-accept.php"};
     for (const char* known : kScripts) {
         if (script == known) {
             return true;
@@ -174,7 +180,8 @@ ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields)
     return (this->*handler->second)(fields);
 }
 
-ScriptError Scripts::checkSignature(const ScriptFields& fields, const std::vector<std::string>& signedValues) const {
+ScriptError Scripts::checkSignature(const ScriptFields& fields,
+                                    const std::vector<std::string>& signedValues) const {
     const auto timeAndKey = take(fields, {"time", "key"});
     if (!timeAndKey || !isUnsignedDecimal((*timeAndKey)[0])) {
         return kBadInput;
@@ -208,9 +215,9 @@ ScriptAnswer Scripts::insertLevelStat(const ScriptFields& fields) {
         return answerWith(kBadInput);
     }
     const auto& v = *values;
-    const bool valid = !v[0].empty() && isInteger(v[2], 0, 1'000'000) && isReal(v[3]) && isInteger(v[4], 0, 3) &&
-                       isInteger(v[5], 0, 2'147'483'647) && isInteger(v[6], 0, 2'147'483'647) &&
-                       isInteger(v[7], 0, 2'147'483'647);
+    const bool valid = !v[0].empty() && isInteger(v[2], 0, 1'000'000) && isReal(v[3]) &&
+                       isInteger(v[4], 0, 3) && isInteger(v[5], 0, 2'147'483'647) &&
+                       isInteger(v[6], 0, 2'147'483'647) && isInteger(v[7], 0, 2'147'483'647);
     if (!valid) {
         return answerWith(kBadInput);
     }

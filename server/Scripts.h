@@ -18,7 +18,14 @@ struct ScriptAnswer {
 };
 
 /// The "error" codes of the answers (0 is success).
-enum ScriptError { kNoError = 0, kBadInput = 1, kBadKey = 2, kStaleTime = 3, kConflict = 4, kStorageFailure = 5 };
+enum ScriptError {
+    kNoError = 0,
+    kBadInput = 1,
+    kBadKey = 2,
+    kStaleTime = 3,
+    kConflict = 4,
+    kStorageFailure = 5
+};
 
 /// The ten scripts the game calls, independent of HTTP: each checks its fields (and, when
 /// signed, the key and the time window), stores or reads through the store, and answers JSON
@@ -54,7 +61,8 @@ private:
     ScriptAnswer notificationAccept(const ScriptFields& fields);
 
     /// kNoError when the fields hold "time" within the window and "key" signs the named values.
-    ScriptError checkSignature(const ScriptFields& fields, const std::vector<std::string>& signedValues) const;
+    ScriptError checkSignature(const ScriptFields& fields,
+                               const std::vector<std::string>& signedValues) const;
 
     GameStore& store_;
     Options options_;

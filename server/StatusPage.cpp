@@ -12,12 +12,23 @@ std::string escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -30,7 +41,8 @@ std::string formatted(const char* format, double value) {
 }
 
 std::string percent(int64_t part, int64_t whole) {
-    return whole > 0 ? formatted("%.1f%%", 100.0 * static_cast<double>(part) / static_cast<double>(whole)) : "–";
+    return whole > 0 ? formatted("%.1f%%", 100.0 * static_cast<double>(part) / static_cast<double>(whole))
+                     : "–";
 }
 
 std::string dateOf(int64_t day) {
@@ -51,7 +63,9 @@ std::string dateTimeOf(int64_t unixSeconds) {
     return text;
 }
 
-std::string cell(const std::string& text) { return "<td>" + text + "</td>"; }
+std::string cell(const std::string& text) {
+    return "<td>" + text + "</td>";
+}
 
 /// One named row of values of a bar plot, drawn in one colour.
 struct Series {
@@ -69,8 +83,8 @@ std::string barPlot(const std::string& id, const std::string& title, const std::
     std::string svg = "<figure><figcaption>" + escaped(title) + "</figcaption><svg id=\"" + id +
                       "\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
                       "\" height=\"230\" role=\"img\">";
-    svg += "<line x1=\"30\" y1=\"" + std::to_string(base) + "\" x2=\"" + std::to_string(width - 5) + "\" y2=\"" +
-           std::to_string(base) + "\" stroke=\"#555\"/>";
+    svg += "<line x1=\"30\" y1=\"" + std::to_string(base) + "\" x2=\"" + std::to_string(width - 5) +
+           "\" y2=\"" + std::to_string(base) + "\" stroke=\"#555\"/>";
     for (size_t i = 0; i < labels.size(); ++i) {
         const int x = 36 + static_cast<int>(i) * 28;
         int stacked = 0;
@@ -79,10 +93,10 @@ std::string barPlot(const std::string& id, const std::string& title, const std::
             const double share = top > 0 ? std::clamp(value / top, 0.0, 1.0) : 0.0;
             const int barHeight = std::min(plotHeight - stacked, static_cast<int>(share * plotHeight));
             stacked += barHeight;
-            svg += "<rect class=\"bar\" x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(base - stacked) +
-                   "\" width=\"20\" height=\"" + std::to_string(barHeight) + "\" fill=\"" + kColours[s % 6] +
-                   "\"><title>" + escaped(labels[i] + " " + series[s].name) + ": " + formatted("%g", value) +
-                   "</title></rect>";
+            svg += "<rect class=\"bar\" x=\"" + std::to_string(x) + "\" y=\"" +
+                   std::to_string(base - stacked) + "\" width=\"20\" height=\"" + std::to_string(barHeight) +
+                   "\" fill=\"" + kColours[s % 6] + "\"><title>" + escaped(labels[i] + " " + series[s].name) +
+                   ": " + formatted("%g", value) + "</title></rect>";
         }
         svg += "<text x=\"" + std::to_string(x + 10) + "\" y=\"" + std::to_string(base + 14) +
                "\" font-size=\"10\" text-anchor=\"middle\">" + escaped(labels[i]) + "</text>";
@@ -101,7 +115,8 @@ std::string barPlot(const std::string& id, const std::string& title, const std::
 std::string levelSection(const StatusFigures& figures) {
     std::string html =
         "<h2>Levels</h2><table id=\"levels\"><thead><tr><th>Level</th><th>Attempts</th><th>Wins</th>"
-        "<th>Win rate</th><th>Median score</th><th>0 stars</th><th>1 star</th><th>2 stars</th><th>3 stars</th>"
+        "<th>Win rate</th><th>Median score</th><th>0 stars</th><th>1 star</th><th>2 stars</th><th>3 "
+        "stars</th>"
         "</tr></thead><tbody>";
     std::vector<std::string> labels;
     Series winRates{"win rate", {}};
@@ -110,16 +125,17 @@ std::string levelSection(const StatusFigures& figures) {
         for (const int64_t count : level.stars) {
             rows += count;
         }
-        html += "<tr data-level=\"" + std::to_string(level.number) + "\">" + cell(std::to_string(level.number)) +
-                cell(std::to_string(level.attempts)) + cell(std::to_string(level.wins)) +
-                cell(percent(level.wins, level.attempts)) + cell(formatted("%g", level.medianScore));
+        html += "<tr data-level=\"" + std::to_string(level.number) + "\">" +
+                cell(std::to_string(level.number)) + cell(std::to_string(level.attempts)) +
+                cell(std::to_string(level.wins)) + cell(percent(level.wins, level.attempts)) +
+                cell(formatted("%g", level.medianScore));
         for (const int64_t count : level.stars) {
             html += cell(percent(count, rows));
         }
         html += "</tr>";
-        const double rate = level.attempts > 0 ? 100.0 * static_cast<double>(level.wins) /
-                                                     static_cast<double>(level.attempts)
-                                               : 0.0;
+        const double rate =
+            level.attempts > 0 ? 100.0 * static_cast<double>(level.wins) / static_cast<double>(level.attempts)
+                               : 0.0;
         labels.push_back(std::to_string(level.number));
         winRates.values.push_back(rate);
     }
@@ -186,6 +202,6 @@ std::string renderStatusPage(const StatusFigures& figures, const std::string& st
            "margin-bottom:1em}th,td{border:1px solid #bbb;padding:3px 8px;text-align:right}"
            "th{background:#e8eef8}figure{margin:0 0 1.5em}figcaption{font-weight:bold}</style></head><body>"
            "<h1>Vialora game server</h1><p>Storage: " +
-           escaped(storageKind) + "</p>" + levelSection(figures) + eventSection(figures) + deviceSection(figures) +
-           "</body></html>";
+           escaped(storageKind) + "</p>" + levelSection(figures) + eventSection(figures) +
+           deviceSection(figures) + "</body></html>";
 }

@@ -15,7 +15,9 @@
 
 namespace {
 
-int64_t unixNow() { return static_cast<int64_t>(std::time(nullptr)); }
+int64_t unixNow() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
 
 std::string urlOf(const std::string& address, int port) {
     const bool ipv6 = address.find(':') != std::string::npos;
@@ -34,8 +36,8 @@ sigset_t stopSignals() {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options =
-        parseServerOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("VIALORA_SERVER_REQUEST_KEY"), error);
+    const auto options = parseServerOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                            std::getenv("VIALORA_SERVER_REQUEST_KEY"), error);
     if (!options) {
         std::fprintf(stderr, "vialora-server: %s\n\n%s", error.c_str(), serverUsage());
         return 2;

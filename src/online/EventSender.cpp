@@ -6,9 +6,12 @@
 #include "platform/Log.h"
 #include "state/SQLiteDatabase.h"
 
-EventSender::EventSender(SQLiteDatabase& queue, Options options) : queue_(queue), options_(std::move(options)) {}
+EventSender::EventSender(SQLiteDatabase& queue, Options options)
+    : queue_(queue), options_(std::move(options)) {}
 
-EventSender::~EventSender() { stop(); }
+EventSender::~EventSender() {
+    stop();
+}
 
 void EventSender::start() {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -5,7 +5,8 @@
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
 
-std::map<std::string, std::string> levelStatisticsFields(const LevelStatistics& row, const std::string& deviceId,
+std::map<std::string, std::string> levelStatisticsFields(const LevelStatistics& row,
+                                                         const std::string& deviceId,
                                                          const std::string& appVersion) {
     return {
         {"attempts", string_format("%d", row.attempts)},

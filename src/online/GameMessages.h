@@ -14,7 +14,8 @@ struct LevelStatistics {
 };
 
 /// The fields of the statistics message ("insert-level-stat.php").
-std::map<std::string, std::string> levelStatisticsFields(const LevelStatistics& row, const std::string& deviceId,
+std::map<std::string, std::string> levelStatisticsFields(const LevelStatistics& row,
+                                                         const std::string& deviceId,
                                                          const std::string& appVersion);
 
 /// Sends one statistics row to the server named by GameData (its serverUrl, deviceId and

@@ -20,13 +20,19 @@ TEST(CCCrypto, Md5MatchesTheRfc1321Vectors) {
     for (const auto& [text, digest] : vectors) {
         EXPECT_EQ(CCCrypto::MD5(text), digest) << text;
     }
-    EXPECT_EQ(CCCrypto::MD5(std::string("abc\0def", 7)), CCCrypto::MD5("abc")) << "the text ends at its first NUL";
+    EXPECT_EQ(CCCrypto::MD5(std::string("abc\0def", 7)), CCCrypto::MD5("abc"))
+        << "the text ends at its first NUL";
 }
 
 TEST(CCCrypto, Base64MatchesTheRfc4648VectorsAndDecodesBack) {
     const std::pair<const char*, const char*> vectors[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto& [text, encoded] : vectors) {
         EXPECT_EQ(CCCrypto::encodeBase64(text), encoded) << text;

@@ -63,7 +63,9 @@ protected:
         sqlite3_open((serverDir.path() + "server.db").c_str(), &db);
         sqlite3_busy_timeout(db, 2000);
         sqlite3_exec(
-            db, "SELECT time || '|' || type || '|' || data || '|' || device_id || '|' || version FROM event ORDER BY id",
+            db,
+            "SELECT time || '|' || type || '|' || data || '|' || device_id || '|' || version FROM event "
+            "ORDER BY id",
             [](void* out, int, char** values, char**) {
                 static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
                 return 0;
@@ -96,7 +98,8 @@ TEST_F(EventUpload, ABacklogQueuedOfflineSurvivesARestartAndArrivesInOrder) {
     // Two events of one type in the same second stay two events.
     queue->AddEvent("level failed", "{\"number\":\"3\"}\n");
     {
-        EventSender offline(*queue, options("http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/"));
+        EventSender offline(
+            *queue, options("http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/"));
         offline.start();
         ASSERT_TRUE(eventually([&] { return log.containsPrefix("curl_easy_perform() failed"); }));
     }
@@ -118,11 +121,8 @@ TEST_F(EventUpload, ABacklogQueuedOfflineSurvivesARestartAndArrivesInOrder) {
 
 TEST_F(EventUpload, AnEventStaysQueuedUntilTheServerReallyTookIt) {
     const std::vector<LocalHttpServer::Reply> replies = {
-        {500, R"({"error":5})"},
-        {404, "not found"},
-        {200, "<html>Sign in to the hotel network</html>"},
-        {200, R"({"error":1})"},
-        {200, R"({"error":0})"},
+        {500, R"({"error":5})"}, {404, "not found"},      {200, "<html>Sign in to the hotel network</html>"},
+        {200, R"({"error":1})"}, {200, R"({"error":0})"},
     };
     std::mutex mutex;
     size_t served = 0;
@@ -160,17 +160,20 @@ TEST_F(EventUpload, NothingIsSentWhileTheGameIsPaused) {
 TEST_F(EventUpload, ALevelsStatisticsRowArrivesWithItsFields) {
     startServer();
     const LevelStatistics row{12, 95.5, 3, 4200, 5, 2};
-    EXPECT_TRUE(postData(server->url() + "insert-level-stat.php", levelStatisticsFields(row, "device-1", "1.2.3")));
+    EXPECT_TRUE(
+        postData(server->url() + "insert-level-stat.php", levelStatisticsFields(row, "device-1", "1.2.3")));
 
     sqlite3* db = nullptr;
     sqlite3_open((serverDir.path() + "server.db").c_str(), &db);
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, "SELECT device_id, version, number, time, stars, score, attempts, wins FROM level_stat",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(
+        db, "SELECT device_id, version, number, time, stars, score, attempts, wins FROM level_stat", -1,
+        &statement, nullptr);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     std::string stored;
     for (int column = 0; column < 8; ++column) {
-        stored += std::string(column ? "|" : "") + reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+        stored += std::string(column ? "|" : "") +
+                  reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     }
     sqlite3_finalize(statement);
     sqlite3_close(db);

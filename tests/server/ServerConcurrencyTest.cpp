@@ -37,8 +37,11 @@ TEST_P(TwoServers, EveryEventPostedAtOnceIsStoredOnce) {
         clients.emplace_back([&, client] {
             for (int i = 0; i < kEventsPerClient; ++i) {
                 const std::map<std::string, std::string> fields = {
-                    {"data", std::to_string(client) + "-" + std::to_string(i)}, {"device_id", "d"},
-                    {"time", "1700000000"}, {"type", "level completed"}, {"version", "1"}};
+                    {"data", std::to_string(client) + "-" + std::to_string(i)},
+                    {"device_id", "d"},
+                    {"time", "1700000000"},
+                    {"type", "level completed"},
+                    {"version", "1"}};
                 if (!postData(urlFor(client + i) + "insert-event.php", fields)) {
                     ++refused;
                 }
@@ -50,7 +53,8 @@ TEST_P(TwoServers, EveryEventPostedAtOnceIsStoredOnce) {
     }
     EXPECT_EQ(refused, 0);
     const std::string stored = std::to_string(kClients * kEventsPerClient);
-    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT data) FROM event"), std::vector<std::string>{stored + "|" + stored});
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT data) FROM event"),
+              std::vector<std::string>{stored + "|" + stored});
 }
 
 TEST_P(TwoServers, OneWriterWinsEachRoundOfTheCompareAndSet) {
@@ -60,15 +64,19 @@ TEST_P(TwoServers, OneWriterWinsEachRoundOfTheCompareAndSet) {
         std::vector<std::thread> clients;
         for (int client = 0; client < kClients; ++client) {
             clients.emplace_back([&, client] {
-                const std::string data = "{\"round\":" + std::to_string(round) + ",\"client\":" +
-                                         std::to_string(client) + "}\n";
+                const std::string data =
+                    "{\"round\":" + std::to_string(round) + ",\"client\":" + std::to_string(client) + "}\n";
                 const std::string hash = CCCrypto::MD5(data);
                 const std::string time = now();
                 const ServerAnswer answer = postForm(
                     urlFor(client) + "user-update.php",
-                    {{"current_data_hash", current}, {"data", data}, {"data_hash", hash}, {"id", "shared"},
+                    {{"current_data_hash", current},
+                     {"data", data},
+                     {"data_hash", hash},
+                     {"id", "shared"},
                      {"key", requestSignature({"shared", "3", hash, time}, GameServerProcess::kRequestKey)},
-                     {"level", "3"}, {"time", time}});
+                     {"level", "3"},
+                     {"time", time}});
                 if (answer.accepted()) {
                     ++winners;
                 } else if (answer.status == 409) {
@@ -81,7 +89,8 @@ TEST_P(TwoServers, OneWriterWinsEachRoundOfTheCompareAndSet) {
         }
         EXPECT_EQ(winners, 1) << "round " << round;
         EXPECT_EQ(conflicts, kClients - 1) << "round " << round;
-        const std::vector<std::string> stored = rows("SELECT data_hash, data FROM player WHERE login = 'shared'");
+        const std::vector<std::string> stored =
+            rows("SELECT data_hash, data FROM player WHERE login = 'shared'");
         ASSERT_EQ(stored.size(), 1u);
         current = stored[0].substr(0, 32);
         EXPECT_EQ(CCCrypto::MD5(stored[0].substr(33)), current) << "the stored data is the winner's whole";

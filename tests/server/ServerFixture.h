@@ -80,4 +80,6 @@ protected:
     std::unique_ptr<GameServerProcess> server;
 };
 
-inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) { return info.param; }
+inline std::string backendName(const ::testing::TestParamInfo<Backend>& info) {
+    return info.param;
+}

@@ -15,7 +15,9 @@
 
 namespace {
 
-int portOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
+int portOf(const std::string& url) {
+    return std::stoi(url.substr(url.rfind(':') + 1));
+}
 
 /// Sends the bytes on a new connection and returns the status line of the answer ("" for none),
 /// without waiting for the rest.
@@ -33,7 +35,8 @@ std::string rawExchange(int port, const std::string& bytes) {
         send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         char buffer[4096];
         ssize_t got = 0;
-        while (answer.find("\r\n") == std::string::npos && (got = recv(connection, buffer, sizeof buffer, 0)) > 0) {
+        while (answer.find("\r\n") == std::string::npos &&
+               (got = recv(connection, buffer, sizeof buffer, 0)) > 0) {
             answer.append(buffer, static_cast<size_t>(got));
         }
     }
@@ -65,34 +68,40 @@ TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) 
     const std::vector<Malformed> cases = {
         {"a whole event", multipart(event + "--XX--\r\n"), "HTTP/1.1 200"},
         {"a field given twice", multipart(event + part("type", "again") + "--XX--\r\n"), "HTTP/1.1 400"},
-        {"a field over 64 KiB", multipart(event + part("extra", std::string(64 * 1024 + 1, 'a')) + "--XX--\r\n"),
-         "HTTP/1.1 413"},
+        {"a field over 64 KiB",
+         multipart(event + part("extra", std::string(64 * 1024 + 1, 'a')) + "--XX--\r\n"), "HTTP/1.1 413"},
         {"a body over 1 MiB",
          "POST /insert-event.php HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=XX\r\n"
-         "Content-Length: 1048577\r\nConnection: close\r\n\r\n" + std::string(1024, 'a'),
+         "Content-Length: 1048577\r\nConnection: close\r\n\r\n" +
+             std::string(1024, 'a'),
          "HTTP/1.1 413"},
         {"a form without its end", multipart(event), "HTTP/1.1 400"},
         {"a part without a name", multipart("--XX\r\nContent-Disposition: form-data\r\n\r\nv\r\n--XX--\r\n"),
          "HTTP/1.1 400"},
-        {"garbage where the parts belong", multipart(std::string("\0\x01\xff--XX\r\n\r\n", 10)), "HTTP/1.1 400"},
+        {"garbage where the parts belong", multipart(std::string("\0\x01\xff--XX\r\n\r\n", 10)),
+         "HTTP/1.1 400"},
         {"a bad escape in a urlencoded body",
-         "POST /notification-accept.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "POST /notification-accept.php HTTP/1.1\r\nHost: x\r\nContent-Type: "
+         "application/x-www-form-urlencoded\r\n"
          "Content-Length: 9\r\nConnection: close\r\n\r\nto=%zz&a=",
          "HTTP/1.1 400"},
         {"a body of another type",
          "POST /insert-event.php HTTP/1.1\r\nHost: x\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n"
          "Connection: close\r\n\r\nhi",
          "HTTP/1.1 400"},
-        {"a script that does not exist", "GET /drop-tables.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
-         "HTTP/1.1 404"},
-        {"a path outside the scripts", "GET /../../etc/passwd HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
-         "HTTP/1.1 4"},
+        {"a script that does not exist",
+         "GET /drop-tables.php HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "HTTP/1.1 404"},
+        {"a path outside the scripts",
+         "GET /../../etc/passwd HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n", "HTTP/1.1 4"},
         {"a query given twice",
          "GET /user-data.php?id=1&id=2&time=1&key=k HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
          "HTTP/1.1 400"},
-        {"a huge query", "GET /user-data.php?id=" + std::string(100000, '1') + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+        {"a huge query",
+         "GET /user-data.php?id=" + std::string(100000, '1') +
+             " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
          "HTTP/1.1 414"},
-        {"not HTTP at all", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15), "HTTP/1.1 400"},
+        {"not HTTP at all", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15),
+         "HTTP/1.1 400"},
         {"an empty request", "", ""},
     };
     const int port = portOf(server->url());
@@ -118,9 +127,14 @@ TEST_P(ServerHttp, RandomlyDamagedFormsNeverStopTheServer) {
         for (int change = 0; change < changes; ++change) {
             const size_t at = random() % damaged.size();
             switch (random() % 3) {
-                case 0: damaged[at] = static_cast<char>(random() % 256); break;
-                case 1: damaged.erase(at, 1 + random() % 16); break;
-                default: damaged.insert(at, std::string(1 + random() % 4, static_cast<char>(random() % 256)));
+                case 0:
+                    damaged[at] = static_cast<char>(random() % 256);
+                    break;
+                case 1:
+                    damaged.erase(at, 1 + random() % 16);
+                    break;
+                default:
+                    damaged.insert(at, std::string(1 + random() % 4, static_cast<char>(random() % 256)));
             }
         }
         const std::string status = rawExchange(port, multipart(damaged));
@@ -131,11 +145,17 @@ TEST_P(ServerHttp, RandomlyDamagedFormsNeverStopTheServer) {
 }
 
 TEST_P(ServerHttp, TheStatusPageShowsTheUploadedStatistics) {
-    for (const auto& [device, stars, score] : {std::tuple{"d1", "3", "900"}, {"d2", "1", "300"}, {"d2", "2", "500"}}) {
+    for (const auto& [device, stars, score] :
+         {std::tuple{"d1", "3", "900"}, {"d2", "1", "300"}, {"d2", "2", "500"}}) {
         ASSERT_TRUE(postData(server->url() + "insert-level-stat.php",
-                             {{"attempts", device == std::string("d1") ? "2" : "4"}, {"device_id", device},
-                              {"number", "7"}, {"score", score}, {"stars", stars}, {"time", "60.000000"},
-                              {"version", "1"}, {"wins", "1"}}));
+                             {{"attempts", device == std::string("d1") ? "2" : "4"},
+                              {"device_id", device},
+                              {"number", "7"},
+                              {"score", score},
+                              {"stars", stars},
+                              {"time", "60.000000"},
+                              {"version", "1"},
+                              {"wins", "1"}}));
     }
     ASSERT_TRUE(postData(server->url() + "insert-test-device.php", {{"device_id", "<script>"}}));
     const HttpResponse page = HttpClient::perform(HttpRequest::get(server->url()));
@@ -150,7 +170,9 @@ TEST_P(ServerHttp, TheStatusPageShowsTheUploadedStatistics) {
     EXPECT_EQ(page.body.find("src="), std::string::npos) << "the page loads nothing from outside";
 }
 
-TEST_P(ServerHttp, SigtermFinishesAndExitsZero) { EXPECT_EQ(server->stop(), 0); }
+TEST_P(ServerHttp, SigtermFinishesAndExitsZero) {
+    EXPECT_EQ(server->stop(), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerHttp, ::testing::Values("sqlite", "postgresql"), backendName);
 
@@ -171,7 +193,8 @@ TEST(ServerCommandLine, HelpUsageErrorsAndAnUnusableDatabase) {
     const auto [helpStatus, help] = runServer("--help");
     EXPECT_EQ(helpStatus, 0);
     EXPECT_NE(help.find("Usage: vialora-server [--bind ADDR] [--port P]"), std::string::npos);
-    for (const char* wrong : {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''"}) {
+    for (const char* wrong :
+         {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''"}) {
         EXPECT_EQ(runServer(wrong).first, 2) << wrong;
     }
     EXPECT_EQ(runServer("--port 0 --db mysql://x").first, 1);
@@ -189,7 +212,8 @@ TEST(ServerCommandLine, TheSqliteFileIsCreatedOnFirstStartAndKeptAcrossRestarts)
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "new.db"));
     GameServerProcess second({"--db", db});
     ASSERT_TRUE(second.ok()) << second.failure();
-    EXPECT_NE(HttpClient::perform(HttpRequest::get(second.url())).body.find("<td>kept</td>"), std::string::npos);
+    EXPECT_NE(HttpClient::perform(HttpRequest::get(second.url())).body.find("<td>kept</td>"),
+              std::string::npos);
 }
 
 }  // namespace

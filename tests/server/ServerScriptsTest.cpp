@@ -20,46 +20,63 @@ Json::Value parsed(const std::string& text) {
     return root;
 }
 
-int errorOf(const std::string& body) { return parsed(body).get("error", -1).asInt(); }
+int errorOf(const std::string& body) {
+    return parsed(body).get("error", -1).asInt();
+}
 
-const std::string kDocument = R"({"levels":{"12":{"score":5000,"stars":2,"time":80.0}}})" "\n";
+const std::string kDocument = R"({"levels":{"12":{"score":5000,"stars":2,"time":80.0}}})"
+                              "\n";
 
 class ServerScripts : public ServerFixture {
 protected:
     std::map<std::string, std::string> userUpdate(const std::string& id, const std::string& data,
-                                                  const std::string& currentHash, const std::string& time = now()) {
+                                                  const std::string& currentHash,
+                                                  const std::string& time = now()) {
         const std::string hash = CCCrypto::MD5(data);
-        return {{"current_data_hash", currentHash}, {"data", data}, {"data_hash", hash}, {"id", id},
+        return {{"current_data_hash", currentHash},
+                {"data", data},
+                {"data_hash", hash},
+                {"id", id},
                 {"key", requestSignature({id, "12", hash, time}, GameServerProcess::kRequestKey)},
-                {"level", "12"}, {"time", time}};
+                {"level", "12"},
+                {"time", time}};
     }
     std::map<std::string, std::string> userInfo(const std::string& id, const std::string& first,
                                                 const std::string& time = now()) {
-        return {{"first_name", first}, {"id", id},
+        return {{"first_name", first},
+                {"id", id},
                 {"key", requestSignature({id, first, "Smith", time}, GameServerProcess::kRequestKey)},
-                {"last_name", "Smith"}, {"time", time}};
+                {"last_name", "Smith"},
+                {"time", time}};
     }
     /// The notification-accept body the game sends (urlencoded), accepting one entry.
     ServerAnswer accept(const std::string& to, int64_t fromId, const std::string& type) {
-        const std::string data =
-            CCCrypto::encodeBase64("[{\"from_id\":" + std::to_string(fromId) + ",\"type\":\"" + type + "\"}]\n");
+        const std::string data = CCCrypto::encodeBase64("[{\"from_id\":" + std::to_string(fromId) +
+                                                        ",\"type\":\"" + type + "\"}]\n");
         const std::string time = now();
         const std::string key = requestSignature({to, data, time}, GameServerProcess::kRequestKey);
-        const HttpResponse response = HttpClient::perform(HttpRequest::post(
-            server->url() + "notification-accept.php",
-            queryString({{"to", to}, {"data", data}, {"time", time}, {"key", key}})));
+        const HttpResponse response = HttpClient::perform(
+            HttpRequest::post(server->url() + "notification-accept.php",
+                              queryString({{"to", to}, {"data", data}, {"time", time}, {"key", key}})));
         return {response.succeeded, response.responseCode, response.body};
     }
 };
 
 TEST_P(ServerScripts, TheInsertScriptsStoreTheirRowsAfterCommit) {
     const std::string url = server->url();
-    EXPECT_TRUE(postData(url + "insert-event.php", {{"data", "{\"number\":\"12\"}\n"}, {"device_id", "d1"},
-                                                   {"time", "1700000000"}, {"type", "level failed"},
-                                                   {"version", "1.0"}}));
-    EXPECT_TRUE(postData(url + "insert-level-stat.php",
-                         {{"attempts", "3"}, {"device_id", "d1"}, {"number", "12"}, {"score", "1500"},
-                          {"stars", "2"}, {"time", "95.500000"}, {"version", "1.0"}, {"wins", "1"}}));
+    EXPECT_TRUE(postData(url + "insert-event.php", {{"data", "{\"number\":\"12\"}\n"},
+                                                    {"device_id", "d1"},
+                                                    {"time", "1700000000"},
+                                                    {"type", "level failed"},
+                                                    {"version", "1.0"}}));
+    EXPECT_TRUE(postData(url + "insert-level-stat.php", {{"attempts", "3"},
+                                                         {"device_id", "d1"},
+                                                         {"number", "12"},
+                                                         {"score", "1500"},
+                                                         {"stars", "2"},
+                                                         {"time", "95.500000"},
+                                                         {"version", "1.0"},
+                                                         {"wins", "1"}}));
     EXPECT_TRUE(postData(url + "insert-test-device.php", {{"device_id", "d1"}}));
     EXPECT_TRUE(postData(url + "insert-test-device.php", {{"device_id", "d1"}}));
 
@@ -118,8 +135,10 @@ TEST_P(ServerScripts, ATokenRequestIsListedAcceptedAndAnsweredWithAToken) {
 
 TEST_P(ServerScripts, TheSignedFormOfATokenRequestIsChecked) {
     const std::string time = now();
-    const std::string key = requestSignature({"A1", "tokenRequest", "B2", "C3", time}, GameServerProcess::kRequestKey);
-    const std::string query = "insert-notification.php?from=A1&type=tokenRequest&to[0]=B2&to[1]=C3&time=" + time;
+    const std::string key =
+        requestSignature({"A1", "tokenRequest", "B2", "C3", time}, GameServerProcess::kRequestKey);
+    const std::string query =
+        "insert-notification.php?from=A1&type=tokenRequest&to[0]=B2&to[1]=C3&time=" + time;
     EXPECT_EQ(errorOf(getData(server->url() + query + "&key=" + key)), 0);
     EXPECT_EQ(errorOf(getData(server->url() + query + "&key=" + CCCrypto::MD5("forged"))), 2);
     EXPECT_EQ(rows("SELECT to_login FROM notification ORDER BY id"), (std::vector<std::string>{"B2", "C3"}));
@@ -140,12 +159,14 @@ TEST_P(ServerRefusals, BadKeysStaleTimesAndBadFieldsGetTheirCodesAndStoreNothing
     const std::vector<Refusal> refusals = {
         {"a wrong key", "user-info.php", [](auto& f) { f["key"] = CCCrypto::MD5("x"); }, 403, 2},
         {"a key in capitals", "user-info.php",
-         [](auto& f) { std::transform(f["key"].begin(), f["key"].end(), f["key"].begin(), ::toupper); }, 403, 2},
+         [](auto& f) { std::transform(f["key"].begin(), f["key"].end(), f["key"].begin(), ::toupper); }, 403,
+         2},
         {"a changed name", "user-info.php", [](auto& f) { f["first_name"] = "Eve"; }, 403, 2},
         {"a time outside the window", "user-info.php",
          [&](auto& f) {
              f["time"] = stale;
-             f["key"] = requestSignature({f["id"], f["first_name"], "Smith", stale}, GameServerProcess::kRequestKey);
+             f["key"] =
+                 requestSignature({f["id"], f["first_name"], "Smith", stale}, GameServerProcess::kRequestKey);
          },
          403, 3},
         {"a time that is not a number", "user-info.php", [](auto& f) { f["time"] = "12a"; }, 400, 1},
@@ -170,7 +191,9 @@ TEST_P(ServerRefusals, BadKeysStaleTimesAndBadFieldsGetTheirCodesAndStoreNothing
     const std::string time = now();
     const HttpResponse notBase64 = HttpClient::perform(HttpRequest::post(
         server->url() + "notification-accept.php",
-        queryString({{"to", "B2"}, {"data", "%%%"}, {"time", time},
+        queryString({{"to", "B2"},
+                     {"data", "%%%"},
+                     {"time", time},
                      {"key", requestSignature({"B2", "%%%", time}, GameServerProcess::kRequestKey)}})));
     EXPECT_EQ(notBase64.responseCode, 400);
 }

@@ -54,7 +54,9 @@ std::vector<std::string> serverEnvironment() {
 
 }  // namespace
 
-std::string GameServerProcess::binary() { return VIALORA_SERVER_BINARY; }
+std::string GameServerProcess::binary() {
+    return VIALORA_SERVER_BINARY;
+}
 
 GameServerProcess::GameServerProcess(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), binary());
@@ -96,7 +98,9 @@ GameServerProcess::GameServerProcess(std::vector<std::string> arguments) {
     }
 }
 
-GameServerProcess::~GameServerProcess() { stop(); }
+GameServerProcess::~GameServerProcess() {
+    stop();
+}
 
 int GameServerProcess::stop() {
     if (pid_ <= 0) {

@@ -72,10 +72,11 @@ long storedRows(const std::string& address) {
     std::string error;
     const auto database = openSqlDatabase(address, error);
     long count = -1;
-    const SqlStatement countRows = {"count_rows",
-                                    "SELECT (SELECT COUNT(*) FROM event) + (SELECT COUNT(*) FROM level_stat)"};
+    const SqlStatement countRows = {
+        "count_rows", "SELECT (SELECT COUNT(*) FROM event) + (SELECT COUNT(*) FROM level_stat)"};
     if (database) {
-        database->transact([&](SqlSession& session) { count = std::stol(session.run(countRows, {}).rows.at(0).at(0)); });
+        database->transact(
+            [&](SqlSession& session) { count = std::stol(session.run(countRows, {}).rows.at(0).at(0)); });
     }
     return count;
 }
@@ -92,27 +93,39 @@ public:
         const std::string level = std::to_string(round % 110 + 1);
         const std::string time = std::to_string(std::time(nullptr));
         timed(latencies, failures, rowsAccepted, true, [&] {
-            return HttpRequest::form(url + "insert-event.php",
-                                     {{"data", "{\"number\":\"" + level + "\"}\n"}, {"device_id", device}, {"time", time},
-                                      {"type", "level completed"}, {"version", "load"}});
+            return HttpRequest::form(url + "insert-event.php", {{"data", "{\"number\":\"" + level + "\"}\n"},
+                                                                {"device_id", device},
+                                                                {"time", time},
+                                                                {"type", "level completed"},
+                                                                {"version", "load"}});
         });
         timed(latencies, failures, rowsAccepted, true, [&] {
-            return HttpRequest::form(url + "insert-level-stat.php",
-                                     {{"attempts", "1"}, {"device_id", device}, {"number", level}, {"score", "1000"},
-                                      {"stars", "2"}, {"time", "60.000000"}, {"version", "load"}, {"wins", "1"}});
+            return HttpRequest::form(url + "insert-level-stat.php", {{"attempts", "1"},
+                                                                     {"device_id", device},
+                                                                     {"number", level},
+                                                                     {"score", "1000"},
+                                                                     {"stars", "2"},
+                                                                     {"time", "60.000000"},
+                                                                     {"version", "load"},
+                                                                     {"wins", "1"}});
         });
         const std::string key = requestSignature({device, time}, options_.requestKey);
         timed(latencies, failures, rowsAccepted, false, [&] {
             return HttpRequest::get(url + "user-data-hash.php?" +
                                     queryString({{"id", device}, {"time", time}, {"key", key}}));
         });
-        const std::string data = "{\"levels\":{\"" + level + "\":{\"score\":1000,\"stars\":2,\"time\":60.0}}}\n";
+        const std::string data =
+            "{\"levels\":{\"" + level + "\":{\"score\":1000,\"stars\":2,\"time\":60.0}}}\n";
         const std::string hash = CCCrypto::MD5(data);
         timed(latencies, failures, rowsAccepted, false, [&] {
             return HttpRequest::form(
                 url + "user-update.php",
-                {{"current_data_hash", storedHash_}, {"data", data}, {"data_hash", hash}, {"id", device},
-                 {"key", requestSignature({device, level, hash, time}, options_.requestKey)}, {"level", level},
+                {{"current_data_hash", storedHash_},
+                 {"data", data},
+                 {"data_hash", hash},
+                 {"id", device},
+                 {"key", requestSignature({device, level, hash, time}, options_.requestKey)},
+                 {"level", level},
                  {"time", time}});
         });
         storedHash_ = hash;
@@ -125,7 +138,8 @@ private:
         const HttpRequest request = makeRequest();
         const auto start = std::chrono::steady_clock::now();
         const HttpResponse response = HttpClient::perform(request);
-        latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        latencies.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         const ServerAnswer answer{response.succeeded, response.responseCode, response.body};
         if (!answer.accepted()) {
             // The first few refusals are shown, to tell a conflict from a dead connection.
@@ -144,7 +158,8 @@ private:
 };
 
 double percentile(std::vector<double>& sorted, double share) {
-    return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * sorted.size()))];
+    return sorted.empty() ? 0.0
+                          : sorted[std::min(sorted.size() - 1, static_cast<size_t>(share * sorted.size()))];
 }
 
 }  // namespace
@@ -178,14 +193,15 @@ int main(int argc, char** argv) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::sort(latencies.begin(), latencies.end());
-    std::printf("%zu requests from %d players over %zu server(s) in %.2f s: %.0f requests/s\n", latencies.size(),
-                options.players, options.urls.size(), seconds, static_cast<double>(latencies.size()) / seconds);
+    std::printf("%zu requests from %d players over %zu server(s) in %.2f s: %.0f requests/s\n",
+                latencies.size(), options.players, options.urls.size(), seconds,
+                static_cast<double>(latencies.size()) / seconds);
     std::printf("latency p50 %.2f ms, p99 %.2f ms; %ld refused or failed\n", percentile(latencies, 0.50),
                 percentile(latencies, 0.99), failures.load());
     const long rowsAfter = storedRows(options.database);
     if (rowsBefore >= 0 && rowsAfter >= 0) {
-        std::printf("rows accepted %ld, rows stored %ld, lost %ld\n", rowsAccepted.load(), rowsAfter - rowsBefore,
-                    rowsAccepted.load() - (rowsAfter - rowsBefore));
+        std::printf("rows accepted %ld, rows stored %ld, lost %ld\n", rowsAccepted.load(),
+                    rowsAfter - rowsBefore, rowsAccepted.load() - (rowsAfter - rowsBefore));
         return rowsAccepted.load() == rowsAfter - rowsBefore && failures == 0 ? 0 : 1;
     }
     return failures == 0 ? 0 : 1;

@@ -34,7 +34,8 @@ struct HttpRequest {
         request.body = std::move(body);
         return request;
     }
-    static HttpRequest form(std::string url, std::map<std::string, std::string> fields, std::string tag = "") {
+    static HttpRequest form(std::string url, std::map<std::string, std::string> fields,
+                            std::string tag = "") {
         HttpRequest request = post(std::move(url), "", std::move(tag));
         request.formFields = std::move(fields);
         return request;
