@@ -57,7 +57,8 @@ bool EventSender::sendOldestEvent() {
     };
     const ServerAnswer answer = postForm(options_.serverUrl + "insert-event.php", fields);
     if (!answer.accepted()) {
-        Log::print("failed!!! (the event stays queued; HTTP status %ld)", answer.status);
+        Log::print("failed!!!");
+        Log::print("The event stays queued (HTTP status %ld)", answer.status);
         return false;
     }
     Log::print("success!!!");

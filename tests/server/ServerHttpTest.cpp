@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "ServerFixture.h"
 #include "engine/net/HttpClient.h"
@@ -170,8 +171,31 @@ TEST_P(ServerHttp, TheStatusPageShowsTheUploadedStatistics) {
     EXPECT_EQ(page.body.find("src="), std::string::npos) << "the page loads nothing from outside";
 }
 
-TEST_P(ServerHttp, SigtermFinishesAndExitsZero) {
-    EXPECT_EQ(server->stop(), 0);
+TEST_P(ServerHttp, SigtermFinishesTheRequestInFlightAndExitsZero) {
+    const std::string request = multipart(part("data", "{}") + part("device_id", "d") + part("time", "1") +
+                                          part("type", "level failed") + part("version", "1") + "--XX--\r\n");
+    const int connection = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(portOf(server->url())));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const size_t half = request.size() / 2;
+    send(connection, request.data(), half, MSG_NOSIGNAL);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    int status = -2;
+    std::thread stopping([&] { status = server->stop(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    send(connection, request.data() + half, request.size() - half, MSG_NOSIGNAL);
+    char answer[32] = {};
+    recv(connection, answer, sizeof answer - 1, 0);
+    close(connection);
+    stopping.join();
+
+    EXPECT_EQ(std::string(answer).substr(0, 12), "HTTP/1.1 200");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerHttp, ::testing::Values("sqlite", "postgresql"), backendName);
