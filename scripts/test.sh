@@ -4,10 +4,15 @@
 #   asan       all tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan       all tests under ThreadSanitizer (the game starts threads of its own too)
 #   unsigned   all tests with char unsigned, as on ARM
+# The game server's tests get a throwaway PostgreSQL cluster, started here and stopped at the end
+# (also on failure).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+source scripts/test-postgres.sh
+trap stop_test_postgres EXIT
+start_test_postgres
 jobs=$(nproc)
 mkdir -p build
 

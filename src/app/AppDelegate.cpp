@@ -3,9 +3,16 @@
 #include "app/GameView.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "online/EventSender.h"
 #include "online/FacebookHelper.h"
 #include "platform/AppiraterHelper.h"
+#include "platform/OSHelper.h"
 #include "state/CGameData.h"
+
+AppDelegate::AppDelegate(GameView& view, SceneFactory firstScene)
+    : view_(view), firstScene_(std::move(firstScene)) {}
+
+AppDelegate::~AppDelegate() = default;
 
 bool AppDelegate::applicationDidFinishLaunching() {
     Director& director = Director::instance();
@@ -18,6 +25,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setWinSize(frame);
     GameData.setDeviceSize(frame.width, frame.height);
     director.setContentScaleFactor(GameData.contentScaleFactor);
+    startEventUpload();
 
     FacebookHelper::Init();
     AppiraterHelper::AppLaunched(false);
@@ -36,4 +44,16 @@ void AppDelegate::applicationWillEnterForeground() {
     Director& director = Director::instance();
     director.resume();
     director.startAnimation();
+}
+
+void AppDelegate::startEventUpload() {
+    // The device id and version are read here, before the thread starts, so its first pass
+    // already sends them (the splash fills GameData's copies later).
+    EventSender::Options options;
+    options.serverUrl = GameData.serverUrl;
+    options.deviceId = OSHelper::getDeviceId();
+    options.appVersion = OSHelper::getAppVersion();
+    options.isPaused = [] { return Director::instance().isPaused(); };
+    eventSender_ = std::make_unique<EventSender>(*GameData.database, std::move(options));
+    eventSender_->start();
 }

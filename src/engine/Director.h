@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,7 +66,8 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
-    /// Holds every action, update and timed call (frames still run tasks and draw).
+    /// Holds every action, update and timed call (frames still run tasks and draw). The flag
+    /// may be read from any thread (the event upload idles while the game is paused).
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
@@ -114,7 +116,7 @@ private:
     float contentScaleFactor_ = 1.0f;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
-    bool paused_ = false;
+    std::atomic<bool> paused_{false};
     uint64_t totalFrames_ = 0;
     Renderer* renderer_ = nullptr;
 

@@ -1,5 +1,7 @@
 #include "state/CGameData.h"
 
+#include <json/writer.h>
+
 #include <algorithm>
 #include <sstream>
 
@@ -91,7 +93,22 @@ void CGameData::initGameData() {
     }
 
     askedForFbLike = database->GetVarAsBool("asked_for_fb_like", false);
-    // The event upload thread starts here once the online services exist.
+    // The event upload thread starts right after this, from the launch: it lives in the online
+    // services, which build on this state.
+}
+
+void CGameData::AddEvent(const std::string& type, const std::map<std::string, std::string>& data) {
+    database->AddEvent(type, eventDataText(data));
+}
+
+std::string CGameData::eventDataText(const std::map<std::string, std::string>& data) {
+    Json::Value object(Json::objectValue);
+    for (const auto& [name, value] : data) {
+        object[name] = value;
+    }
+    Json::StreamWriterBuilder writer;
+    writer["indentation"] = "";
+    return Json::writeString(writer, object) + "\n";
 }
 
 std::string CGameData::GetFontPath(eFontSize size) const {

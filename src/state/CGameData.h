@@ -77,6 +77,15 @@ public:
     void UpdateLevel(int level, const std::function<void(CLevelData&)>& change);
     std::map<int, CLevelData> GetLevels() const;
 
+    // Event queue (callable from any thread: it only reaches the locked database).
+    /// Queues an event for the upload thread, stamped with the current time. The data goes out
+    /// as compact JSON text: string members in name order, no spaces, a line feed at the end.
+    ///
+    ///     GameData.AddEvent("level failed", {{"number", "12"}});  // {"number":"12"}\n
+    void AddEvent(const std::string& type, const std::map<std::string, std::string>& data);
+    /// The event data text AddEvent queues.
+    static std::string eventDataText(const std::map<std::string, std::string>& data);
+
     /// Resets the level-run fields before a level file is read.
     void resetLevelRun();
 

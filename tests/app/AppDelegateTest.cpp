@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "FakeHostActivity.h"
+#include "LocalHttpServer.h"
 #include "LogCapture.h"
 #include "TempDir.h"
 #include "app/GameView.h"
@@ -97,6 +103,45 @@ TEST(BackgroundAndForeground, StopAndRestartTheFrameLoop) {
     director.advanceFrames(3);
     EXPECT_EQ(director.getTotalFrames(), frames + 3);
     director.reset();
+}
+
+TEST(EventUploadAtLaunch, AnEventLeftFromTheLastRunGoesOutWithTheHostsDeviceIdAndVersion) {
+    TempDir dir;
+    FakeHostActivity host(dir.path());
+    LogCapture quiet;
+    {
+        SQLiteDatabase save;
+        save.Init();
+        save.AddEvent("level failed", "{\"number\":\"12\"}\n");
+    }
+    std::mutex mutex;
+    std::string received;
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        received = request.body;
+        return LocalHttpServer::Reply{200, R"({"error":0})"};
+    });
+    const std::string previousUrl = GameData.serverUrl;
+    GameData.serverUrl = server.url("/");
+    {
+        FakeView view({540, 960});
+        AppDelegate app(view, [] { return Scene::create(); });
+        app.applicationDidFinishLaunching();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto arrived = [&] {
+            std::lock_guard<std::mutex> lock(mutex);
+            return !received.empty();
+        };
+        while (!arrived() && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    GameData.serverUrl = previousUrl;
+    Director::instance().reset();
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_NE(received.find("test-device"), std::string::npos) << received;
+    EXPECT_NE(received.find("0.0-test"), std::string::npos) << received;
+    EXPECT_NE(received.find("level failed"), std::string::npos) << received;
 }
 
 }  // namespace

@@ -110,4 +110,18 @@ TEST(SplitInto, AppendsToTheGivenItems) {
     EXPECT_EQ(items, (std::vector<std::string>{"first", "IPhone", "Potions", "red.png"}));
 }
 
+TEST_F(GameDataState, AnEventIsQueuedAsCompactJsonWithItsMembersInNameOrderAndALineFeed) {
+    data->AddEvent("level failed", {{"number", "12"}});
+    clock.advance(3);
+    data->AddEvent("level completed",
+                   {{"time", "95.500000"}, {"stars", "3"}, {"score", "4200"}, {"number", "5"}});
+
+    const std::string completed = R"({"number":"5","score":"4200","stars":"3","time":"95.500000"})";
+    EXPECT_EQ(query("SELECT time, type, data FROM event ORDER BY rowid"),
+              (std::vector<std::string>{"1700000000|level failed|{\"number\":\"12\"}\n",
+                                        "1700000003|level completed|" + completed + "\n"}));
+    EXPECT_EQ(CGameData::eventDataText({{"name", "quote \" and \\"}}),
+              "{\"name\":\"quote \\\" and \\\\\"}\n");
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <new>
 
 #include "platform/Log.h"
 
@@ -34,11 +35,31 @@ void initialiseCurlOnce() {
 }
 
 size_t appendToBody(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
+    // An exception must not cross libcurl; a body that cannot grow aborts the transfer instead.
+    try {
+        static_cast<std::string*>(body)->append(data, size * count);
+    } catch (const std::bad_alloc&) {
+        Log::print("not enough memory (realloc returned NULL)");
+        return 0;
+    }
     return size * count;
 }
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
+using CurlForm = std::unique_ptr<curl_mime, decltype(&curl_mime_free)>;
+
+/// The fields as a multipart form of text parts, or nothing when libcurl cannot build it.
+CurlForm makeForm(CURL* curl, const std::map<std::string, std::string>& fields) {
+    CurlForm form(curl_mime_init(curl), curl_mime_free);
+    for (const auto& [name, value] : fields) {
+        curl_mimepart* part = form ? curl_mime_addpart(form.get()) : nullptr;
+        if (!part || curl_mime_name(part, name.c_str()) != CURLE_OK ||
+            curl_mime_data(part, value.data(), value.size()) != CURLE_OK) {
+            return CurlForm(nullptr, curl_mime_free);
+        }
+    }
+    return form;
+}
 
 }  // namespace
 
@@ -117,8 +138,19 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
 
     struct curl_slist* headers = nullptr;
-    if (request.method == HttpRequest::Method::Post) {
+    CurlForm form(nullptr, curl_mime_free);
+    if (request.method == HttpRequest::Method::Post && !request.formFields.empty()) {
+        form = makeForm(curl.get(), request.formFields);
+        if (!form) {
+            response.error = "unable to build the form";
+            return response;
+        }
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, form.get());
+    } else if (request.method == HttpRequest::Method::Post) {
         headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+        headers = curl_slist_append(headers, "Expect:");
         curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.c_str());
         curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));

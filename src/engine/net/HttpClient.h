@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,9 @@ struct HttpRequest {
     Method method = Method::Get;
     std::string url;
     std::string body;  ///< POST only, sent as given ("a=1&b=2" or any text).
+    /// POST only: when not empty, sent instead of body as a multipart form, one text part per
+    /// field in the map's order.
+    std::map<std::string, std::string> formFields;
     std::string contentType = "application/x-www-form-urlencoded";
     std::string tag;                 ///< Handed back with the response, for the caller to tell answers apart.
     double timeLimitSeconds = 15.0;  ///< Kept within 1 ms to 60 s (anything else is logged).
@@ -28,6 +32,12 @@ struct HttpRequest {
         HttpRequest request = get(std::move(url), std::move(tag));
         request.method = Method::Post;
         request.body = std::move(body);
+        return request;
+    }
+    static HttpRequest form(std::string url, std::map<std::string, std::string> fields,
+                            std::string tag = "") {
+        HttpRequest request = post(std::move(url), "", std::move(tag));
+        request.formFields = std::move(fields);
         return request;
     }
 };
@@ -45,7 +55,8 @@ struct HttpResponse {
 
 /// Sends HTTP requests on a worker thread and hands each response to a callback on the main
 /// thread, through the poster given at construction (the director's task queue in the game).
-/// Only http and https addresses are fetched; every request has a time limit.
+/// Only http and https addresses are fetched; every request has a time limit. A POST never
+/// waits for a 100-continue reply (its "Expect:" header is empty).
 ///
 ///     HttpClient client([&](auto task) { director.postToMainThread(std::move(task)); });
 ///     client.send(HttpRequest::get(url, "notifications"), [](const HttpResponse& r) { ... });

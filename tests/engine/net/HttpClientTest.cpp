@@ -86,6 +86,18 @@ TEST_F(HttpClientTest, GetAndPostAnswerOnTheMainThreadInOrder) {
     EXPECT_EQ(responses[1].body, "got to=1&data=abc");
 }
 
+TEST(HttpClientForms, AFormIsSentAsOneTextPartPerFieldInNameOrder) {
+    LocalHttpServer server(route);
+    const HttpResponse response = HttpClient::perform(
+        HttpRequest::form(server.url("/echo"), {{"version", "1.0"}, {"data", "a&b=c\n"}}));
+    ASSERT_TRUE(response.succeeded) << response.error;
+    const size_t data = response.body.find("name=\"data\"\r\n\r\na&b=c\n\r\n");
+    const size_t version = response.body.find("name=\"version\"\r\n\r\n1.0\r\n");
+    ASSERT_NE(data, std::string::npos) << response.body;
+    ASSERT_NE(version, std::string::npos) << response.body;
+    EXPECT_LT(data, version);
+}
+
 TEST_F(HttpClientTest, AnHttpErrorIsACompletedTransferWithItsCode) {
     send(HttpRequest::get(server.url("/missing")));
     mainQueue.runUntil(responses, 1);

@@ -1,0 +1,207 @@
+#include "GameStore.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+const SqlStatement kInsertEvent = {
+    "insert_event",
+    "INSERT INTO event (device_id, version, time, type, data, received) VALUES ($1, $2, $3, $4, $5, $6)"};
+const SqlStatement kInsertLevelStat = {
+    "insert_level_stat",
+    "INSERT INTO level_stat (device_id, version, number, time, stars, score, attempts, wins, received) "
+    "VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)"};
+const SqlStatement kUpsertTestDevice = {
+    "upsert_test_device",
+    "INSERT INTO test_device (device_id, first_seen, last_seen) VALUES ($1, $2, $2) "
+    "ON CONFLICT (device_id) DO UPDATE SET last_seen = excluded.last_seen"};
+const SqlStatement kUpsertPlayer = {
+    "upsert_player",
+    "INSERT INTO player (login, first_name, last_name) VALUES ($1, $2, $3) "
+    "ON CONFLICT (login) DO UPDATE SET first_name = excluded.first_name, last_name = excluded.last_name"};
+const SqlStatement kEnsurePlayer = {"ensure_player",
+                                    "INSERT INTO player (login) VALUES ($1) ON CONFLICT (login) DO NOTHING"};
+const SqlStatement kPlayerId = {"player_id", "SELECT id FROM player WHERE login = $1"};
+const SqlStatement kPlayerLogin = {"player_login", "SELECT login FROM player WHERE id = $1"};
+const SqlStatement kDocument = {"document", "SELECT data_hash, data FROM player WHERE login = $1"};
+// Both writes of the compare-and-set are single statements: the row is locked and the stored
+// hash checked in the same step, whichever process or thread comes second changes nothing.
+const SqlStatement kStoreFirstDocument = {
+    "store_first_document",
+    "INSERT INTO player (login, level, data, data_hash) VALUES ($1, $2, $3, $4) "
+    "ON CONFLICT (login) DO UPDATE SET level = excluded.level, data = excluded.data, "
+    "data_hash = excluded.data_hash WHERE player.data_hash = ''"};
+const SqlStatement kReplaceDocument = {
+    "replace_document",
+    "UPDATE player SET level = $2, data = $3, data_hash = $4 WHERE login = $1 AND data_hash = $5"};
+const SqlStatement kPendingNotifications = {
+    "pending_notifications",
+    "SELECT n.id, p.id, p.login, n.type, p.first_name FROM notification n "
+    "JOIN player p ON p.id = n.from_player WHERE n.to_login = $1 AND n.accepted = 0 ORDER BY n.id"};
+const SqlStatement kInsertNotification = {
+    "insert_notification",
+    "INSERT INTO notification (from_player, to_login, type, created) VALUES ($1, $2, $3, $4)"};
+const SqlStatement kAcceptNotifications = {"accept_notifications",
+                                           "UPDATE notification SET accepted = 1 WHERE to_login = $1 AND "
+                                           "from_player = $2 AND type = $3 AND accepted = 0"};
+const SqlStatement kLevelCounters = {
+    "level_counters",
+    "SELECT number, SUM(a), SUM(w), SUM(n) FROM (SELECT number, MAX(attempts) AS a, MAX(wins) AS w, "
+    "COUNT(*) AS n FROM level_stat GROUP BY number, device_id) per_device GROUP BY number ORDER BY number"};
+const SqlStatement kLevelScores = {"level_scores",
+                                   "SELECT number, score FROM level_stat ORDER BY number, score"};
+const SqlStatement kLevelStars = {
+    "level_stars",
+    "SELECT number, stars, COUNT(*) FROM level_stat GROUP BY number, stars ORDER BY number, stars"};
+const SqlStatement kEventsPerDay = {
+    "events_per_day",
+    "SELECT received / 86400, type, COUNT(*) FROM event GROUP BY received / 86400, type ORDER BY 1, 2"};
+const SqlStatement kTestDevices = {
+    "test_devices", "SELECT device_id, first_seen, last_seen FROM test_device ORDER BY device_id"};
+
+int64_t number(const std::string& text) {
+    return std::stoll(text);
+}
+
+double median(const std::vector<int64_t>& sorted) {
+    if (sorted.empty()) {
+        return 0.0;
+    }
+    const size_t middle = sorted.size() / 2;
+    return sorted.size() % 2
+               ? static_cast<double>(sorted[middle])
+               : (static_cast<double>(sorted[middle - 1]) + static_cast<double>(sorted[middle])) / 2.0;
+}
+
+/// The player's id, creating a player with empty names when the login is new.
+std::string playerId(SqlSession& session, const std::string& login) {
+    session.run(kEnsurePlayer, {login});
+    return session.run(kPlayerId, {login}).rows.at(0).at(0);
+}
+
+}  // namespace
+
+bool GameStore::insertEvent(const EventRow& row) {
+    const std::string received = std::to_string(now_());
+    return database_.transact([&](SqlSession& session) {
+        session.run(kInsertEvent, {row.deviceId, row.version, row.time, row.type, row.data, received});
+    });
+}
+
+bool GameStore::insertLevelStat(const LevelStatRow& row) {
+    const std::string received = std::to_string(now_());
+    return database_.transact([&](SqlSession& session) {
+        session.run(kInsertLevelStat, {row.deviceId, row.version, row.number, row.time, row.stars, row.score,
+                                       row.attempts, row.wins, received});
+    });
+}
+
+bool GameStore::upsertTestDevice(const std::string& deviceId) {
+    const std::string seen = std::to_string(now_());
+    return database_.transact([&](SqlSession& session) { session.run(kUpsertTestDevice, {deviceId, seen}); });
+}
+
+bool GameStore::upsertPlayer(const std::string& login, const std::string& firstName,
+                             const std::string& lastName) {
+    return database_.transact([&](SqlSession& session) {
+        session.run(kUpsertPlayer, {login, firstName, lastName});
+    });
+}
+
+std::optional<StoredDocument> GameStore::document(const std::string& login) {
+    StoredDocument stored;
+    const bool read = database_.transact([&](SqlSession& session) {
+        const SqlResult result = session.run(kDocument, {login});
+        stored =
+            result.rows.empty() ? StoredDocument{} : StoredDocument{result.rows[0][0], result.rows[0][1]};
+    });
+    return read ? std::optional<StoredDocument>(stored) : std::nullopt;
+}
+
+GameStore::Update GameStore::updateDocument(const std::string& login, const std::string& level,
+                                            const std::string& data, const std::string& hash,
+                                            const std::string& expectedHash) {
+    int64_t changed = 0;
+    const bool ran = database_.transact([&](SqlSession& session) {
+        changed = expectedHash.empty()
+                      ? session.run(kStoreFirstDocument, {login, level, data, hash}).changedRows
+                      : session.run(kReplaceDocument, {login, level, data, hash, expectedHash}).changedRows;
+    });
+    if (!ran) {
+        return Update::Failed;
+    }
+    return changed == 1 ? Update::Stored : Update::Conflict;
+}
+
+std::optional<std::vector<PendingNotification>> GameStore::pendingNotifications(const std::string& login) {
+    std::vector<PendingNotification> pending;
+    const bool read = database_.transact([&](SqlSession& session) {
+        pending.clear();
+        for (const auto& row : session.run(kPendingNotifications, {login}).rows) {
+            pending.push_back({number(row[0]), number(row[1]), row[2], row[3], row[4]});
+        }
+    });
+    return read ? std::optional(pending) : std::nullopt;
+}
+
+bool GameStore::insertNotifications(const std::string& fromLogin, const std::string& type,
+                                    const std::vector<std::string>& toLogins) {
+    const std::string created = std::to_string(now_());
+    return database_.transact([&](SqlSession& session) {
+        const std::string from = playerId(session, fromLogin);
+        for (const std::string& to : toLogins) {
+            session.run(kInsertNotification, {from, to, type, created});
+        }
+    });
+}
+
+bool GameStore::acceptNotifications(const std::string& toLogin,
+                                    const std::vector<std::pair<int64_t, std::string>>& entries) {
+    const std::string created = std::to_string(now_());
+    return database_.transact([&](SqlSession& session) {
+        for (const auto& [fromId, type] : entries) {
+            const std::string from = std::to_string(fromId);
+            const int64_t accepted = session.run(kAcceptNotifications, {toLogin, from, type}).changedRows;
+            const SqlResult asker = session.run(kPlayerLogin, {from});
+            if (accepted > 0 && type == "tokenRequest" && !asker.rows.empty()) {
+                session.run(kInsertNotification,
+                            {playerId(session, toLogin), asker.rows[0][0], "tokenSent", created});
+            }
+        }
+    });
+}
+
+std::optional<StatusFigures> GameStore::statusFigures() {
+    StatusFigures figures;
+    const bool read = database_.transact([&](SqlSession& session) {
+        figures = StatusFigures{};
+        std::map<int, LevelFigures> levels;
+        for (const auto& row : session.run(kLevelCounters, {}).rows) {
+            LevelFigures& level = levels[static_cast<int>(number(row[0]))];
+            level.number = static_cast<int>(number(row[0]));
+            level.attempts = number(row[1]);
+            level.wins = number(row[2]);
+            level.rows = number(row[3]);
+        }
+        std::map<int, std::vector<int64_t>> scores;
+        for (const auto& row : session.run(kLevelScores, {}).rows) {
+            scores[static_cast<int>(number(row[0]))].push_back(number(row[1]));
+        }
+        for (const auto& row : session.run(kLevelStars, {}).rows) {
+            const int64_t stars = std::clamp<int64_t>(number(row[1]), 0, 3);
+            levels[static_cast<int>(number(row[0]))].stars[static_cast<size_t>(stars)] += number(row[2]);
+        }
+        for (auto& [levelNumber, level] : levels) {
+            level.medianScore = median(scores[levelNumber]);
+            figures.levels.push_back(level);
+        }
+        for (const auto& row : session.run(kEventsPerDay, {}).rows) {
+            figures.eventsPerDay.push_back({number(row[0]), row[1], number(row[2])});
+        }
+        for (const auto& row : session.run(kTestDevices, {}).rows) {
+            figures.testDevices.push_back({row[0], number(row[1]), number(row[2])});
+        }
+    });
+    return read ? std::optional(figures) : std::nullopt;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "GameStore.h"
+#include "Scripts.h"
+
+namespace httplib {
+class Server;
+}
+
+/// The game server over HTTP: the ten scripts at "/<script>" (GET reads the query, POST a
+/// multipart or urlencoded form), the status page at "/". Bodies over 1 MiB and fields over
+/// 64 KiB are answered 413; requests are not logged (their keys stay out of the log).
+///
+///     HttpFrontend frontend(scripts, store, "sqlite");
+///     int port = frontend.bind("127.0.0.1", 0);
+///     frontend.serve();  // until stop()
+class HttpFrontend {
+public:
+    HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind);
+    ~HttpFrontend();
+
+    /// Binds the address; the port (a free one when asked for 0), or -1 when it cannot bind.
+    int bind(const std::string& address, int port);
+    /// Answers requests until stop(); the requests in flight are finished before it returns.
+    bool serve();
+    /// Safe from any thread.
+    void stop();
+
+private:
+    std::unique_ptr<httplib::Server> server_;
+    int listeningSocket_ = -1;
+};

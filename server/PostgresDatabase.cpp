@@ -1,0 +1,159 @@
+#include "PostgresDatabase.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <pqxx/pqxx>
+#include <set>
+#include <vector>
+
+#include "ServerLog.h"
+
+namespace {
+
+// Serialises the schema creation of processes that start at the same time.
+constexpr long kSchemaLock = 0x5669616c;
+// A transaction that PostgreSQL rolled back for a deadlock or a serialisation failure is tried
+// again this often before the request fails.
+constexpr int kAttempts = 3;
+
+const char* const kSchema = R"(
+CREATE TABLE IF NOT EXISTS event (
+    id BIGSERIAL PRIMARY KEY, device_id TEXT NOT NULL, version TEXT NOT NULL,
+    time TEXT NOT NULL, type TEXT NOT NULL, data TEXT NOT NULL, received BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS level_stat (
+    id BIGSERIAL PRIMARY KEY, device_id TEXT NOT NULL, version TEXT NOT NULL,
+    number INTEGER NOT NULL, time DOUBLE PRECISION NOT NULL, stars INTEGER NOT NULL,
+    score INTEGER NOT NULL, attempts INTEGER NOT NULL, wins INTEGER NOT NULL, received BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS test_device (
+    device_id TEXT PRIMARY KEY, first_seen BIGINT NOT NULL, last_seen BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS player (
+    id BIGSERIAL PRIMARY KEY, login TEXT NOT NULL UNIQUE,
+    first_name TEXT NOT NULL DEFAULT '', last_name TEXT NOT NULL DEFAULT '',
+    level INTEGER NOT NULL DEFAULT 0, data TEXT NOT NULL DEFAULT '', data_hash TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS notification (
+    id BIGSERIAL PRIMARY KEY, from_player BIGINT NOT NULL, to_login TEXT NOT NULL,
+    type TEXT NOT NULL, accepted INTEGER NOT NULL DEFAULT 0, created BIGINT NOT NULL);
+CREATE INDEX IF NOT EXISTS notification_pending ON notification (to_login, accepted);
+)";
+
+struct Connection {
+    explicit Connection(const std::string& address) : link(address) {}
+    pqxx::connection link;
+    std::set<std::string> prepared;
+};
+
+class PostgresSession : public SqlSession {
+public:
+    PostgresSession(Connection& connection, pqxx::work& transaction)
+        : connection_(connection), transaction_(transaction) {}
+
+    SqlResult run(const SqlStatement& statement, const std::vector<std::string>& parameters) override {
+        if (connection_.prepared.count(statement.name) == 0) {
+            connection_.link.prepare(statement.name, statement.sql);
+            connection_.prepared.insert(statement.name);
+        }
+        const pqxx::result answer =
+            transaction_.exec_prepared(statement.name, pqxx::prepare::make_dynamic_params(parameters));
+        SqlResult result;
+        for (const auto& row : answer) {
+            std::vector<std::string> values;
+            for (const auto& field : row) {
+                values.emplace_back(field.is_null() ? "" : field.c_str(), field.is_null() ? 0 : field.size());
+            }
+            result.rows.push_back(std::move(values));
+        }
+        result.changedRows = static_cast<int64_t>(answer.affected_rows());
+        return result;
+    }
+
+private:
+    Connection& connection_;
+    pqxx::work& transaction_;
+};
+
+class PostgresDatabase : public SqlDatabase {
+public:
+    explicit PostgresDatabase(std::string address) : address_(std::move(address)) {}
+
+    bool transact(const Work& work) override {
+        for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+            std::unique_ptr<Connection> connection = take();
+            if (!connection) {
+                return false;
+            }
+            try {
+                pqxx::work transaction(connection->link);
+                PostgresSession session(*connection, transaction);
+                work(session);
+                transaction.commit();
+                giveBack(std::move(connection));
+                return true;
+            } catch (const pqxx::transaction_rollback& e) {
+                serverLog("storage: rolled back (%s), attempt %d of %d", e.what(), attempt, kAttempts);
+                giveBack(std::move(connection));
+            } catch (const pqxx::broken_connection& e) {
+                // The connection is dropped; the next request opens a new one.
+                serverLog("storage: connection lost: %s", e.what());
+                return false;
+            } catch (const std::exception& e) {
+                serverLog("storage: %s", e.what());
+                giveBack(std::move(connection));
+                return false;
+            }
+        }
+        return false;
+    }
+
+    const char* kind() const override { return "postgresql"; }
+
+    void createSchema() {
+        Connection connection(address_);
+        pqxx::work transaction(connection.link);
+        transaction.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")");
+        transaction.exec(kSchema);
+        transaction.commit();
+    }
+
+private:
+    std::unique_ptr<Connection> take() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!idle_.empty()) {
+                auto connection = std::move(idle_.back());
+                idle_.pop_back();
+                return connection;
+            }
+        }
+        try {
+            return std::make_unique<Connection>(address_);
+        } catch (const std::exception& e) {
+            serverLog("storage: cannot connect to PostgreSQL: %s", e.what());
+            return nullptr;
+        }
+    }
+
+    void giveBack(std::unique_ptr<Connection> connection) {
+        if (!connection->link.is_open()) {
+            return;
+        }
+        std::lock_guard<std::mutex> lock(mutex_);
+        idle_.push_back(std::move(connection));
+    }
+
+    std::string address_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlDatabase> openPostgresDatabase(const std::string& address, std::string& error) {
+    auto database = std::make_unique<PostgresDatabase>(address);
+    try {
+        database->createSchema();
+    } catch (const std::exception& e) {
+        error = std::string("cannot open the PostgreSQL database: ") + e.what();
+        return nullptr;
+    }
+    return database;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The command line of vialora-server.
+struct ServerOptions {
+    std::string bindAddress = "127.0.0.1";
+    int port = 8080;
+    std::string database = "sqlite:vialora-server.db";
+    std::string requestKey;  ///< --request-key, else VIALORA_SERVER_REQUEST_KEY, else the game's default.
+    int64_t timeWindowSeconds = 600;
+    bool help = false;
+};
+
+/// The options of the arguments (without the program name), or nothing with the reason in error.
+/// environmentKey is VIALORA_SERVER_REQUEST_KEY's value (null when unset).
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
+                                                const char* environmentKey, std::string& error);
+
+/// The text of --help.
+const char* serverUsage();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+/// One SQL statement of the server, prepared once per connection under its name. Parameters are
+/// written $1, $2, … in the text; every parameter is bound as text.
+struct SqlStatement {
+    const char* name;
+    const char* sql;
+};
+
+/// What a statement gave: its rows as text (NULL reads as "") and how many rows it changed.
+struct SqlResult {
+    std::vector<std::vector<std::string>> rows;
+    int64_t changedRows = 0;
+};
+
+/// A connection inside one transaction. Failures throw; the transaction catches them.
+class SqlSession {
+public:
+    virtual ~SqlSession() = default;
+    virtual SqlResult run(const SqlStatement& statement, const std::vector<std::string>& parameters) = 0;
+};
+
+/// The server's storage: a pool of connections to SQLite or PostgreSQL. Safe from any thread.
+///
+///     bool stored = database.transact([&](SqlSession& session) { session.run(kInsertEvent, {...}); });
+class SqlDatabase {
+public:
+    using Work = std::function<void(SqlSession&)>;
+
+    virtual ~SqlDatabase() = default;
+
+    /// Runs the work in one transaction and commits it. False (logged, rolled back) when any
+    /// statement or the commit failed; nothing throws.
+    virtual bool transact(const Work& work) = 0;
+    /// "sqlite" or "postgresql".
+    virtual const char* kind() const = 0;
+};
+
+/// Opens "sqlite:PATH" or "postgresql://…" (also "postgres://…") and creates the schema when it
+/// is missing. Null, with the reason in error, when the address is not one of those or the
+/// database cannot be opened. The address is never logged (it may hold a password).
+std::unique_ptr<SqlDatabase> openSqlDatabase(const std::string& address, std::string& error);

@@ -1,0 +1,169 @@
+#include "SqliteDatabase.h"
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+#include "ServerLog.h"
+
+namespace {
+
+const char* const kSchema = R"(
+CREATE TABLE IF NOT EXISTS event (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT NOT NULL, version TEXT NOT NULL,
+    time TEXT NOT NULL, type TEXT NOT NULL, data TEXT NOT NULL, received INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS level_stat (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, device_id TEXT NOT NULL, version TEXT NOT NULL,
+    number INTEGER NOT NULL, time REAL NOT NULL, stars INTEGER NOT NULL, score INTEGER NOT NULL,
+    attempts INTEGER NOT NULL, wins INTEGER NOT NULL, received INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS test_device (
+    device_id TEXT PRIMARY KEY, first_seen INTEGER NOT NULL, last_seen INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS player (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, login TEXT NOT NULL UNIQUE,
+    first_name TEXT NOT NULL DEFAULT '', last_name TEXT NOT NULL DEFAULT '',
+    level INTEGER NOT NULL DEFAULT 0, data TEXT NOT NULL DEFAULT '', data_hash TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS notification (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, from_player INTEGER NOT NULL, to_login TEXT NOT NULL,
+    type TEXT NOT NULL, accepted INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS notification_pending ON notification (to_login, accepted);
+)";
+
+/// The server's statements number their parameters $1, $2, …; SQLite writes the same ?1, ?2, ….
+std::string sqliteText(const char* sql) {
+    std::string text = sql;
+    for (char& c : text) {
+        if (c == '$') {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+class SqliteSession : public SqlSession {
+public:
+    explicit SqliteSession(sqlite3* db) : db_(db) {}
+    ~SqliteSession() override {
+        for (auto& [name, statement] : statements_) {
+            sqlite3_finalize(statement);
+        }
+    }
+
+    SqlResult run(const SqlStatement& statement, const std::vector<std::string>& parameters) override {
+        sqlite3_stmt* prepared = preparedFor(statement);
+        sqlite3_reset(prepared);
+        sqlite3_clear_bindings(prepared);
+        for (size_t i = 0; i < parameters.size(); ++i) {
+            sqlite3_bind_text(prepared, static_cast<int>(i + 1), parameters[i].data(),
+                              static_cast<int>(parameters[i].size()), SQLITE_TRANSIENT);
+        }
+        SqlResult result;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int column = 0; column < sqlite3_column_count(prepared); ++column) {
+                const auto* text = sqlite3_column_text(prepared, column);
+                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "",
+                                 static_cast<size_t>(sqlite3_column_bytes(prepared, column)));
+            }
+            result.rows.push_back(std::move(row));
+        }
+        if (step != SQLITE_DONE) {
+            throw std::runtime_error(std::string(statement.name) + ": " + sqlite3_errmsg(db_));
+        }
+        result.changedRows = sqlite3_changes(db_);
+        sqlite3_reset(prepared);
+        return result;
+    }
+
+    void exec(const char* sql) {
+        char* message = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+            const std::string text = message ? message : sqlite3_errmsg(db_);
+            sqlite3_free(message);
+            throw std::runtime_error(text);
+        }
+    }
+
+private:
+    sqlite3_stmt* preparedFor(const SqlStatement& statement) {
+        auto found = statements_.find(statement.name);
+        if (found != statements_.end()) {
+            return found->second;
+        }
+        sqlite3_stmt* prepared = nullptr;
+        const std::string text = sqliteText(statement.sql);
+        if (sqlite3_prepare_v2(db_, text.c_str(), -1, &prepared, nullptr) != SQLITE_OK) {
+            throw std::runtime_error(std::string(statement.name) + ": " + sqlite3_errmsg(db_));
+        }
+        statements_.emplace(statement.name, prepared);
+        return prepared;
+    }
+
+    sqlite3* db_;
+    std::map<std::string, sqlite3_stmt*> statements_;
+};
+
+class SqliteDatabase : public SqlDatabase {
+public:
+    explicit SqliteDatabase(sqlite3* db) : db_(db), session_(std::make_unique<SqliteSession>(db)) {}
+    ~SqliteDatabase() override {
+        // The prepared statements go before their connection.
+        session_.reset();
+        sqlite3_close(db_);
+    }
+
+    bool transact(const Work& work) override {
+        std::lock_guard<std::mutex> lock(mutex_);
+        try {
+            session_->exec("BEGIN IMMEDIATE");
+        } catch (const std::exception& e) {
+            serverLog("storage: cannot begin a transaction: %s", e.what());
+            return false;
+        }
+        try {
+            work(*session_);
+            session_->exec("COMMIT");
+            return true;
+        } catch (const std::exception& e) {
+            serverLog("storage: %s", e.what());
+        }
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+
+    const char* kind() const override { return "sqlite"; }
+
+    void createSchema() { session_->exec(kSchema); }
+
+private:
+    std::mutex mutex_;
+    sqlite3* db_;
+    std::unique_ptr<SqliteSession> session_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        error = std::string("cannot open ") + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // A second process on the same file waits for the lock instead of failing at once.
+    sqlite3_busy_timeout(db, 10000);
+    auto database = std::make_unique<SqliteDatabase>(db);
+    try {
+        SqliteSession setup(db);
+        setup.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        database->createSchema();
+    } catch (const std::exception& e) {
+        error = std::string("cannot prepare ") + path + ": " + e.what();
+        return nullptr;
+    }
+    return database;
+}

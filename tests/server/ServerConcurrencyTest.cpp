@@ -1,0 +1,102 @@
+// Two server processes on one database, with clients spread over them: no row is lost and the
+// compare-and-set of the user data lets exactly one writer win.
+#include <json/reader.h>
+
+#include <atomic>
+#include <thread>
+
+#include "ServerFixture.h"
+#include "online/CCCrypto.h"
+#include "online/ServerRequests.h"
+
+namespace {
+
+constexpr int kClients = 8;
+constexpr int kEventsPerClient = 20;
+
+class TwoServers : public ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        second = startServer();
+        ASSERT_TRUE(second->ok()) << second->failure();
+    }
+
+    const std::string& urlFor(int client) const { return client % 2 ? second->url() : server->url(); }
+
+    std::unique_ptr<GameServerProcess> second;
+};
+
+TEST_P(TwoServers, EveryEventPostedAtOnceIsStoredOnce) {
+    std::atomic<int> refused{0};
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&, client] {
+            for (int i = 0; i < kEventsPerClient; ++i) {
+                const std::map<std::string, std::string> fields = {
+                    {"data", std::to_string(client) + "-" + std::to_string(i)},
+                    {"device_id", "d"},
+                    {"time", "1700000000"},
+                    {"type", "level completed"},
+                    {"version", "1"}};
+                if (!postData(urlFor(client + i) + "insert-event.php", fields)) {
+                    ++refused;
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(refused, 0);
+    const std::string stored = std::to_string(kClients * kEventsPerClient);
+    EXPECT_EQ(rows("SELECT COUNT(*), COUNT(DISTINCT data) FROM event"),
+              std::vector<std::string>{stored + "|" + stored});
+}
+
+TEST_P(TwoServers, OneWriterWinsEachRoundOfTheCompareAndSet) {
+    std::string current;
+    for (int round = 0; round < 4; ++round) {
+        std::atomic<int> winners{0}, conflicts{0};
+        std::vector<std::thread> clients;
+        for (int client = 0; client < kClients; ++client) {
+            clients.emplace_back([&, client] {
+                const std::string data =
+                    "{\"round\":" + std::to_string(round) + ",\"client\":" + std::to_string(client) + "}\n";
+                const std::string hash = CCCrypto::MD5(data);
+                const std::string time = now();
+                const ServerAnswer answer = postForm(
+                    urlFor(client) + "user-update.php",
+                    {{"current_data_hash", current},
+                     {"data", data},
+                     {"data_hash", hash},
+                     {"id", "shared"},
+                     {"key", requestSignature({"shared", "3", hash, time}, GameServerProcess::kRequestKey)},
+                     {"level", "3"},
+                     {"time", time}});
+                if (answer.accepted()) {
+                    ++winners;
+                } else if (answer.status == 409) {
+                    ++conflicts;
+                }
+            });
+        }
+        for (std::thread& client : clients) {
+            client.join();
+        }
+        EXPECT_EQ(winners, 1) << "round " << round;
+        EXPECT_EQ(conflicts, kClients - 1) << "round " << round;
+        const std::vector<std::string> stored =
+            rows("SELECT data_hash, data FROM player WHERE login = 'shared'");
+        ASSERT_EQ(stored.size(), 1u);
+        current = stored[0].substr(0, 32);
+        EXPECT_EQ(CCCrypto::MD5(stored[0].substr(33)), current) << "the stored data is the winner's whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, TwoServers, ::testing::Values("sqlite", "postgresql"), backendName);
+
+}  // namespace
