@@ -24,6 +24,7 @@ struct HostOptions {
     std::optional<uint32_t> seed;  ///< Fixes the random source for replays.
     std::optional<int> level;      ///< Opened straight after the splash.
     std::string dumpTree;          ///< The running scene's node tree is written here as the run ends.
+    std::string movesLog;          ///< Each level appends its still boards and result here (JSON lines).
     bool showVersion = false;
     bool showHelp = false;
 };

@@ -21,6 +21,8 @@
 #include "host/FrameTime.h"
 #include "host/GameScenes.h"
 #include "host/SdlDialogs.h"
+#include "level/LevelScene.h"
+#include "platform/BackgroundTasks.h"
 #include "platform/DesktopHostActivity.h"
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
@@ -88,6 +90,10 @@ int DesktopHost::run() {
     if (!options_.dumpTree.empty()) {
         failed_ = !dumpTree(options_.dumpTree) || failed_;
     }
+    // A level's result may still be on its way into the save.
+    if (!BackgroundTasks::waitUntilIdle(std::chrono::seconds(5))) {
+        Log::print("Some saving was still under way as the game closed");
+    }
     if (!options_.screenshotDir.empty()) {
         std::printf("Screenshots are in %s\n", options_.screenshotDir.c_str());
     }
@@ -139,6 +145,7 @@ bool DesktopHost::setUp() {
     }
     installServices();
     registerGameScenes();
+    LevelScene::setMovesLogFile(options_.movesLog);
     return true;
 }
 

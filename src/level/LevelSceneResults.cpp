@@ -6,6 +6,7 @@
 #include "board/LevelScore.h"
 #include "board/MoveLog.h"
 #include "engine/Director.h"
+#include "engine/LayerColor.h"
 #include "engine/LayerGradient.h"
 #include "engine/RepeatForever.h"
 #include "engine/Scene.h"

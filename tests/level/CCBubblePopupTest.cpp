@@ -55,10 +55,8 @@ public:
     void OnShuffle() override { events_.push_back("OnShuffle"); }
     void OnPowerUpUnlocked() override { events_.push_back("OnPowerUpUnlocked"); }
     void OnLevelCompletedFinished() override { events_.push_back("OnLevelCompletedFinished"); }
-    void chargeFailureToken() override {
-        events_.push_back("chargeFailureToken");
-        GameData.LoseToken();
-    }
+    // The scene charges the token (once); the tests read the token count.
+    void chargeFailureToken() override { GameData.LoseToken(); }
 
 private:
     std::vector<std::string>& events_;

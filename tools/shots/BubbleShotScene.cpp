@@ -38,6 +38,7 @@ public:
     void OnShuffle() override {}
     void OnPowerUpUnlocked() override {}
     void OnLevelCompletedFinished() override {}
+    void chargeFailureToken() override {}
 };
 
 void prepareLevel(const BubbleShot& shot) {
