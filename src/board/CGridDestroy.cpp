@@ -4,6 +4,7 @@
 
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
+#include "board/LevelScore.h"
 #include "platform/Log.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
@@ -24,7 +25,7 @@ int CGrid::DestroyCell(CCCell cell) {
     if (data.destroyed) {
         return 0;
     }
-    GameData.levelScore += kPointsHit;
+    LevelScore::addPoints(GameData.levelScore, kPointsHit);
     if (data.frozen) {
         data.frozen = false;
         ++GameData.levelCollected[kFrozenGoal];

@@ -4,6 +4,7 @@
 
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
+#include "board/LevelScore.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
 
@@ -97,18 +98,18 @@ bool CGrid::_specialSwap() {
     const int typeB = cellToType(b);
     const int typeE = cellToType(e);
     if (typeB == 4 && typeE == 4) {
-        GameData.levelScore += kPointsSuperSuper;
+        LevelScore::addPoints(GameData.levelScore, kPointsSuperSuper);
         handleSuperCombination('-', 4);
     } else if (typeB == 3 && typeE == 3) {
-        GameData.levelScore += kPointsZapZap;
+        LevelScore::addPoints(GameData.levelScore, kPointsZapZap);
         _hitCross(e, 1);
     } else if (typeB == 2 && typeE == 2) {
-        GameData.levelScore += kPointsBombBomb;
+        LevelScore::addPoints(GameData.levelScore, kPointsBombBomb);
         for (const CCCell& offset : kBombBombSquare) {
             OnDestroyCell({e.x + offset.x, e.y + offset.y});
         }
     } else if ((typeB == 3 && typeE == 2) || (typeB == 2 && typeE == 3)) {
-        GameData.levelScore += kPointsZapBomb;
+        LevelScore::addPoints(GameData.levelScore, kPointsZapBomb);
         _hitCross(e, 2);
     } else if (typeB == 4 || typeE == 4) {
         const CCCell super = typeB == 4 ? b : e;
@@ -225,7 +226,7 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
     if (rightFound && !testOnly) {
         const int kind = kindOf(rightAgain);
         if (kind == 2) {
-            GameData.levelScore += kPointsBomb;
+            LevelScore::addPoints(GameData.levelScore, kPointsBomb);
             _playSound("Audio/potion_bomb_power_up.wav");
         }
         _handleRun(kind, anchor, rightAgain, 1, 0);
@@ -235,7 +236,7 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
         if (!testOnly) {
             const int kind = kindOf(upAgain);
             if (kind == 2) {
-                GameData.levelScore += kPointsBomb;
+                LevelScore::addPoints(GameData.levelScore, kPointsBomb);
                 _playSound("Audio/potion_bomb_power_up.wav");
             }
             _handleRun(kind, anchor, upAgain, 0, 1);
@@ -258,7 +259,7 @@ bool CGrid::checkForTLCombination(CCCell anchor, CCCell c1, CCCell c2, CCCell c3
     }
     if (!testOnly) {
         handleCombination(3, anchor, c1, c2, c3, c4);
-        GameData.levelScore += kPointsZap;
+        LevelScore::addPoints(GameData.levelScore, kPointsZap);
         _playSound("Audio/potion_zap_power_up.wav");
     }
     return true;
@@ -324,7 +325,7 @@ void CGrid::_makeKeeper(CCCell keeper, int type) {
     }
     if (type == 4) {
         data.code = '!';
-        GameData.levelScore += kPointsSuper;
+        LevelScore::addPoints(GameData.levelScore, kPointsSuper);
         _playSound("Audio/potion_super.wav");
     }
 }

@@ -129,7 +129,7 @@ TEST_F(LevelResolverTest, ASuperSwappedWithABombSetsOffItsColourAfterTheFirstWav
 }
 
 TEST_F(LevelResolverTest, ALevelIsLostWhenTheMovesRunOut) {
-    startLevel(replaced(fixture("fixed.xml"), R"(<red count="3"/>)", R"(<red count="300"/>)"));
+    startLevel(replaced(fixture("fixed.xml"), R"(<red count="3"/>)", R"(<red count="200"/>)"));
     for (int move = 0; move < 3 && resolver.result() == LevelResolver::Result::Playing; ++move) {
         const auto [a, b] = firstLineMakingSwap();
         ASSERT_TRUE(resolver.playSwap(a, b));
@@ -166,7 +166,7 @@ TEST_F(LevelResolverTest, ABoardThatCannotBeShuffledLosesTheLevel) {
 }
 
 TEST_F(LevelResolverTest, ATimedLevelRunsOutOfTimeMoveByMove) {
-    startLevel(replaced(fixture("timed.xml"), R"(<super count="1"/>)", R"(<red count="500"/>)"));
+    startLevel(replaced(fixture("timed.xml"), R"(<super count="1"/>)", R"(<red count="200"/>)"));
     resolver.setSecondsPerMove(20);
     ASSERT_EQ(GameData.secondsLeft, 60);
     for (int expected : {40, 20}) {
