@@ -9,8 +9,11 @@
 
 namespace {
 
-/// Far more steps than any real cascade takes; past it the board is given up as unsettled.
-constexpr int kMaxStepsPerMove = 100000;
+/// Past this many steps in one move the board is given up as unsettled. On the shipped levels the
+/// longest cascade the bots meet takes under 200 steps, on three colours some take 11,000; a board
+/// that never settles (colours so lopsided that refills keep making lines) is given up after
+/// some 20 to 60 ms of work.
+constexpr int kMaxStepsPerMove = 20000;
 
 }  // namespace
 
@@ -39,6 +42,7 @@ void LevelResolver::start() {
         }
     }
     result_ = Result::Playing;
+    gaveUpUnsettled_ = false;
     freshAttempt_ = true;
     movesMade_ = 0;
     // The potions have dropped in: the last landing starts the first check.
@@ -113,6 +117,7 @@ void LevelResolver::run(Step step) {
         if (steps == kMaxStepsPerMove) {
             Log::print("Board did not settle, level given up");
             result_ = Result::Lost;
+            gaveUpUnsettled_ = true;
             return;
         }
         switch (step) {

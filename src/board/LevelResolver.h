@@ -37,6 +37,8 @@ public:
     bool playSwap(CCCell a, CCCell b);
 
     Result result() const { return result_; }
+    /// The level was given up because a move's cascade never settled.
+    bool gaveUpUnsettled() const { return gaveUpUnsettled_; }
     int movesMade() const { return movesMade_; }
     /// The final score and stars as the result screen reckons them; 0 stars unless won.
     int finalScore() const;
@@ -77,5 +79,6 @@ private:
     int movesMade_ = 0;
     int secondsPerMove_ = 3;
     bool freshAttempt_ = true;
+    bool gaveUpUnsettled_ = false;
     bool stopAtSettledBoard_ = false;
 };

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "SettleRules.h"
 #include "TutorialRules.h"
 #include "board/LevelFileLimits.h"
 
@@ -73,6 +74,11 @@ public:
         }
         if (problems_.empty() && LevelRules::levelNumberOf(path_) == 1) {
             for (const std::string& line : TutorialRules::check(path_, text)) {
+                problem(line);
+            }
+        }
+        if (problems_.empty()) {
+            for (const std::string& line : SettleRules::check(path_, text)) {
                 problem(line);
             }
         }
