@@ -1,6 +1,7 @@
 #include "state/SQLiteDatabase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -133,7 +134,11 @@ std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& d
 }
 
 int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
-    return std::atoi(GetVar(name, string_format("%d", defaultValue)).c_str());
+    // Read as atoi reads, but a number too large for an int stops at the int's end instead of
+    // coming back as anything at all ("99999999999999999999" as -1).
+    const long long value =
+        std::strtoll(GetVar(name, string_format("%d", defaultValue)).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 float SQLiteDatabase::GetVarAsFloat(const std::string& name, float defaultValue) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 
 #include "DatabaseFixture.h"
@@ -69,6 +70,21 @@ TEST_P(OddTexts, ReadAsTheCLibraryReadsThem) {
     EXPECT_FLOAT_EQ(database.GetVarAsFloat("value", 99.0f), GetParam().asFloat);
     EXPECT_EQ(database.GetVarAsBool("value", true), GetParam().asBool);
     EXPECT_EQ(database.GetVarAsTime("value", 99), GetParam().asTime);
+}
+
+TEST_F(Database, AnIntTooLargeForAnIntStopsAtItsEnd) {
+    const struct {
+        const char* text;
+        int read;
+    } cases[] = {{"99999999999999999999", INT_MAX},
+                 {"-99999999999999999999", INT_MIN},
+                 {"2147483648", INT_MAX},
+                 {"-2147483648", INT_MIN},
+                 {"2147483647", INT_MAX}};
+    for (const auto& c : cases) {
+        database.SetVar("value", c.text);
+        EXPECT_EQ(database.GetVarAsInt("value", 7), c.read) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
