@@ -22,6 +22,10 @@ const char* const kDefaultServerUrl = "http://127.0.0.1:8080/";
 const char* const kDefaultRequestKey = "Vk7q2Lx9";
 const char* const kDefaultSocialPageUrl = "https://vialora.example.com/community";
 
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
 }  // namespace
 
 CGameData::CGameData() : database(std::make_unique<SQLiteDatabase>()) {
@@ -34,6 +38,11 @@ CGameData::~CGameData() = default;
 
 void CGameData::applySettings(const Settings& settings) {
     serverUrl = settings.get("server_url", kDefaultServerUrl);
+    if (!isWebAddress(serverUrl)) {
+        // The value is not logged: settings may hold secrets.
+        Log::print("Settings: server_url is not an http:// or https:// address; the default is kept");
+        serverUrl = kDefaultServerUrl;
+    }
     requestKey = settings.get("request_key", kDefaultRequestKey);
     socialPageUrl = settings.get("social_page_url", kDefaultSocialPageUrl);
 }
