@@ -27,7 +27,8 @@
 
 namespace {
 
-// Without a frame count or a script that quits, a headless run shows this much of the game.
+// Without a frame count or a script that quits, a headless run shows this much of the game
+// after its script's last command (or after the launch, without a script).
 constexpr int kDefaultHeadlessFrames = 300;
 
 std::string readWholeFile(const std::string& path) {
@@ -209,9 +210,9 @@ void DesktopHost::frame(float dt) {
     runDueScriptCommands();
     Director& director = Director::instance();
     if (!director.isAnimating()) {
-        if (target_->isWindow()) {
-            SDL_Delay(50);  // in the background: wait for the window to come back
-        }
+        // In the background the game is paused: wait rather than spin. A window waits for it to
+        // come back; a headless run lets the frame's time pass, as a paused device would.
+        SDL_Delay(target_->isWindow() ? 50 : static_cast<Uint32>(dt * 1000.0f));
         return;
     }
     director.mainLoop(dt);
@@ -283,6 +284,7 @@ void DesktopHost::runDueScriptCommands() {
     while (nextCommand_ < script_.commands.size() &&
            script_.commands[nextCommand_].time <= hostSeconds_ + 1e-9) {
         const ScriptCommand& command = script_.commands[nextCommand_++];
+        framesAtLastCommand_ = framesRun_;
         const Vec2 point{command.x, command.y};
         switch (command.kind) {
             case Kind::Tap:
@@ -364,5 +366,6 @@ bool DesktopHost::finished() const {
     if (options_.frames) {
         return framesRun_ >= *options_.frames;
     }
-    return options_.headless && options_.script.empty() && framesRun_ >= kDefaultHeadlessFrames;
+    const bool scriptDone = nextCommand_ == script_.commands.size();
+    return options_.headless && scriptDone && framesRun_ - framesAtLastCommand_ >= kDefaultHeadlessFrames;
 }

@@ -72,6 +72,7 @@ private:
     InputScript script_;
     size_t nextCommand_ = 0;
     int framesRun_ = 0;
+    int framesAtLastCommand_ = 0;
     double hostSeconds_ = 0.0;
     bool inBackground_ = false;
     bool quit_ = false;
