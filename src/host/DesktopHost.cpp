@@ -103,6 +103,9 @@ bool DesktopHost::setUp() {
     }
     activity_ = std::make_unique<DesktopHostActivity>(
         options_.dataDir.empty() ? DesktopHostActivity::defaultUserFilesDir() : options_.dataDir);
+    if (!holdDataFolder()) {
+        return false;
+    }
     Size screen = portraitScreenOf(options_.device);
     if (options_.device != HostOptions::Device::Window && !options_.windowSizeGiven) {
         options_.windowWidth = static_cast<int>(screen.width);
@@ -136,6 +139,25 @@ bool DesktopHost::setUp() {
     }
     installServices();
     return true;
+}
+
+bool DesktopHost::holdDataFolder() {
+    const std::string folder = activity_->getUserFilesDir();
+    if (dataFolderLock_.acquire(folder)) {
+        return true;
+    }
+    Log::print("Another copy of Vialora is using the data folder %s; this one stops", folder.c_str());
+    // A player who started the game twice sees why the second window never opens.
+    if (!options_.headless && options_.script.empty()) {
+        SdlDialogs dialogs(nullptr);
+        MessageBoxes::install(&dialogs);
+        MessageBox(
+            "Vialora is already running. Close the other copy first: two copies on one save would lose "
+            "each other's progress.",
+            "Vialora");
+        MessageBoxes::install(nullptr);
+    }
+    return false;
 }
 
 void DesktopHost::openTarget() {

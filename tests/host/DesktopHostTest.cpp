@@ -105,6 +105,22 @@ TEST_F(HeadlessHost, InTheBackgroundTheHostWaitsInsteadOfSpinning) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
 }
 
+TEST_F(HeadlessHost, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
+    LogCapture log;
+    HostOptions o = options();
+    o.frames = 2;
+    std::filesystem::create_directories(o.dataDir);
+    {
+        DataFolderLock firstCopy;
+        ASSERT_TRUE(firstCopy.acquire(o.dataDir + "/"));
+        EXPECT_NE(DesktopHost(o).run(), 0);
+        EXPECT_TRUE(log.contains("Another copy of Vialora is using the data folder " + o.dataDir +
+                                 "/; this one stops"));
+        EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/pellwick.db")) << "the save was never opened";
+    }
+    EXPECT_EQ(DesktopHost(o).run(), 0) << "free again once the first copy has gone";
+}
+
 TEST_F(HeadlessHost, AMalformedScriptStopsTheRunWithItsLine) {
     std::ofstream(dir.path() + "script.txt") << "0.1 rotate\n0.2 fly away\n";
     HostOptions o = options();
