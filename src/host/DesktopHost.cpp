@@ -55,6 +55,20 @@ DesktopHost::~DesktopHost() {
     Audio::install(nullptr);
     MessageBoxes::install(nullptr);
     OSHelper::setHost(nullptr);
+    shutDownSdl();
+}
+
+void DesktopHost::shutDownSdl() {
+    // Everything made with SDL goes before SDL itself, which then shuts down whole (its video
+    // driver and its message-bus connection too), so nothing of it is left at exit.
+    app_.reset();
+    dialogs_.reset();
+    audio_.reset();
+    fonts_.reset();
+    textures_.reset();
+    renderer_.reset();
+    target_.reset();
+    SDL_Quit();
 }
 
 int DesktopHost::run() {

@@ -57,6 +57,7 @@ private:
     void enterForeground();
     bool saveScreenshot(const std::string& file);
     bool finished() const;
+    void shutDownSdl();
 
     HostOptions options_;
     AppDelegate::SceneFactory firstScene_;
