@@ -3,11 +3,26 @@
 #include "app/GameView.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/dialogs/MessageBoxes.h"
 #include "online/EventSender.h"
 #include "online/FacebookHelper.h"
 #include "platform/AppiraterHelper.h"
 #include "platform/OSHelper.h"
 #include "state/CGameData.h"
+#include "state/StringFormat.h"
+
+namespace {
+
+// Said once, on the launch that found the damage: from then on the new save is sound.
+void tellOfADamagedSave() {
+    const std::string& keptAs = GameData.database->damagedSaveKeptAs();
+    if (!keptAs.empty()) {
+        MessageBox(string_format("Your saved progress could not be read. It was kept as %s.", keptAs.c_str()),
+                   "Vialora");
+    }
+}
+
+}  // namespace
 
 AppDelegate::AppDelegate(GameView& view, SceneFactory firstScene)
     : view_(view), firstScene_(std::move(firstScene)) {}
@@ -24,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const Size frame = view_.frameSize();
     director.setWinSize(frame);
     GameData.setDeviceSize(frame.width, frame.height);
+    tellOfADamagedSave();
     director.setContentScaleFactor(GameData.contentScaleFactor);
     startEventUpload();
 

@@ -5,6 +5,7 @@
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
 #include "board/GameVocabulary.h"
+#include "board/LevelScore.h"
 #include "platform/Log.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
@@ -23,7 +24,7 @@ int CGrid::DestroyCell(CCCell cell) {
     if (data.destroyed) {
         return 0;
     }
-    GameData.levelScore += kPointsHit;
+    LevelScore::addPoints(GameData.levelScore, kPointsHit);
     if (data.frozen) {
         data.frozen = false;
         ++GameData.levelCollected[GoalIndex::kFrozen];

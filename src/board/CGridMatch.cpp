@@ -5,6 +5,7 @@
 #include "board/CGrid.h"
 #include "board/CGridListener.h"
 #include "board/GameVocabulary.h"
+#include "board/LevelScore.h"
 #include "platform/RandomSource.h"
 #include "state/CGameData.h"
 
@@ -95,19 +96,19 @@ bool CGrid::_specialSwap() {
     const int typeB = cellToType(b);
     const int typeE = cellToType(e);
     if (typeB == PotionType::kSuper && typeE == PotionType::kSuper) {
-        GameData.levelScore += kPointsSuperSuper;
+        LevelScore::addPoints(GameData.levelScore, kPointsSuperSuper);
         handleSuperCombination('-', PotionType::kSuper);
     } else if (typeB == PotionType::kZap && typeE == PotionType::kZap) {
-        GameData.levelScore += kPointsZapZap;
+        LevelScore::addPoints(GameData.levelScore, kPointsZapZap);
         _hitCross(e, 1);
     } else if (typeB == PotionType::kBomb && typeE == PotionType::kBomb) {
-        GameData.levelScore += kPointsBombBomb;
+        LevelScore::addPoints(GameData.levelScore, kPointsBombBomb);
         for (const CCCell& offset : kBombBombSquare) {
             OnDestroyCell({e.x + offset.x, e.y + offset.y});
         }
     } else if ((typeB == PotionType::kZap && typeE == PotionType::kBomb) ||
                (typeB == PotionType::kBomb && typeE == PotionType::kZap)) {
-        GameData.levelScore += kPointsZapBomb;
+        LevelScore::addPoints(GameData.levelScore, kPointsZapBomb);
         _hitCross(e, 2);
     } else if (typeB == PotionType::kSuper || typeE == PotionType::kSuper) {
         const CCCell super = typeB == PotionType::kSuper ? b : e;
@@ -226,7 +227,7 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
     if (rightFound && !testOnly) {
         const int kind = kindOf(rightAgain);
         if (kind == PotionType::kBomb) {
-            GameData.levelScore += kPointsBomb;
+            LevelScore::addPoints(GameData.levelScore, kPointsBomb);
             _playSound("Audio/potion_bomb_power_up.wav");
         }
         _handleRun(kind, anchor, rightAgain, 1, 0);
@@ -236,7 +237,7 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
         if (!testOnly) {
             const int kind = kindOf(upAgain);
             if (kind == PotionType::kBomb) {
-                GameData.levelScore += kPointsBomb;
+                LevelScore::addPoints(GameData.levelScore, kPointsBomb);
                 _playSound("Audio/potion_bomb_power_up.wav");
             }
             _handleRun(kind, anchor, upAgain, 0, 1);
@@ -259,7 +260,7 @@ bool CGrid::checkForTLCombination(CCCell anchor, CCCell c1, CCCell c2, CCCell c3
     }
     if (!testOnly) {
         handleCombination(3, anchor, c1, c2, c3, c4);
-        GameData.levelScore += kPointsZap;
+        LevelScore::addPoints(GameData.levelScore, kPointsZap);
         _playSound("Audio/potion_zap_power_up.wav");
     }
     return true;
@@ -325,7 +326,7 @@ void CGrid::_makeKeeper(CCCell keeper, int type) {
     }
     if (type == PotionType::kSuper) {
         data.code = CellCode::kSuper;
-        GameData.levelScore += kPointsSuper;
+        LevelScore::addPoints(GameData.levelScore, kPointsSuper);
         _playSound("Audio/potion_super.wav");
     }
 }

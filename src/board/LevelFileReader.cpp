@@ -9,10 +9,13 @@
 #include <sstream>
 
 #include "board/CGrid.h"
+#include "board/LevelFileLimits.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
 
 namespace {
+
+using namespace LevelFileLimits;
 
 constexpr int kPoisonGoal = 0;
 constexpr int kFrozenGoal = 7;
@@ -35,6 +38,17 @@ public:
         const auto value = parseNumber(text);
         if (!value) {
             complain(std::string("attribute \"") + name + "\" is not a number: \"" + text + "\", skipped");
+        }
+        return value;
+    }
+
+    /// A number that must lie from low to high; logs and answers nothing otherwise.
+    std::optional<int> count(const char* name, int low, int high) const {
+        const auto value = number(name);
+        if (value && (*value < low || *value > high)) {
+            complain(std::string(name) + " " + std::to_string(*value) + " is outside " + std::to_string(low) +
+                     "-" + std::to_string(high) + ", skipped");
+            return std::nullopt;
         }
         return value;
     }
@@ -110,7 +124,7 @@ private:
         } else {
             reader.complain("missing attribute \"colors\", default colours kept");
         }
-        if (const auto score = reader.number("score")) {
+        if (const auto score = reader.count("score", 0, kMaxScore)) {
             GameData.targetScore = *score;
             Log::print("level high score: %d", *score);
         }
@@ -124,9 +138,9 @@ private:
         if (name == "r") {
             readRow(element, reader);
         } else if (name == "moves") {
-            setIfRead(reader.number("count"), GameData.movesLeft);
+            setIfRead(reader.count("count", 1, kMaxMoves), GameData.movesLeft);
         } else if (name == "time") {
-            if (const auto seconds = reader.number("seconds")) {
+            if (const auto seconds = reader.count("seconds", 1, kMaxSeconds)) {
                 GameData.secondsLeft = *seconds;
                 GameData.timeLimit = *seconds;
             }
@@ -137,7 +151,7 @@ private:
                 grid_.cellSetType(*cell, name == "bomb" ? 2 : 3);
             }
         } else if (name == "empty") {
-            if (const auto percent = reader.number("probability")) {
+            if (const auto percent = reader.count("probability", 0, kMaxEmptyProbability)) {
                 grid_.setEmptyProbability(*percent);
             }
         } else if (name == "frozen") {
@@ -153,7 +167,7 @@ private:
                 grid_.cellSetRadioactive(*cell);
             }
         } else if (name == "poison") {
-            if (const auto count = reader.number("count")) {
+            if (const auto count = reader.count("count", 0, kMaxPoisonGoal)) {
                 GameData.levelGoals[kPoisonGoal] = *count;
                 goalKinds_ += *count != 0 ? 1 : 0;
             }
@@ -185,7 +199,7 @@ private:
 
     void readSuper(const tinyxml2::XMLElement& element, const ElementReader& reader) {
         if (element.Attribute("count") != nullptr) {
-            if (const auto count = reader.number("count")) {
+            if (const auto count = reader.count("count", 0, kMaxSuperGoal)) {
                 GameData.levelGoals[kSuperGoal] = *count;
                 ++goalKinds_;
             }
@@ -196,13 +210,9 @@ private:
 
     void readBlocked(const ElementReader& reader) {
         const auto cell = reader.cell();
-        const auto level = reader.number("level");
-        if (!cell || !level) {
-            return;
-        }
         // A blocker of no hits could never be cleared, and a goal would wait for it forever.
-        if (*level < 1) {
-            reader.complain("level " + std::to_string(*level) + " is below 1, skipped");
+        const auto level = reader.count("level", 1, kMaxBlockerLevel);
+        if (!cell || !level) {
             return;
         }
         grid_.cellSetBlocked(*cell, *level);
@@ -214,7 +224,7 @@ private:
         static const char* const kColorNames[] = {"red", "yellow", "blue", "green", "orange", "violet"};
         for (int i = 0; i < 6; ++i) {
             if (name == kColorNames[i]) {
-                if (const auto count = reader.number("count")) {
+                if (const auto count = reader.count("count", 0, kMaxColourGoal)) {
                     GameData.levelGoals[i + 1] = *count;
                     ++goalKinds_;
                 }

@@ -10,8 +10,11 @@
 
 namespace {
 
-/// Far more steps than any real cascade takes; past it the board is given up as unsettled.
-constexpr int kMaxStepsPerMove = 100000;
+/// Past this many waits in one move the board is given up as unsettled. On the shipped levels the
+/// longest cascade the bots meet takes under 200 steps, on three colours some take 11,000; a board
+/// that never settles (colours so lopsided that refills keep making lines) is given up after
+/// some 20 to 60 ms of work.
+constexpr int kMaxStepsPerMove = 20000;
 
 }  // namespace
 
@@ -38,6 +41,7 @@ void LevelResolver::start() {
         }
     }
     result_ = Result::Playing;
+    gaveUpUnsettled_ = false;
     movesMade_ = 0;
     sequencer_.setFreshAttempt(true);
     // The potions have dropped in: the last landing starts the first check.
@@ -129,6 +133,7 @@ void LevelResolver::follow(MoveSequencer::Next next) {
     }
     Log::print("Board did not settle, level given up");
     result_ = Result::Lost;
+    gaveUpUnsettled_ = true;
 }
 
 int LevelResolver::finalScore() const {

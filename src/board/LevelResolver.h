@@ -36,6 +36,10 @@ public:
     bool playSwap(CCCell a, CCCell b);
 
     Result result() const { return result_; }
+    /// The level was given up because a move's cascade never settled.
+    bool gaveUpUnsettled() const { return gaveUpUnsettled_; }
+    /// The sequencer the resolver drives (the board's listener).
+    MoveSequencer& sequencer() { return sequencer_; }
     int movesMade() const { return movesMade_; }
     /// The final score and stars as the result screen reckons them; 0 stars unless won.
     int finalScore() const;
@@ -53,4 +57,5 @@ private:
     Result result_ = Result::Playing;
     int movesMade_ = 0;
     int secondsPerMove_ = 3;
+    bool gaveUpUnsettled_ = false;
 };

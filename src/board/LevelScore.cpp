@@ -5,6 +5,12 @@
 
 namespace LevelScore {
 
+void addPoints(int& levelScore, int points) {
+    const long long total = static_cast<long long>(levelScore) + points;
+    levelScore = static_cast<int>(
+        std::clamp<long long>(total, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int finalScore(int levelScore, int movesLeft, int secondsLeft) {
     const int left = movesLeft != -1 ? movesLeft : secondsLeft;
     // A level with neither limit has nothing left to reward (and must not lose 1000 points).

@@ -9,9 +9,9 @@
 
 namespace {
 
-/// Far more board steps than any real cascade takes within one call; past it the board is
+/// Far more board steps without a pop or fall than any real cascade takes; past it the board is
 /// given up as one that never settles.
-constexpr int kMaxSteps = 100000;
+constexpr int kMaxSteps = 20000;
 
 }  // namespace
 

@@ -32,7 +32,8 @@
 
 namespace {
 
-// Without a frame count or a script that quits, a headless run shows this much of the game.
+// Without a frame count or a script that quits, a headless run shows this much of the game
+// after its script's last command (or after the launch, without a script).
 constexpr int kDefaultHeadlessFrames = 300;
 
 std::string readWholeFile(const std::string& path) {
@@ -59,6 +60,20 @@ DesktopHost::~DesktopHost() {
     Audio::install(nullptr);
     MessageBoxes::install(nullptr);
     OSHelper::setHost(nullptr);
+    shutDownSdl();
+}
+
+void DesktopHost::shutDownSdl() {
+    // Everything made with SDL goes before SDL itself, which then shuts down whole (its video
+    // driver and its message-bus connection too), so nothing of it is left at exit.
+    app_.reset();
+    dialogs_.reset();
+    audio_.reset();
+    fonts_.reset();
+    textures_.reset();
+    renderer_.reset();
+    target_.reset();
+    SDL_Quit();
 }
 
 int DesktopHost::run() {
@@ -112,6 +127,9 @@ bool DesktopHost::setUp() {
     }
     activity_ = std::make_unique<DesktopHostActivity>(
         options_.dataDir.empty() ? DesktopHostActivity::defaultUserFilesDir() : options_.dataDir);
+    if (!holdDataFolder()) {
+        return false;
+    }
     Size screen = portraitScreenOf(options_.device);
     if (options_.device != HostOptions::Device::Window && !options_.windowSizeGiven) {
         options_.windowWidth = static_cast<int>(screen.width);
@@ -147,6 +165,25 @@ bool DesktopHost::setUp() {
     registerGameScenes();
     LevelScene::setMovesLogFile(options_.movesLog);
     return true;
+}
+
+bool DesktopHost::holdDataFolder() {
+    const std::string folder = activity_->getUserFilesDir();
+    if (dataFolderLock_.acquire(folder)) {
+        return true;
+    }
+    Log::print("Another copy of Vialora is using the data folder %s; this one stops", folder.c_str());
+    // A player who started the game twice sees why the second window never opens.
+    if (!options_.headless && options_.script.empty()) {
+        SdlDialogs dialogs(nullptr);
+        MessageBoxes::install(&dialogs);
+        MessageBox(
+            "Vialora is already running. Close the other copy first: two copies on one save would lose "
+            "each other's progress.",
+            "Vialora");
+        MessageBoxes::install(nullptr);
+    }
+    return false;
 }
 
 void DesktopHost::openTarget() {
@@ -221,9 +258,9 @@ void DesktopHost::frame(float dt) {
     runDueScriptCommands();
     Director& director = Director::instance();
     if (!director.isAnimating()) {
-        if (target_->isWindow()) {
-            SDL_Delay(50);  // in the background: wait for the window to come back
-        }
+        // In the background the game is paused: wait rather than spin. A window waits for it to
+        // come back; a headless run lets the frame's time pass, as a paused device would.
+        SDL_Delay(target_->isWindow() ? 50 : static_cast<Uint32>(dt * 1000.0f));
         return;
     }
     director.mainLoop(dt);
@@ -299,6 +336,7 @@ void DesktopHost::runDueScriptCommands() {
     while (nextCommand_ < script_.commands.size() &&
            script_.commands[nextCommand_].time <= hostSeconds_ + 1e-9) {
         const ScriptCommand& command = script_.commands[nextCommand_++];
+        framesAtLastCommand_ = framesRun_;
         const Vec2 point{command.x, command.y};
         switch (command.kind) {
             case Kind::Tap:
@@ -401,5 +439,6 @@ bool DesktopHost::finished() const {
     if (options_.frames) {
         return framesRun_ >= *options_.frames;
     }
-    return options_.headless && options_.script.empty() && framesRun_ >= kDefaultHeadlessFrames;
+    const bool scriptDone = nextCommand_ == script_.commands.size();
+    return options_.headless && scriptDone && framesRun_ - framesAtLastCommand_ >= kDefaultHeadlessFrames;
 }

@@ -7,6 +7,7 @@
 #include "app/GameView.h"
 #include "engine/files/FileUtils.h"
 #include "host/CommandLine.h"
+#include "host/DataFolderLock.h"
 #include "host/HostInput.h"
 #include "host/InputScript.h"
 #include "platform/Settings.h"
@@ -43,6 +44,8 @@ public:
 
 private:
     bool setUp();
+    /// Holds the data folder; false, after telling the player, when another copy of the game has it.
+    bool holdDataFolder();
     void openTarget();
     void installServices();
     void frame(float dt);
@@ -55,10 +58,12 @@ private:
     bool saveScreenshot(const std::string& file);
     bool dumpTree(const std::string& file) const;
     bool finished() const;
+    void shutDownSdl();
 
     HostOptions options_;
     AppDelegate::SceneFactory firstScene_;
     std::unique_ptr<DesktopHostActivity> activity_;
+    DataFolderLock dataFolderLock_;
     Settings settings_;
     FileUtils files_;
     std::unique_ptr<SdlRenderTarget> target_;
@@ -73,6 +78,7 @@ private:
     InputScript script_;
     size_t nextCommand_ = 0;
     int framesRun_ = 0;
+    int framesAtLastCommand_ = 0;
     double hostSeconds_ = 0.0;
     bool inBackground_ = false;
     bool quit_ = false;

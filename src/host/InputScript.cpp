@@ -24,6 +24,13 @@ const std::map<std::string, Kind>& commandNames() {
     return names;
 }
 
+// What a message echoes of the script stays readable: a word of a megabyte is cut short.
+constexpr size_t kMaxEchoed = 40;
+
+std::string quoted(const std::string& word) {
+    return "'" + (word.size() > kMaxEchoed ? word.substr(0, kMaxEchoed) + "..." : word) + "'";
+}
+
 bool isTouch(Kind kind) {
     return kind == Kind::Tap || kind == Kind::Down || kind == Kind::Move || kind == Kind::Up;
 }
@@ -51,7 +58,7 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
         }
     }
     std::string extra;
-    return words >> extra ? "unexpected '" + extra + "'" : "";
+    return words >> extra ? "unexpected " + quoted(extra) : "";
 }
 
 }  // namespace
@@ -76,11 +83,11 @@ InputScript parseInputScript(const std::string& text) {
         std::string problem;
         if (!(timeText >> command.time) || !timeText.eof() || !std::isfinite(command.time) ||
             command.time < 0) {
-            problem = "'" + first + "' is not a time in seconds";
+            problem = quoted(first) + " is not a time in seconds";
         } else if (command.time < lastTime) {
             problem = "time goes back";
         } else if (!(words >> name) || !commandNames().count(name)) {
-            problem = "unknown command '" + name + "'";
+            problem = "unknown command " + quoted(name);
         } else {
             command.kind = commandNames().at(name);
             problem = readArguments(words, command);

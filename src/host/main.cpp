@@ -7,6 +7,13 @@
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
 
+// Read by LeakSanitizer in sanitizer builds, ignored otherwise. The system's message-bus library,
+// which SDL's window driver uses, keeps a few global buffers until the process ends and offers
+// no call that frees them.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 int main(int argc, char** argv) {
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {

@@ -17,6 +17,17 @@ std::string trim(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// A '#' starts a comment at the start of a line or after a blank, so a value such as a key
+// "abc#def" keeps its '#'.
+std::string withoutComment(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1])))) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
 std::string environmentName(const std::string& key) {
     std::string name = "VIALORA_";
     for (char c : key) {
@@ -36,7 +47,7 @@ void Settings::loadFile(const std::string& path) {
     int number = 0;
     while (std::getline(file, line)) {
         ++number;
-        const std::string content = trim(line.substr(0, line.find('#')));
+        const std::string content = trim(withoutComment(line));
         if (content.empty()) {
             continue;
         }

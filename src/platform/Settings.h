@@ -10,8 +10,9 @@
 /// Values may be secrets: nothing here ever logs a value, only keys.
 class Settings {
 public:
-    /// Reads the file if it exists ('#' starts a comment; blank lines are skipped). A malformed
-    /// line is logged with its line number and skipped.
+    /// Reads the file if it exists ('#' at the start of a line or after a blank starts a
+    /// comment; blank lines are skipped). A malformed line is logged with its line number and
+    /// skipped.
     void loadFile(const std::string& path);
 
     /// Applies the VIALORA_<KEY> variables for the keys given.

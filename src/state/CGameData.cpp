@@ -3,6 +3,7 @@
 #include <json/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "platform/Log.h"
@@ -15,11 +16,17 @@ CGameData GameData;
 namespace {
 
 constexpr int kMaxRegeneratedTokens = 5;
+// More than gifts and rewards could ever add up to; a stored count outside 0 to this is damage.
+constexpr int kMaxHeldTokens = 999;
 
 // Deployment defaults; a settings file or the environment overrides them (see applySettings).
 const char* const kDefaultServerUrl = "http://127.0.0.1:8080/";
 const char* const kDefaultRequestKey = "Vk7q2Lx9";
 const char* const kDefaultSocialPageUrl = "https://vialora.example.com/community";
+
+bool isWebAddress(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
 
 }  // namespace
 
@@ -33,6 +40,11 @@ CGameData::~CGameData() = default;
 
 void CGameData::applySettings(const Settings& settings) {
     serverUrl = settings.get("server_url", kDefaultServerUrl);
+    if (!isWebAddress(serverUrl)) {
+        // The value is not logged: settings may hold secrets.
+        Log::print("Settings: server_url is not an http:// or https:// address; the default is kept");
+        serverUrl = kDefaultServerUrl;
+    }
     requestKey = settings.get("request_key", kDefaultRequestKey);
     socialPageUrl = settings.get("social_page_url", kDefaultSocialPageUrl);
 }
@@ -75,7 +87,7 @@ void CGameData::setDeviceSize(float windowWidth, float windowHeight) {
 void CGameData::initGameData() {
     soundOn = database->GetVarAsBool("sound_on", true);
     musicOn = database->GetVarAsBool("music_on", true);
-    tokens = database->GetVarAsInt("tokens", 5);
+    tokens = readTokens();
     musicVolume = database->GetVarAsFloat("music_volume", 1.0f);
     soundFxVolume = database->GetVarAsFloat("soundfx_volume", 1.0f);
     mapScrollY = database->GetVarAsInt("map_scroll_y", 0);
@@ -166,18 +178,33 @@ void CGameData::UpdateTokens() {
         return;
     }
     keepTokenTimerStartInThePast();
-    double elapsed = static_cast<double>(now() - tokenTimerStart);
-    while (elapsed > tokenInterval && tokens < kMaxRegeneratedTokens) {
-        AddToken();
-        tokenTimerStart = static_cast<long>(static_cast<double>(tokenTimerStart) + tokenInterval);
+    // One token for every whole interval strictly past the start, credited in one step however
+    // long the game was closed.
+    const double elapsed = static_cast<double>(now() - tokenTimerStart);
+    const double intervalsPast = std::ceil(elapsed / tokenInterval) - 1.0;
+    const int regained =
+        static_cast<int>(std::clamp(intervalsPast, 0.0, static_cast<double>(kMaxRegeneratedTokens - tokens)));
+    if (regained > 0) {
+        tokens += regained;
+        database->SetVarAsInt("tokens", tokens);
+        tokenTimerStart = static_cast<long>(static_cast<double>(tokenTimerStart) + regained * tokenInterval);
         // Stored at once, so a restart carries on from this token rather than the first lost one.
         database->SetVarAsTime("lost_token_time", tokenTimerStart);
-        elapsed = static_cast<double>(now() - tokenTimerStart);
     }
     if (tokens == kMaxRegeneratedTokens) {
         database->VarDelete("lost_token_time");
         tokenTimerRunning = false;
     }
+}
+
+int CGameData::readTokens() {
+    const int stored = database->GetVarAsInt("tokens", 5);
+    const int held = std::clamp(stored, 0, kMaxHeldTokens);
+    if (held != stored) {
+        Log::print("Stored tokens %d are outside 0-%d, read as %d", stored, kMaxHeldTokens, held);
+        database->SetVarAsInt("tokens", held);
+    }
+    return held;
 }
 
 // A start later than now (the device clock was set back, or the stored time is garbage) would

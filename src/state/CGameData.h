@@ -165,6 +165,8 @@ public:
 private:
     long now() const { return static_cast<long>(clock_->unixSeconds()); }
     void keepTokenTimerStartInThePast();
+    /// The stored token count, kept to what the game can hold.
+    int readTokens();
 
     mutable std::mutex levelsMutex_;
     std::map<int, CLevelData> levels_;

@@ -1,7 +1,9 @@
 #include "state/SQLiteDatabase.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 
@@ -36,18 +38,84 @@ SQLiteDatabase::~SQLiteDatabase() {
 }
 
 void SQLiteDatabase::Init() {
-    sqlite3_close(db_);  // opening again (a test's second launch) replaces the old connection
-    db_ = nullptr;
+    damagedSaveKeptAs_.clear();
     const std::string path = OSHelper::getDatabasePath() + "pellwick.db";
     Log::print("%s", path.c_str());
+    if (!_Open(path)) {
+        return;
+    }
+    if (const auto damage = _Damage()) {
+        // Playing on would log every read and drop every write; the player starts afresh, and the
+        // old file stays for whoever can mend it.
+        const std::string keptAs = _KeepAside(path);
+        if (!keptAs.empty() && _Open(path)) {
+            Log::print("Saved progress could not be read (%s); kept as %s, a new save started",
+                       damage->c_str(), keptAs.c_str());
+            damagedSaveKeptAs_ = keptAs;
+        }
+        if (!db_) {
+            return;
+        }
+    }
+    _CheckTables();
+}
+
+void SQLiteDatabase::setBusyTimeout(int milliseconds) {
+    busyTimeoutMs_ = milliseconds;
+    std::lock_guard<std::mutex> lock(databaseLock());
+    if (db_) {
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    }
+}
+
+bool SQLiteDatabase::_Open(const std::string& path) {
+    sqlite3_close(db_);  // opening again (a test's second launch) replaces the old connection
+    db_ = nullptr;
     if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) {
         Log::print("Unable to open database!");
         Log::print("%s", db_ ? sqlite3_errmsg(db_) : "out of memory");
         sqlite3_close(db_);
         db_ = nullptr;
-        return;
+        return false;
     }
-    _CheckTables();
+    // Another process (a second copy of the game, a backup tool) may hold the file for a moment:
+    // wait for it rather than fail.
+    sqlite3_busy_timeout(db_, busyTimeoutMs_);
+    return true;
+}
+
+std::optional<std::string> SQLiteDatabase::_Damage() {
+    std::lock_guard<std::mutex> lock(databaseLock());
+    SQLiteStatement check(db_, "PRAGMA quick_check");
+    const int result = check.prepared() ? check.step() : check.errorCode();
+    if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) {
+        return check.error();
+    }
+    if (result == SQLITE_ROW && check.text(0) != "ok") {
+        return check.text(0);
+    }
+    return std::nullopt;
+}
+
+std::string SQLiteDatabase::_KeepAside(const std::string& path) {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    const std::string stem = path.substr(0, path.size() - std::string(".db").size());
+    const std::string stamp = string_format("%lu", static_cast<unsigned long>(clock_->unixSeconds()));
+    std::string keptAs = stem + "-damaged-" + stamp + ".db";
+    for (int n = 2; std::filesystem::exists(keptAs); ++n) {
+        keptAs = stem + "-damaged-" + stamp + "-" + std::to_string(n) + ".db";
+    }
+    std::error_code error;
+    std::filesystem::rename(path, keptAs, error);
+    if (error) {
+        Log::print("Saved progress could not be read and not be kept aside (%s); nothing is saved",
+                   error.message().c_str());
+        return "";
+    }
+    // A journal left beside the file belongs to it: the new save must not take it for its own.
+    std::filesystem::rename(path + "-journal", keptAs + "-journal", error);
+    return keptAs;
 }
 
 void SQLiteDatabase::_CheckTables() {
@@ -133,7 +201,11 @@ std::string SQLiteDatabase::GetVar(const std::string& name, const std::string& d
 }
 
 int SQLiteDatabase::GetVarAsInt(const std::string& name, int defaultValue) {
-    return std::atoi(GetVar(name, string_format("%d", defaultValue)).c_str());
+    // Read as atoi reads, but a number too large for an int stops at the int's end instead of
+    // coming back as anything at all ("99999999999999999999" as -1).
+    const long long value =
+        std::strtoll(GetVar(name, string_format("%d", defaultValue)).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 float SQLiteDatabase::GetVarAsFloat(const std::string& name, float defaultValue) {

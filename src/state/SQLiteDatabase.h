@@ -27,9 +27,17 @@ public:
     /// The clock that stamps queued events (the system clock unless replaced; not owned).
     void setClock(const Clock* clock) { clock_ = clock; }
 
-    /// Opens (creates) the file and creates missing tables. Logs "Unable to open database!" on failure.
+    /// Opens (creates) the file and creates missing tables. Logs "Unable to open database!" on
+    /// failure. A file that is damaged (not a database, or failing SQLite's quick check) is
+    /// renamed aside, never overwritten, and a new save is started in its place.
     void Init();
     bool IsOpen() const { return db_ != nullptr; }
+    /// Where the last Init kept a damaged save aside; empty when the save was sound.
+    const std::string& damagedSaveKeptAs() const { return damagedSaveKeptAs_; }
+
+    /// How long a statement waits for a lock another process holds on the file before it fails
+    /// (5 s unless changed).
+    void setBusyTimeout(int milliseconds);
 
     // Name/value table.
     void SetVar(const std::string& name, const std::string& value);
@@ -65,10 +73,17 @@ private:
     /// Reads one row of the name/value table; a statement that cannot be prepared is logged
     /// as "Error in <caller>: '...'".
     VarRow _SelectVar(const std::string& name, const char* caller);
+    bool _Open(const std::string& path);
+    /// SQLite's complaint when the open file is damaged; nothing when it is sound or only busy.
+    std::optional<std::string> _Damage();
+    /// Renames the damaged file (and its journal) aside; the new name, or empty when it failed.
+    std::string _KeepAside(const std::string& path);
     void _CheckTables();
     bool _TableIsMissing(const std::string& name);
     bool _CreateTable(const char* name, const char* statement);
 
     sqlite3* db_ = nullptr;
     const Clock* clock_ = &Clock::system();
+    int busyTimeoutMs_ = 5000;
+    std::string damagedSaveKeptAs_;
 };

@@ -60,6 +60,9 @@ public:
     int64_t integer64(int column) const { return sqlite3_column_int64(statement_, column); }
     double real(int column) const { return sqlite3_column_double(statement_, column); }
 
+    /// SQLite's code for the last failure on this connection.
+    int errorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE; }
+
     /// SQLite's message for the last failure on this connection.
     std::string error() const { return db_ ? sqlite3_errmsg(db_) : "database is not open"; }
 

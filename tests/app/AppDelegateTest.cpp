@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <fstream>
 
 #include "FakeHostActivity.h"
 #include "LocalHttpServer.h"
@@ -14,6 +15,8 @@
 #include "app/GameView.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
+#include "engine/dialogs/MessageBoxes.h"
+#include "platform/ScriptedDialogs.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -80,6 +83,32 @@ INSTANTIATE_TEST_SUITE_P(Devices, Launch,
                          ::testing::Values(DeviceCase{360, 640, "IPhone/", 320.0f / 360.0f},
                                            DeviceCase{768, 1024, "IPad/", 1.0f},
                                            DeviceCase{1536, 2048, "IPadHD/", 1.0f}));
+
+TEST(DamagedSave, ThePlayerIsToldOnceWhereItWasKept) {
+    TempDir dir;
+    std::ofstream(dir.path() + "pellwick.db") << std::string(4096, 'g');
+    FakeHostActivity host(dir.path());
+    LogCapture log;
+    ScriptedDialogs dialogs;
+    MessageBoxes::install(&dialogs);
+    FakeView view({540, 960});
+    AppDelegate app(view, [] { return Scene::create(); });
+    app.applicationDidFinishLaunching();
+    const std::string keptAs = GameData.database->damagedSaveKeptAs();
+    EXPECT_EQ(keptAs.rfind(dir.path() + "pellwick-damaged-", 0), 0u) << keptAs;
+    EXPECT_EQ(dialogs.shown(),
+              (std::vector<std::string>{"Vialora: Your saved progress could not be read. It was "
+                                        "kept as " +
+                                        keptAs + "."}));
+    EXPECT_EQ(GameData.tokens, 5) << "a new save";
+
+    Director::instance().reset();
+    AppDelegate again(view, [] { return Scene::create(); });
+    again.applicationDidFinishLaunching();
+    EXPECT_EQ(dialogs.shown().size(), 1u) << "the new save is sound";
+    MessageBoxes::install(nullptr);
+    Director::instance().reset();
+}
 
 TEST(BackgroundAndForeground, StopAndRestartTheFrameLoop) {
     TempDir dir;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "BoardTestSupport.h"
 #include "LogCapture.h"
 
@@ -44,6 +46,13 @@ TEST_F(CGridDestroyTest, EachHitTakesOneLayer) {
     EXPECT_EQ(GameData.levelCollected[7], 1);
     EXPECT_EQ(GameData.levelCollected[8], 1);
     EXPECT_EQ(GameData.levelCollected[CGrid::colorToIndex(grid.cellToCode(cell))], 1);
+}
+
+TEST_F(CGridDestroyTest, AScoreAtTheTopStaysThereInsteadOfWrapping) {
+    setRows({"RRR......"});
+    GameData.levelScore = std::numeric_limits<int>::max() - 30;
+    ASSERT_TRUE(grid.checkForCombinations(false));
+    EXPECT_EQ(GameData.levelScore, std::numeric_limits<int>::max());
 }
 
 TEST_F(CGridDestroyTest, ABlockerLosesOneLevelPerWave) {

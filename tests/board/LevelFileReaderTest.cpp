@@ -110,7 +110,9 @@ TEST_F(LevelFileReaderTest, MalformedElementsAreLoggedAndSkipped) {
          "Levels/7.xml: <moves> attribute \"count\" is not a number: \"many\", skipped"},
         {R"(<r n="12">RRRRRRRRR</r>)", "Levels/7.xml: <r> row 12 is outside 1-9, skipped"},
         {R"(<r>RRRRRRRRR</r>)", "Levels/7.xml: <r> missing attribute \"n\", skipped"},
-        {R"(<blocked x="1" y="1" level="0"/>)", "Levels/7.xml: <blocked> level 0 is below 1, skipped"},
+        {R"(<blocked x="1" y="1" level="0"/>)", "Levels/7.xml: <blocked> level 0 is outside 1-3, skipped"},
+        {R"(<blocked x="1" y="1" level="2147483647"/>)",
+         "Levels/7.xml: <blocked> level 2147483647 is outside 1-3, skipped"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -124,6 +126,43 @@ TEST_F(LevelFileReaderTest, MalformedElementsAreLoggedAndSkipped) {
         EXPECT_EQ(GameData.movesLeft, -1);
         EXPECT_EQ(GameData.levelGoals[7] + GameData.levelGoals[8], 0);
     }
+}
+
+TEST_F(LevelFileReaderTest, NegativeOrAbsurdCountsAreLoggedAndSkipped) {
+    struct Case {
+        const char* element;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"(<moves count="-2147483648"/>)", "<moves> count -2147483648 is outside 1-99, skipped"},
+        {R"(<moves count="0"/>)", "<moves> count 0 is outside 1-99, skipped"},
+        {R"(<moves count="100"/>)", "<moves> count 100 is outside 1-99, skipped"},
+        {R"(<time seconds="-30"/>)", "<time> seconds -30 is outside 1-600, skipped"},
+        {R"(<red count="-1"/>)", "<red> count -1 is outside 0-200, skipped"},
+        {R"(<violet count="99999999999"/>)", "<violet> count 2147483647 is outside 0-200, skipped"},
+        {R"(<poison count="51"/>)", "<poison> count 51 is outside 0-50, skipped"},
+        {R"(<super count="-3"/>)", "<super> count -3 is outside 0-20, skipped"},
+        {R"(<empty probability="101"/>)", "<empty> probability 101 is outside 0-100, skipped"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        GameData.resetLevelRun();
+        goalKinds = 0;
+        ASSERT_TRUE(load(std::string(R"(<level colors="RYB" score="1">)") + c.element + "</level>"));
+        EXPECT_TRUE(log.contains(std::string("Levels/7.xml: ") + c.logged)) << c.element;
+        EXPECT_EQ(GameData.movesLeft, -1) << c.element;
+        EXPECT_EQ(GameData.secondsLeft, -1) << c.element;
+        EXPECT_EQ(goalKinds, 0) << c.element;
+        EXPECT_EQ(grid.getEmptyProbability(), 0) << c.element;
+        for (int goal = 0; goal <= 9; ++goal) {
+            EXPECT_EQ(GameData.levelGoals[goal], 0) << c.element;
+        }
+    }
+    LogCapture log;
+    GameData.resetLevelRun();
+    ASSERT_TRUE(load(R"(<level colors="RYB" score="-5"/>)"));
+    EXPECT_TRUE(log.contains("Levels/7.xml: <level> score -5 is outside 0-10000000, skipped"));
+    EXPECT_EQ(GameData.targetScore, 0);
 }
 
 TEST_F(LevelFileReaderTest, AShortRowIsPaddedWithHoles) {

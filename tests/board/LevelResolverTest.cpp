@@ -129,7 +129,7 @@ TEST_F(LevelResolverTest, ASuperSwappedWithABombSetsOffItsColourAfterTheFirstWav
 }
 
 TEST_F(LevelResolverTest, ALevelIsLostWhenTheMovesRunOut) {
-    startLevel(replaced(fixture("fixed.xml"), R"(<red count="3"/>)", R"(<red count="300"/>)"));
+    startLevel(replaced(fixture("fixed.xml"), R"(<red count="3"/>)", R"(<red count="200"/>)"));
     for (int move = 0; move < 3 && resolver.result() == LevelResolver::Result::Playing; ++move) {
         const auto [a, b] = firstLineMakingSwap();
         ASSERT_TRUE(resolver.playSwap(a, b));
@@ -165,8 +165,43 @@ TEST_F(LevelResolverTest, ABoardThatCannotBeShuffledLosesTheLevel) {
     EXPECT_TRUE(log.contains("Shuffling Tiles at start of level"));
 }
 
+/// Counts the potions dropped in: the work a cascade does, whatever the machine's speed.
+struct DropCounter : CGridListener {
+    void OnNewTile(CCCell) override { ++drops; }
+    void OnMoveTile(CCCell, CCCell) override {}
+    void OnThawTile(CCCell) override {}
+    void OnUnblockTile(CCCell) override {}
+    void OnDestroyTile(CCCell) override {}
+    void OnCollectTile(CCCell) override {}
+    void OnChangeTile(CCCell) override {}
+    void OnSwapTile(CCCell, CCCell) override {}
+    void OnMakeRadioActive(CCCell) override {}
+    long drops = 0;
+};
+
+TEST_F(LevelResolverTest, ABoardThatNeverSettlesIsGivenUpAfterLittleWork) {
+    for (const char* colors : {"R", "RY", "RRRRRRRRRRRRRRRRRRRRYBGO"}) {
+        LogCapture log;
+        GameData.resetLevelRun();
+        DropCounter counter;
+        grid.SetScene(&resolver.sequencer());
+        resolver.setObserver(&counter);
+        startLevel(
+            replaced(fixture("basic.xml"), R"(colors="RYBGO")", std::string("colors=\"") + colors + "\""));
+        for (int move = 0; move < 20 && resolver.result() == LevelResolver::Result::Playing; ++move) {
+            const auto [a, b] = firstLineMakingSwap();
+            ASSERT_TRUE(resolver.playSwap(a, b)) << colors;
+        }
+        EXPECT_EQ(resolver.result(), LevelResolver::Result::Lost) << colors;
+        EXPECT_TRUE(log.contains("Board did not settle, level given up")) << colors;
+        // Some tens of milliseconds of work: a whole board refilled some 20,000 times, not 100,000.
+        EXPECT_LT(counter.drops, 1000000) << colors;
+        resolver.setObserver(nullptr);
+    }
+}
+
 TEST_F(LevelResolverTest, ATimedLevelRunsOutOfTimeMoveByMove) {
-    startLevel(replaced(fixture("timed.xml"), R"(<super count="1"/>)", R"(<red count="500"/>)"));
+    startLevel(replaced(fixture("timed.xml"), R"(<super count="1"/>)", R"(<red count="200"/>)"));
     resolver.setSecondsPerMove(20);
     ASSERT_EQ(GameData.secondsLeft, 60);
     for (int expected : {40, 20}) {

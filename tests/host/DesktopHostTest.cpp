@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -111,6 +112,42 @@ TEST_F(HeadlessHost, AScriptTurnsTheWindowPausesAndQuits) {
     EXPECT_EQ(turned->height(), 180);
     // 1 s of script at 60 frames a second, of which 0.2 s in the background without frames.
     EXPECT_NEAR(static_cast<double>(Director::instance().getTotalFrames()), 48, 2);
+}
+
+TEST_F(HeadlessHost, AScriptWithoutQuitEndsThreeHundredFramesAfterItsLastCommand) {
+    std::ofstream(dir.path() + "script.txt") << "0.5 tap 90 160\n";
+    HostOptions o = options();
+    o.script = dir.path() + "script.txt";
+    DesktopHost host(o);
+    EXPECT_EQ(host.run(), 0);
+    EXPECT_NEAR(static_cast<double>(Director::instance().getTotalFrames()), 30 + 300, 2);
+}
+
+TEST_F(HeadlessHost, InTheBackgroundTheHostWaitsInsteadOfSpinning) {
+    std::ofstream(dir.path() + "script.txt") << "0.1 background\n1.1 foreground\n1.2 quit\n";
+    HostOptions o = options();
+    o.script = dir.path() + "script.txt";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(DesktopHost(o).run(), 0);
+    // A second of the script in the background takes about a second to pass; a slow machine
+    // only takes longer.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
+TEST_F(HeadlessHost, ASecondCopyOnTheSameDataFolderSaysSoAndStops) {
+    LogCapture log;
+    HostOptions o = options();
+    o.frames = 2;
+    std::filesystem::create_directories(o.dataDir);
+    {
+        DataFolderLock firstCopy;
+        ASSERT_TRUE(firstCopy.acquire(o.dataDir + "/"));
+        EXPECT_NE(DesktopHost(o).run(), 0);
+        EXPECT_TRUE(log.contains("Another copy of Vialora is using the data folder " + o.dataDir +
+                                 "/; this one stops"));
+        EXPECT_FALSE(std::filesystem::exists(o.dataDir + "/pellwick.db")) << "the save was never opened";
+    }
+    EXPECT_EQ(DesktopHost(o).run(), 0) << "free again once the first copy has gone";
 }
 
 TEST_F(HeadlessHost, AMalformedScriptStopsTheRunWithItsLine) {

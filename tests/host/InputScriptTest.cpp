@@ -55,4 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 dump-tree\n", "line 1: dump-tree needs a file name"},
                       Malformed{"-1 quit\n", "line 1: '-1' is not a time in seconds"}));
 
+TEST(InputScript, AHugeMalformedWordIsEchoedCutShort) {
+    const std::string huge(5'000'000, 'z');
+    for (const std::string& text : {huge + " tap 1 1\n", "1 " + huge + "\n", "1 quit " + huge + "\n"}) {
+        const InputScript script = parseInputScript(text);
+        EXPECT_LT(script.error.size(), 100u);
+        EXPECT_NE(script.error.find("'" + std::string(40, 'z') + "...'"), std::string::npos) << script.error;
+    }
+}
+
 }  // namespace

@@ -44,6 +44,21 @@ TEST(Settings, MalformedLinesAreLoggedWithoutTheirValues) {
     }
 }
 
+TEST(Settings, OnlyAHashAtTheStartOrAfterABlankStartsAComment) {
+    TempDir dir;
+    std::ofstream(dir.path() + "vialora.conf") << "request_key = abc#def\n"
+                                                  "social_page_url = https://x.test/#top # the page\n"
+                                                  "#seed = 4\n"
+                                                  "  # seed = 5\n"
+                                                  "server_url = http://a.test/\t# tab before it\n";
+    Settings settings;
+    settings.loadFile(dir.path() + "vialora.conf");
+    EXPECT_EQ(settings.get("request_key", ""), "abc#def");
+    EXPECT_EQ(settings.get("social_page_url", ""), "https://x.test/#top");
+    EXPECT_EQ(settings.get("seed", "none"), "none");
+    EXPECT_EQ(settings.get("server_url", ""), "http://a.test/");
+}
+
 TEST(Settings, AMissingFileChangesNothing) {
     Settings settings;
     settings.loadFile("/nonexistent/vialora.conf");

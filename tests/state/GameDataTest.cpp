@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GameDataFixture.h"
+#include "LogCapture.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -70,6 +71,24 @@ TEST_F(GameDataState, DeploymentSettingsReplaceTheBuiltInValues) {
     EXPECT_EQ(data->serverUrl, "http://games.test/");
     data->applySettings(Settings());
     EXPECT_EQ(data->requestKey, builtInKey);
+}
+
+TEST_F(GameDataState, AServerUrlThatIsNotAWebAddressIsLoggedAndTheDefaultKept) {
+    const std::string builtInUrl = data->serverUrl;
+    for (const char* url : {"ftp://games.test/", "file:///etc/passwd", "games.test", "", "HTTP//x"}) {
+        LogCapture log;
+        Settings settings;
+        settings.set("server_url", url);
+        data->applySettings(settings);
+        EXPECT_EQ(data->serverUrl, builtInUrl) << url;
+        EXPECT_TRUE(
+            log.contains("Settings: server_url is not an http:// or https:// address; the default is kept"))
+            << url;
+    }
+    Settings secure;
+    secure.set("server_url", "https://games.test/");
+    data->applySettings(secure);
+    EXPECT_EQ(data->serverUrl, "https://games.test/");
 }
 
 TEST_F(GameDataState, ResetLevelRunClearsLimitsGoalsAndScore) {

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <climits>
 #include <fstream>
+#include <thread>
 
 #include "DatabaseFixture.h"
 #include "LogCapture.h"
 
 namespace {
+
+std::string readWhole(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 class Database : public DatabaseFixture {
 protected:
@@ -69,6 +77,21 @@ TEST_P(OddTexts, ReadAsTheCLibraryReadsThem) {
     EXPECT_FLOAT_EQ(database.GetVarAsFloat("value", 99.0f), GetParam().asFloat);
     EXPECT_EQ(database.GetVarAsBool("value", true), GetParam().asBool);
     EXPECT_EQ(database.GetVarAsTime("value", 99), GetParam().asTime);
+}
+
+TEST_F(Database, AnIntTooLargeForAnIntStopsAtItsEnd) {
+    const struct {
+        const char* text;
+        int read;
+    } cases[] = {{"99999999999999999999", INT_MAX},
+                 {"-99999999999999999999", INT_MIN},
+                 {"2147483648", INT_MAX},
+                 {"-2147483648", INT_MIN},
+                 {"2147483647", INT_MAX}};
+    for (const auto& c : cases) {
+        database.SetVar("value", c.text);
+        EXPECT_EQ(database.GetVarAsInt("value", 7), c.read) << c.text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -168,25 +191,40 @@ TEST(DatabaseFailures, AnUncreatableDirectoryLogsAndGivesDefaults) {
     EXPECT_TRUE(log.contains("Error in GetVar: 'database is not open'"));
 }
 
-TEST(DatabaseFailures, AFileThatIsNotADatabaseIsLoggedAndLeftAlone) {
+TEST(DatabaseFailures, AFileThatIsNotADatabaseIsKeptAsideAndANewSaveStarted) {
     TempDir dir;
     const std::string garbage(4096, 'g');
     std::ofstream(dir.path() + "pellwick.db") << garbage;
     FakeHostActivity host(dir.path());
+    const ManualClock clock(1'700'000'000);
     LogCapture log;
     SQLiteDatabase database;
+    database.setClock(&clock);
     database.Init();
 
-    EXPECT_EQ(database.GetVarAsInt("tokens", 5), 5);
+    const std::string keptAs = dir.path() + "pellwick-damaged-1700000000.db";
+    EXPECT_EQ(database.damagedSaveKeptAs(), keptAs);
+    EXPECT_EQ(readWhole(keptAs), garbage);
+    EXPECT_EQ(database.GetVarAsInt("tokens", 0), 5) << "a new save, seeded";
     database.SetVarAsInt("tokens", 2);
-    EXPECT_TRUE(log.containsPrefix("Error in GetVar: 'file is not a database'"));
-    EXPECT_TRUE(log.containsPrefix("Error in SetVar: 'file is not a database'"));
-    std::ifstream file(dir.path() + "pellwick.db");
-    const std::string contents((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(contents, garbage);
+    EXPECT_EQ(database.GetVarAsInt("tokens", 0), 2);
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{dir.path() + "pellwick.db",
+                                        "Saved progress could not be read (file is not a database); "
+                                        "kept as " +
+                                            keptAs + ", a new save started"}));
+
+    // A second damaged file the same second does not replace the first one kept.
+    std::ofstream(dir.path() + "pellwick.db")
+        << "more garbage, longer than a header of a hundred bytes" << garbage;
+    database.Init();
+    EXPECT_EQ(database.damagedSaveKeptAs(), dir.path() + "pellwick-damaged-1700000000-2.db");
+    EXPECT_EQ(readWhole(keptAs), garbage);
+    database.Init();
+    EXPECT_EQ(database.damagedSaveKeptAs(), "") << "the new save is sound";
 }
 
-TEST_F(Database, ReadsFromADamagedFileAreLoggedNotTakenForAnEmptySave) {
+TEST_F(Database, AFileWithDamagedPagesIsKeptAsideNotTakenForAnEmptySave) {
     for (int i = 0; i < 2000; ++i) {
         database.SetVar("k" + std::to_string(i), std::string(100, 'x'));
     }
@@ -203,18 +241,40 @@ TEST_F(Database, ReadsFromADamagedFileAreLoggedNotTakenForAnEmptySave) {
             file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
         }
     }
+    const std::string damaged = readWhole(databaseFile());
     LogCapture log;
     database.Init();
+    EXPECT_TRUE(log.containsPrefix("Saved progress could not be read ("));
+    ASSERT_FALSE(database.damagedSaveKeptAs().empty());
+    EXPECT_EQ(readWhole(database.damagedSaveKeptAs()), damaged);
     double time = 0;
     int stars = 0;
     int score = 0;
     EXPECT_FALSE(database.GetLevelData(5, time, stars, score));
     EXPECT_EQ(database.GetVar("k1999", "none"), "none");
-    EXPECT_TRUE(log.contains("Error while selecting data. 'database disk image is malformed'"));
-    EXPECT_TRUE(log.contains("Error in GetVar: 'database disk image is malformed'"));
+    EXPECT_EQ(log.lines().size(), 2u) << "the path and the one line, nothing per read";
+}
+
+TEST_F(Database, AStatementWaitsForALockAnotherProcessHoldsForAMoment) {
+    database.SetVarAsInt("tokens", 4);
+    sqlite3* other = nullptr;
+    sqlite3_open(databaseFile().c_str(), &other);
+    sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+
+    LogCapture log;
+    database.SetVarAsInt("tokens", 1);
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_EQ(database.GetVarAsInt("tokens", 5), 1);
+    EXPECT_TRUE(log.lines().empty());
 }
 
 TEST_F(Database, WritesToALockedFileAreLoggedAndLost) {
+    database.setBusyTimeout(20);
     database.SetVarAsInt("tokens", 4);
     sqlite3* other = nullptr;
     sqlite3_open(databaseFile().c_str(), &other);

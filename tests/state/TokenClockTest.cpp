@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GameDataFixture.h"
@@ -124,6 +125,35 @@ TEST_F(TokenClock, AStoredStartInTheFutureRestartsTheClockFromNow) {
         data->UpdateTokens();
         EXPECT_EQ(data->tokens, 4) << garbage;
     }
+}
+
+TEST_F(TokenClock, ADamagedStoredCountIsKeptToTheGamesRangeAndCreditedInOneStep) {
+    const struct {
+        const char* stored;
+        int read;
+    } cases[] = {{"-2147483648", 0}, {"-5", 0}, {"99999999999999999999", 999}, {"3", 3}};
+    for (const auto& c : cases) {
+        data->database->SetVar("tokens", c.stored);
+        // A start decades ago: a token a loop would take a million rounds to credit.
+        data->database->SetVarAsTime("lost_token_time", 1);
+        launch();
+        EXPECT_EQ(data->tokens, c.read) << c.stored;
+        data->UpdateTokens();
+        EXPECT_EQ(data->tokens, std::max(c.read, 5)) << c.stored;
+        EXPECT_FALSE(data->tokenTimerRunning) << c.stored;
+        EXPECT_EQ(data->database->GetVarAsInt("tokens", 0), std::max(c.read, 5)) << c.stored;
+    }
+}
+
+TEST_F(TokenClock, TokensRegainedTogetherLeaveTheRemainderOfTheInterval) {
+    data->LoseToken();
+    data->LoseToken();
+    data->LoseToken();
+    clock.advance(65 * kMinute);
+    data->UpdateTokens();
+    EXPECT_EQ(data->tokens, 4);
+    EXPECT_EQ(data->GetTimeRemainingUntilNextToken(), "25:00");
+    EXPECT_EQ(data->database->GetVarAsTime("lost_token_time", 0), kStart + 60 * 60);
 }
 
 }  // namespace

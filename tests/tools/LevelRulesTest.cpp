@@ -80,6 +80,7 @@ TEST(LevelRulesTest, EachBrokenRuleIsNamed) {
         {R"(<r n="8">RRRRRRRRR</r>)", R"(<r n="8">RRRRXRRRR</r><poison count="1"/>)",
          "poison goal: column 1 has no bottom cell (1, 1) for a poison to reach"},
         {R"(<red count="20"/>)", R"(<red count="20"/><super count="1"/>)", ""},
+        {R"(colors="RYBG")", R"(colors="RRRRRRRRRRRRRRRRRRRRYBG")", "refills do not settle"},
     };
     for (const Case& c : cases) {
         // An empty `from` stands for the whole file.

@@ -8,9 +8,13 @@
 #include <map>
 #include <set>
 
+#include "SettleRules.h"
 #include "TutorialRules.h"
+#include "board/LevelFileLimits.h"
 
 namespace {
+
+using namespace LevelFileLimits;
 
 constexpr const char* kColourLetters = "RYBGOV";
 constexpr const char* kGoalColours[] = {"red", "yellow", "blue", "green", "orange", "violet"};
@@ -73,6 +77,11 @@ public:
                 problem(line);
             }
         }
+        if (problems_.empty()) {
+            for (const std::string& line : SettleRules::check(path_, text)) {
+                problem(line);
+            }
+        }
         return problems_;
     }
 
@@ -129,7 +138,7 @@ private:
                         " distinct colours; levels use 4 to 6");
             }
         }
-        rootScore_ = count(root, "score", 1, 10000000);
+        rootScore_ = count(root, "score", 1, kMaxScore);
         const char* fill = root.Attribute("fill");
         fixedFill_ = fill != nullptr && std::strcmp(fill, "fixed") == 0;
         if (fill != nullptr && !fixedFill_) {
@@ -142,31 +151,31 @@ private:
         if (name == "r") {
             readRow(element);
         } else if (name == "level") {
-            childScore_ = count(element, "score", 1, 10000000);
+            childScore_ = count(element, "score", 1, kMaxScore);
         } else if (name == "moves") {
-            moves_ = count(element, "count", 1, 99);
+            moves_ = count(element, "count", 1, kMaxMoves);
         } else if (name == "time") {
-            seconds_ = count(element, "seconds", 10, 600);
+            seconds_ = count(element, "seconds", 10, kMaxSeconds);
         } else if (name == "super" && element.Attribute("count") != nullptr) {
-            superGoal_ = count(element, "count", 1, 20);
+            superGoal_ = count(element, "count", 1, kMaxSuperGoal);
             ++goalKinds_;
         } else if (name == "bomb" || name == "zap" || name == "super" || name == "frozen" ||
                    name == "radioactive") {
             place(element);
         } else if (name == "blocked") {
             if (place(element)) {
-                count(element, "level", 1, 3);
+                count(element, "level", 1, kMaxBlockerLevel);
             }
         } else if (name == "empty") {
-            count(element, "probability", 0, 100);
+            count(element, "probability", 0, kMaxEmptyProbability);
         } else if (name == "poison") {
-            poisonGoal_ = count(element, "count", 1, 50);
+            poisonGoal_ = count(element, "count", 1, kMaxPoisonGoal);
             ++goalKinds_;
         } else if (const auto* colour = std::find_if(std::begin(kGoalColours), std::end(kGoalColours),
                                                      [&](const char* c) { return name == c; });
                    colour != std::end(kGoalColours)) {
             const char letter = kColourLetters[colour - std::begin(kGoalColours)];
-            if (count(element, "count", 1, 200) && distinctColours_.count(letter) == 0) {
+            if (count(element, "count", 1, kMaxColourGoal) && distinctColours_.count(letter) == 0) {
                 problem("<" + name + "> goal: " + name + " is not among the colours \"" + colors_ + "\"");
             }
             ++goalKinds_;
