@@ -243,6 +243,11 @@ void CGameData::UpdateLevel(int level, const std::function<void(CLevelData&)>& c
     change(levels_[level]);
 }
 
+void CGameData::ClearLevels() {
+    std::lock_guard<std::mutex> lock(levelsMutex_);
+    levels_.clear();
+}
+
 std::map<int, CLevelData> CGameData::GetLevels() const {
     std::lock_guard<std::mutex> lock(levelsMutex_);
     return levels_;

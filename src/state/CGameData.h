@@ -76,6 +76,8 @@ public:
     /// Reads and changes one record under the lock, so no other thread sees it half done.
     void UpdateLevel(int level, const std::function<void(CLevelData&)>& change);
     std::map<int, CLevelData> GetLevels() const;
+    /// Forgets every level record (a new save, as at a first launch).
+    void ClearLevels();
 
     // Event queue (callable from any thread: it only reaches the locked database).
     /// Queues an event for the upload thread, stamped with the current time. The data goes out

@@ -2,6 +2,8 @@
 // continues, the tutorial, the end of a level with what it keeps, and what leaving costs.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <sstream>
 
 #include "LevelPlayTestSupport.h"
@@ -147,6 +149,313 @@ TEST_F(LevelGame, TheResolverReplaysTheScenesOwnSwaps) {
         EXPECT_EQ(logged[i + 1], MoveLog::boardLine(grid, static_cast<int>(i + 1), {a.x, a.y, b.x, b.y}, matched))
             << "move " << i + 1;
     }
+}
+
+}  // namespace
+
+namespace {
+
+int countRows(const std::string& database, const std::string& query) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            count = sqlite3_column_int(statement, 0);
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+std::pair<CCCell, CCCell> findSwapWithoutLine(const CGrid& grid) {
+    for (int y = 9; y >= 1; --y) {
+        for (int x = 1; x < 9; ++x) {
+            const CCCell a(x, y), b(x + 1, y);
+            if (grid.cellIsSwappable(a) && grid.cellIsSwappable(b) && grid.cellToCode(a) != grid.cellToCode(b) &&
+                !grid.moveMakesLine(a, b) && !grid.moveMakesLine(b, a)) {
+                return {a, b};
+            }
+        }
+    }
+    return {};
+}
+
+class LevelMoves : public LevelGame {
+protected:
+    void playMatching() {
+        const auto [a, b] = findMatchingSwap(scene().getGrid());
+        ASSERT_TRUE(a.IsSet());
+        swap(a, b);
+        waitUntilPlayable();
+    }
+    std::string save() const { return dataDir() + "pellwick.db"; }
+};
+
+TEST_F(LevelMoves, ASwapWithoutALineIsTakenBackAndCostsNothing) {
+    LevelScene& level = open(5, 3);
+    const int moves = GameData.movesLeft;
+    const std::string before = MoveLog::boardLine(level.getGrid(), 0, {}, false);
+    const auto [a, b] = findSwapWithoutLine(level.getGrid());
+    ASSERT_TRUE(a.IsSet());
+    swap(a, b);
+    ASSERT_TRUE(waitUntilPlayable());
+    EXPECT_EQ(GameData.movesLeft, moves);
+    EXPECT_TRUE(level.isFreshAttempt());
+    EXPECT_EQ(level.getGrid().getHistoryCount(), 1);  // nothing to undo
+    EXPECT_EQ(MoveLog::boardLine(level.getGrid(), 0, {}, false), before);
+    EXPECT_EQ(level.getPotionByTag(level.getGrid().cellToTag(a))->getCode(), level.getGrid().cellToCode(a));
+}
+
+TEST_F(LevelMoves, TheFirstCountedMoveCountsTheAttemptOnce) {
+    open(5, 3);
+    playMatching();
+    playMatching();
+    ASSERT_TRUE(BackgroundTasks::waitUntilIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(GameData.database->GetVarAsInt("level5_attempts", 0), 1);
+    EXPECT_FALSE(scene().isFreshAttempt());
+}
+
+TEST_F(LevelMoves, TwoFingersCancelTheGestureAndALockedBoardIgnoresTouches) {
+    LevelScene& level = open(5, 3);
+    const auto [a, b] = findMatchingSwap(level.getGrid());
+    const int moves = GameData.movesLeft;
+    driver().touchesDown({{0, windowPoint(a)}, {1, windowPoint(b)}});
+    driver().touchesMove({{0, windowPoint(b)}, {1, windowPoint(a)}});
+    driver().touchesUp({{0, windowPoint(b)}, {1, windowPoint(a)}});
+    driver().stepSeconds(1.0f);
+    EXPECT_EQ(GameData.movesLeft, moves);
+
+    // While the board is locked a finger does not even select a potion.
+    level.OnConfirmShuffle();
+    EXPECT_TRUE(level.isInputLocked());
+    CCPotion* potion = level.getPotionByTag(level.getGrid().cellToTag(a));
+    driver().touchDown(windowPoint(a));
+    EXPECT_EQ(potion->getOpacity(), 255);
+    driver().touchUp(windowPoint(a));
+}
+
+TEST_F(LevelMoves, ARadioactiveCellCannotBeTheSecondCellOfASwap) {
+    LevelScene& level = open(100, 1);
+    const CGrid& grid = level.getGrid();
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            const CCCell hot(x, y), next(x + 1, y);
+            if (grid.cellIsRadioactive(hot) && grid.cellIsSwappable(next)) {
+                const int moves = GameData.movesLeft;
+                const char before = grid.cellToCode(hot);
+                swap(next, hot);
+                driver().stepSeconds(1.5f);
+                EXPECT_EQ(grid.cellToCode(hot), before);
+                EXPECT_EQ(GameData.movesLeft, moves);
+                return;
+            }
+        }
+    }
+    GTEST_SKIP() << "level 100 has no radioactive cell beside a free one";
+}
+
+// The level 1 tutorial: the game makes the first swap itself, and the board opens only when
+// that swap has settled.
+TEST_F(LevelMoves, TheTutorialMakesTheFirstSwapAndOpensTheBoardOnceItSettles) {
+    logMovesTo(dataDir() + "moves.jsonl");
+    GameData.currentLevel = 1;
+    driver().runScene(LevelScene::scene());
+    bool sawSwapRunning = false;
+    for (int frame = 0; frame < 20 * 60 && !(scene().isIntroDone() && !scene().isInputLocked()); ++frame) {
+        driver().stepFrames(1);
+        if (scene().isIntroDone() && scene().isInputLocked()) {
+            sawSwapRunning = true;
+        }
+    }
+    EXPECT_TRUE(sawSwapRunning);
+    EXPECT_FALSE(scene().isInputLocked());
+    EXPECT_EQ(GameData.movesLeft, 24);
+    const auto lines = loggedMoves();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[1].find("\"move\":1,\"swap\":[4,5,5,5],\"matched\":true"), std::string::npos);
+    EXPECT_NE(driver().scene()->getChildByTag(LevelTag::kTutorialBand), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class LevelEnds : public LevelMoves {
+protected:
+    // The goals met at once, as on the last cascade of a winning move.
+    void reachGoals() {
+        for (int i = 0; i < GoalIndex::kCount; ++i) {
+            GameData.levelCollected[i] = GameData.levelGoals[i];
+        }
+    }
+};
+
+TEST_F(LevelEnds, ACompletionKeepsTheBestAndOpensTheNextLevelAndItsDecadesBonus) {
+    GameData.SetLevel(20, CLevelData{100.0, 3, 90000, false});
+    LevelScene& level = open(20);
+    GameData.levelScore = 100;
+    GameData.movesLeft = 1;
+    level.OnLevelCompleted();
+    EXPECT_EQ(GameData.lastScore, 1100);
+    EXPECT_EQ(GameData.lastStars, 1);
+    EXPECT_FALSE(GameData.firstThreeStars);
+    EXPECT_EQ(GameData.GetLevel(20).stars, 3);
+    EXPECT_EQ(GameData.GetLevel(20).score, 90000);
+    EXPECT_FALSE(GameData.GetLevel(21).locked);
+    EXPECT_FALSE(GameData.GetLevel(1001).locked);
+    EXPECT_TRUE(GameData.database->GetVarAsBool("undo_unlocked", false));
+    EXPECT_EQ(GameData.mapFocusLevel, 21);
+    EXPECT_TRUE(level.isFreshAttempt());  // leaving now is free
+    ASSERT_TRUE(BackgroundTasks::waitUntilIdle(std::chrono::seconds(5)));
+    EXPECT_EQ(GameData.database->GetVarAsInt("level20_wins", 0), 1);
+    EXPECT_EQ(countRows(save(), "select count(*) from level_stat where number = 20 and stars = 3"), 1);
+    EXPECT_EQ(countRows(save(), "select count(*) from event where type = 'level completed' and "
+                                "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
+              1);
+}
+
+TEST_F(LevelEnds, ABonusLevelOpensTheNextNumberOnly) {
+    LevelScene& level = open(1000);
+    level.OnLevelCompleted();
+    EXPECT_FALSE(GameData.GetLevel(1001).locked);
+    EXPECT_EQ(GameData.GetLevels().count(1099), 0u);
+}
+
+TEST_F(LevelEnds, AFailureIsCountedAndQueuedAndOffersAContinue) {
+    LevelScene& level = open(5, 3);
+    level.OnLevelFailed();
+    EXPECT_EQ(GameData.failedInARow, 1);
+    EXPECT_EQ(GameData.database->GetVarAsInt("failedinarow", 0), 1);
+    EXPECT_EQ(countRows(save(), "select count(*) from event where type = 'level failed'"), 1);
+    auto* bubble = dynamic_cast<CCBubblePopup*>(level.getBoardLayer()->getChildren().back().get());
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_EQ(bubble->getKind(), CCBubblePopup::kFailed);
+    // A completion starts the count again.
+    level.OnLevelContinued();
+    reachGoals();
+    level.OnLevelCompleted();
+    EXPECT_EQ(GameData.failedInARow, 0);
+}
+
+struct Leaving {
+    const char* name;
+    bool moveMade;
+    bool failed;
+    std::function<void(LevelScene&)> leave;
+    int tokensLost;
+};
+
+class WhatLeavingCosts : public LevelEnds, public ::testing::WithParamInterface<Leaving> {};
+
+// A token is lost by leaving or restarting after a counted move, and by a failure however the
+// player leaves it; never twice.
+TEST_P(WhatLeavingCosts, OneTokenAtMost) {
+    LevelScene& level = open(5, 3);
+    const int tokens = GameData.tokens;
+    if (GetParam().moveMade) {
+        playMatching();
+    }
+    if (GetParam().failed) {
+        level.OnLevelFailed();
+    }
+    GetParam().leave(level);
+    driver().stepSeconds(1.0f);
+    EXPECT_EQ(GameData.tokens, tokens - GetParam().tokensLost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, WhatLeavingCosts,
+    ::testing::Values(Leaving{"QuitBeforeAnyMove", false, false, [](LevelScene& l) { l.Quit(nullptr); }, 0},
+                      Leaving{"QuitAfterAMove", true, false, [](LevelScene& l) { l.Quit(nullptr); }, 1},
+                      Leaving{"RestartAfterAMove", true, false, [](LevelScene& l) { l.onReset(nullptr); }, 1},
+                      Leaving{"BackKeyAfterAFailure", true, true,
+                              [](LevelScene& l) {
+                                  l.togglePause();
+                                  l.onMenu(nullptr);
+                              },
+                              1},
+                      Leaving{"RestartAfterAFailure", true, true, [](LevelScene& l) { l.reset(nullptr); }, 1},
+                      Leaving{"BubbleCloseAfterAFailure", true, true,
+                              [](LevelScene& l) {
+                                  auto* bubble =
+                                      dynamic_cast<CCBubblePopup*>(l.getBoardLayer()->getChildren().back().get());
+                                  bubble->onMapScene(nullptr);
+                              },
+                              1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelEnds, AContinueGivesFiveMovesOrThirtySeconds) {
+    LevelScene& moves = open(5, 3);
+    GameData.movesLeft = 0;
+    moves.OnLevelFailed();
+    moves.OnLevelContinued();
+    EXPECT_EQ(GameData.movesLeft, 5);
+    EXPECT_EQ(GameData.database->GetVarAsInt("continues", -1), 2);
+    EXPECT_FALSE(moves.isInputLocked());
+
+    LevelScene& timed = open(50, 1);
+    const int limit = GameData.timeLimit;
+    driver().stepSeconds(static_cast<float>(limit) + 2.0f);  // the clock fails the level
+    EXPECT_EQ(GameData.secondsLeft, 0);
+    EXPECT_EQ(GameData.failedInARow, 2);
+    timed.OnLevelContinued();
+    EXPECT_EQ(GameData.secondsLeft, 30);
+    EXPECT_EQ(GameData.timeLimit, limit + 30);
+}
+
+// A continue taken while the cascade of the last move still runs opens the board only when it
+// is still.
+TEST_F(LevelEnds, AContinueDuringACascadeWaitsForTheStillBoard) {
+    LevelScene& level = open(5, 3);
+    const auto [a, b] = findMatchingSwap(level.getGrid());
+    swap(a, b);
+    driver().stepSeconds(0.4f);  // the swap is checked, its pops run
+    ASSERT_TRUE(level.getSequencer().isBusy());
+    level.OnLevelFailed();
+    level.OnLevelContinued();
+    EXPECT_TRUE(level.isInputLocked());
+    ASSERT_TRUE(waitUntilPlayable());
+    EXPECT_FALSE(level.isInputLocked());
+}
+
+TEST_F(LevelEnds, ATimedLevelThatRunsOutMidCascadeGetsNoFurtherCheck) {
+    LevelScene& level = open(50, 1);
+    const int history = level.getGrid().getHistoryCount();
+    GameData.timeLimit = static_cast<int>(GameData.elapsedTime) + 1;
+    const auto [a, b] = findMatchingSwap(level.getGrid());
+    swap(a, b);
+    driver().stepSeconds(5.0f);
+    EXPECT_EQ(GameData.secondsLeft, 0);
+    EXPECT_EQ(GameData.failedInARow, 1);
+    EXPECT_EQ(level.getGrid().getHistoryCount(), history);  // no settled board was saved
+}
+
+TEST_F(LevelEnds, AnUndoLeavesNoGhostOverlaysBehind) {
+    GameData.undoUnlocked = true;
+    GameData.undos = 1;
+    LevelScene& level = open(11, 2);
+    const auto overlays = [&level] {
+        int count = 0;
+        for (const auto& child : level.getBoardLayer()->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child.get());
+            const bool overlay = sprite && !dynamic_cast<CCPotion*>(sprite) &&
+                                 sprite->getImageFile().find("Potions/") != std::string::npos;
+            count += overlay ? 1 : 0;
+        }
+        return count;
+    };
+    const int before = overlays();
+    ASSERT_GT(before, 0);
+    playMatching();
+    level.onUndo(nullptr);
+    EXPECT_TRUE(level.isInputLocked());
+    ASSERT_TRUE(waitUntilPlayable());
+    driver().stepSeconds(1.0f);
+    EXPECT_EQ(overlays(), before);
+    EXPECT_EQ(GameData.undos, 0);
 }
 
 }  // namespace

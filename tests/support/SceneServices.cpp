@@ -11,6 +11,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureSource.h"
 #include "engine/audio/Audio.h"
+#include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -48,6 +49,10 @@ std::optional<Size> pngSize(const std::string& path) {
 void resetGameData() {
     GameData.database->Init();
     GameData.initGameData();
+    GameData.ClearLevels();
+    loadSavedProgress(GameData);
+    GameData.askedForFbLike = false;
+    GameData.highestUnlockedLevel = 1;
     GameData.resourceDir = "IPad/";
     GameData.layoutScale = 2.0f;
     GameData.fontNumbers = {1, 3, 4};
