@@ -5,20 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "FakeTexture.h"
 #include "engine/FileSource.h"
 #include "engine/SystemFontSource.h"
 #include "engine/Texture.h"
 #include "engine/TextureSource.h"
-
-/// A texture that is only a size.
-class FakeTexture : public Texture {
-public:
-    explicit FakeTexture(Size pixels) : pixels_(pixels) {}
-    Size pixelSize() const override { return pixels_; }
-
-private:
-    Size pixels_;
-};
 
 /// Images, files and a system font held in memory, installed in the director while it lives.
 class FakeAssets : public TextureSource, public FileSource, public SystemFontSource {

@@ -8,28 +8,20 @@
 #include <thread>
 
 #include "FakeHostActivity.h"
+#include "FakeTexture.h"
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "engine/TextureSource.h"
 #include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
-#include "app/SceneTable.h"
 #include "map/MapStandInScene.h"
 #include "state/CGameData.h"
 
 namespace {
-
-class SizeOnlyTexture : public Texture {
-public:
-    explicit SizeOnlyTexture(Size size) : size_(size) {}
-    Size pixelSize() const override { return size_; }
-
-private:
-    Size size_;
-};
 
 /// Textures that are only the size of their image file.
 class FileSizedTextures : public TextureSource {
@@ -37,7 +29,7 @@ public:
     explicit FileSizedTextures(const FileUtils& files) : files_(files) {}
     std::shared_ptr<Texture> loadTexture(const std::string& path) override {
         const auto image = Image::loadPng(files_.fullPathForFilename(path));
-        return image ? std::make_shared<SizeOnlyTexture>(Size(image->width(), image->height())) : nullptr;
+        return image ? std::make_shared<FakeTexture>(Size(image->width(), image->height())) : nullptr;
     }
     void forgetTexture(const std::string& path) override { forgotten.push_back(path); }
 

@@ -1,5 +1,7 @@
 #include "SceneServices.h"
 
+#include "FakeTexture.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,15 +17,6 @@
 #include "state/CGameData.h"
 
 namespace {
-
-class SizeOnlyTexture : public Texture {
-public:
-    explicit SizeOnlyTexture(Size pixels) : pixels_(pixels) {}
-    Size pixelSize() const override { return pixels_; }
-
-private:
-    Size pixels_;
-};
 
 uint32_t bigEndian(const unsigned char* bytes) {
     return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
@@ -82,7 +75,7 @@ public:
             return cached->second;
         }
         const auto size = pngSize(files_.fullPathForFilename(path));
-        std::shared_ptr<Texture> texture = size ? std::make_shared<SizeOnlyTexture>(*size) : nullptr;
+        std::shared_ptr<Texture> texture = size ? std::make_shared<FakeTexture>(*size) : nullptr;
         cache_[path] = texture;
         return texture;
     }
