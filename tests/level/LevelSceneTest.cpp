@@ -14,6 +14,7 @@
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "level/LevelSceneTags.h"
 #include "state/CGameData.h"
 
@@ -192,6 +193,28 @@ TEST_F(LevelOpens, LeavesHolesWithoutSquareOrPotionButKeepsTheirTags) {
     }
     EXPECT_LT(boardCells, 81);
     EXPECT_EQ(squares, boardCells);
+}
+
+// A potion both frozen and radioactive keeps a record of all three of its overlays, so a thaw
+// leaves none behind.
+TEST_F(LevelOpens, AFrozenRadioactivePotionLeavesNoOverlayBehindWhenItThaws) {
+    addGameFile("Levels/7.xml", levelFile(fullBoard(), "<moves count=\"20\"/><red count=\"9\"/>"
+                                                       "<frozen x=\"2\" y=\"3\"/><radioactive x=\"2\" y=\"3\"/>"));
+    LevelScene& level = open(7);
+    const CCCell cell(2, 3);
+    const auto overlaysAtCell = [&] {
+        const Vec2 centre = level.getGrid().cellToLocation(cell);
+        int count = 0;
+        for (const auto& child : level.getBoardLayer()->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child.get());
+            count += sprite && !dynamic_cast<CCPotion*>(sprite) && sprite->getPosition() == centre ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_TRUE(level.getGrid().cellIsFrozen(cell) && level.getGrid().cellIsRadioactive(cell));
+    EXPECT_EQ(overlaysAtCell(), 3);  // tinted ice, second ice, radioactive glow
+    level.OnThawTile(cell);
+    EXPECT_EQ(overlaysAtCell(), 0);
 }
 
 TEST_F(LevelOpens, DropsEveryPotionInWithinSevenTenthsOfASecond) {
