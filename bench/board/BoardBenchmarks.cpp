@@ -14,11 +14,13 @@
 
 namespace {
 
+/// A sample level of the tests ("basic.xml") or a shipped level ("Levels/24.xml").
 const std::string& levelText(const char* name) {
     static std::map<std::string, std::string> texts;
     auto& text = texts[name];
     if (text.empty()) {
-        text = LevelFileReader::readFromDisk(std::string(VIALORA_FIXTURES_DIR) + "/" + name).value_or("");
+        const std::string folder = std::string(name).starts_with("Levels/") ? VIALORA_ASSETS_DIR : VIALORA_FIXTURES_DIR;
+        text = LevelFileReader::readFromDisk(folder + "/" + name).value_or("");
     }
     return text;
 }
@@ -123,5 +125,9 @@ BENCHMARK_CAPTURE(BM_GameRandomBot, poison, "poison.xml");
 BENCHMARK_CAPTURE(BM_GameGreedyBot, basic, "basic.xml");
 BENCHMARK_CAPTURE(BM_GameGreedyBot, obstacles, "obstacles.xml");
 BENCHMARK_CAPTURE(BM_GameGreedyBot, poison, "poison.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level5, "Levels/5.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level24, "Levels/24.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level47, "Levels/47.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level109, "Levels/109.xml");
 
 }  // namespace
