@@ -1,5 +1,6 @@
 // Destruction with its side effects, falling and refill, and the spread of radioactivity.
 
+#include <bit>
 #include <vector>
 
 #include "board/CGrid.h"
@@ -24,14 +25,18 @@ int CGrid::DestroyCell(CCCell cell) {
         return 0;
     }
     GameData.levelScore += kPointsHit;
+    // Every hit changes the record (OnDestroyCell's affected flag included), so each branch
+    // updates the masks before it reports.
     if (data.frozen) {
         data.frozen = false;
+        _changed(cell);
         ++GameData.levelCollected[GoalIndex::kFrozen];
         scene->OnThawTile(cell);
         return 0;
     }
     if (data.blocked != 0) {
         --data.blocked;
+        _changed(cell);
         if (data.blocked < 1) {
             ++GameData.levelCollected[GoalIndex::kBlocked];
         }
@@ -40,11 +45,13 @@ int CGrid::DestroyCell(CCCell cell) {
     }
     if (data.radioactive) {
         data.radioactive = false;
+        _changed(cell);
         spreadRadioactive = false;
         scene->OnThawTile(cell);
         return 0;
     }
     data.destroyed = true;
+    _changed(cell);
     ++GameData.levelCollected[colorToIndex(data.code)];
     if (cellIsCollectible(cell)) {
         scene->OnCollectTile(cell);
@@ -116,11 +123,11 @@ void CGrid::_setOffPower(CCCell cell, int type) {
 }
 
 void CGrid::resetAffected() {
-    for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            _at({x, y}).affected = false;
-        }
+    for (BoardMask left = masks.affected(); left.any(); left.clearLowest()) {
+        const int bit = left.lowest();
+        _at({BoardMask::columnOf(bit), BoardMask::rowOf(bit)}).affected = false;
     }
+    masks.clearAffected();
 }
 
 bool CGrid::delayedDestroy() {
@@ -148,10 +155,9 @@ char CGrid::_drawNewCode() {
 bool CGrid::makeTilesFall() {
     bool changed = false;
     for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            if (!_at({x, y}).destroyed) {
-                continue;
-            }
+        // Row by row upwards; a potion that falls leaves its cell destroyed, higher up, so the
+        // next destroyed row is looked up again after each cell.
+        for (int y = _nextDestroyedRow(x, 1); y <= 9; y = _nextDestroyedRow(x, y + 1)) {
             int j = y + 1;
             while (j <= 9 && (_at({x, j}).destroyed || _at({x, j}).code == CellCode::kHole)) {
                 ++j;
@@ -165,6 +171,8 @@ bool CGrid::makeTilesFall() {
                 _at(target) = _at(source);
                 _at(source).code = CellCode::kHole;
                 _at(source).destroyed = true;
+                _changed(target);
+                _changed(source);
                 scene->OnMoveTile(source, target);
             } else {
                 CCCellData fresh;
@@ -176,12 +184,18 @@ bool CGrid::makeTilesFall() {
                     poisonPending = false;
                 }
                 _at(target) = fresh;
+                _changed(target);
                 scene->OnNewTile(target);
             }
             changed = true;
         }
     }
     return changed;
+}
+
+int CGrid::_nextDestroyedRow(int x, int fromRow) const {
+    const unsigned rows = masks.destroyed().columnRows(x) >> fromRow << fromRow;
+    return rows != 0 ? std::countr_zero(rows) : 10;
 }
 
 void CGrid::onFallComplete() {
@@ -210,6 +224,7 @@ void CGrid::onFallComplete() {
             if (!IsCellOutOfBounds(cell) && cellToCode(cell) != CellCode::kHole && !_isFixed(_at(cell))) {
                 Log::print("found one to make radioactive...");
                 _at(cell).radioactive = true;
+                _changed(cell);
                 scene->OnMakeRadioActive(cell);
                 return;
             }

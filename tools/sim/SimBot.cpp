@@ -43,17 +43,8 @@ SimBot::SimBot(SimOptions::Strategy strategy, uint32_t seed) : strategy_(strateg
 
 std::vector<SimSwap> SimBot::candidates(const CGrid& grid) {
     std::vector<SimSwap> swaps;
-    for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            const CCCell cell{x, y};
-            for (const CCCell next : {CCCell{x, y + 1}, CCCell{x + 1, y}}) {
-                if (grid.moveMakesLine(cell, next)) {
-                    swaps.push_back({cell, next});
-                } else if (grid.moveMakesLine(next, cell)) {
-                    swaps.push_back({next, cell});
-                }
-            }
-        }
+    for (const auto& [mover, target] : grid.lineMoves()) {
+        swaps.push_back({mover, target});
     }
     return swaps;
 }
