@@ -28,7 +28,7 @@ const std::string& levelText(const char* name) {
 /// Settled starting boards of a level for many seeds, each with its first swap that makes a line.
 struct Boards {
     explicit Boards(const char* level) {
-        Log::setSink([](const std::string&) {});
+        Log::setSink(Log::discard);
         for (uint32_t seed = 1; seed <= 64; ++seed) {
             auto game = std::make_unique<SimGame>(level, levelText(level), seed, 3);
             const auto swaps = SimBot::candidates(game->grid());
@@ -95,7 +95,7 @@ BENCHMARK(BM_ShuffleTiles);
 
 /// A whole game of a bot from loading the level to its end; reports games per second.
 void playGames(benchmark::State& state, const char* level, SimOptions::Strategy strategy) {
-    Log::setSink([](const std::string&) {});
+    Log::setSink(Log::discard);
     const std::string& text = levelText(level);
     uint32_t seed = 1;
     for (auto _ : state) {
