@@ -107,6 +107,8 @@ public:
     bool operator==(const BoardMask& other) const = default;
 
     constexpr BoardMask() = default;
+    /// Bits 0 to 63 in `low`, 64 to 127 in `high`.
+    static constexpr BoardMask ofWords(uint64_t low, uint64_t high) { return {low, high}; }
 
 private:
     constexpr BoardMask(uint64_t low, uint64_t high) : words_{low, high} {}

@@ -184,8 +184,6 @@ private:
     void _setOffPower(CCCell cell, int type);
     void _hitAllOfCode(char code);
     char _drawNewCode();
-    /// The lowest destroyed row of column x from `fromRow` on; 10 when there is none.
-    int _nextDestroyedRow(int x, int fromRow) const;
     char _chooseCode(CCCell cell, char code, bool randomFill);
     bool _hintInDirection(CCCell cell, int direction, int tags[3]) const;
     static bool _isFixed(const CCCellData& data) {

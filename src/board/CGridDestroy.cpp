@@ -14,6 +14,12 @@ namespace {
 
 constexpr int kPointsHit = 20;
 
+/// The lowest row of `rows` (bit y for row y) from `fromRow` on; 10 when there is none.
+int nextRow(unsigned rows, int fromRow) {
+    const unsigned left = rows >> fromRow << fromRow;
+    return left != 0 ? std::countr_zero(left) : 10;
+}
+
 }  // namespace
 
 int CGrid::DestroyCell(CCCell cell) {
@@ -155,9 +161,14 @@ char CGrid::_drawNewCode() {
 bool CGrid::makeTilesFall() {
     bool changed = false;
     for (int x = 1; x <= 9; ++x) {
-        // Row by row upwards; a potion that falls leaves its cell destroyed, higher up, so the
-        // next destroyed row is looked up again after each cell.
-        for (int y = _nextDestroyedRow(x, 1); y <= 9; y = _nextDestroyedRow(x, y + 1)) {
+        // Row by row upwards; a potion that falls leaves its cell destroyed, higher up, and that
+        // cell's turn comes later in the same column.
+        unsigned destroyedRows = masks.destroyed().columnRows(x);
+        if (destroyedRows == 0) {
+            continue;
+        }
+        const int lowest = std::countr_zero(destroyedRows);
+        for (int y = lowest; y <= 9; y = nextRow(destroyedRows, y + 1)) {
             int j = y + 1;
             while (j <= 9 && (_at({x, j}).destroyed || _at({x, j}).code == CellCode::kHole)) {
                 ++j;
@@ -171,8 +182,7 @@ bool CGrid::makeTilesFall() {
                 _at(target) = _at(source);
                 _at(source).code = CellCode::kHole;
                 _at(source).destroyed = true;
-                _changed(target);
-                _changed(source);
+                destroyedRows |= 1u << j;
                 scene->OnMoveTile(source, target);
             } else {
                 CCCellData fresh;
@@ -184,18 +194,16 @@ bool CGrid::makeTilesFall() {
                     poisonPending = false;
                 }
                 _at(target) = fresh;
-                _changed(target);
                 scene->OnNewTile(target);
             }
             changed = true;
         }
+        // The masks of the column are brought up to date once its fall is done.
+        for (int y = lowest; y <= 9; ++y) {
+            _changed({x, y});
+        }
     }
     return changed;
-}
-
-int CGrid::_nextDestroyedRow(int x, int fromRow) const {
-    const unsigned rows = masks.destroyed().columnRows(x) >> fromRow << fromRow;
-    return rows != 0 ? std::countr_zero(rows) : 10;
 }
 
 void CGrid::onFallComplete() {
