@@ -25,6 +25,7 @@
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "platform/ScriptedDialogs.h"
+#include "screens/DerivedImageWriter.h"
 #include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
 
@@ -50,6 +51,7 @@ DesktopHost::DesktopHost(HostOptions options, AppDelegate::SceneFactory firstSce
 
 DesktopHost::~DesktopHost() {
     waitForSavedProgress(GameData);
+    DerivedImageWriter::waitForWorkers();
     Director::instance().reset();
     Director::instance().setTextureSource(nullptr);
     Director::instance().setFileSource(nullptr);
@@ -81,6 +83,12 @@ int DesktopHost::run() {
         frame(static_cast<float>(dt));
         hostSeconds_ += dt;
         ++framesRun_;
+        // The splash loads the save and writes its images beside the first frames; frames that
+        // do not keep time would outrun them, so such a run waits for them after its first.
+        if (framesRun_ == 1 && !target_->isWindow()) {
+            waitForSavedProgress(GameData);
+            DerivedImageWriter::waitForWorkers();
+        }
     }
     if (!options_.screenshot.empty()) {
         failed_ = !saveScreenshot(options_.screenshot) || failed_;
