@@ -80,15 +80,15 @@ int DesktopHost::run() {
                 interval);
             last = now;
         }
-        frame(static_cast<float>(dt));
-        hostSeconds_ += dt;
-        ++framesRun_;
         // The splash loads the save and writes its images beside the first frames; frames that
-        // do not keep time would outrun them, so such a run waits for them after its first.
+        // do not keep time would outrun them, so such a run waits for them before its second.
         if (framesRun_ == 1 && !target_->isWindow()) {
             waitForSavedProgress(GameData);
             DerivedImageWriter::waitForWorkers();
         }
+        frame(static_cast<float>(dt));
+        hostSeconds_ += dt;
+        ++framesRun_;
     }
     if (!options_.screenshot.empty()) {
         failed_ = !saveScreenshot(options_.screenshot) || failed_;
