@@ -19,7 +19,8 @@ const std::string& levelText(const char* name) {
     static std::map<std::string, std::string> texts;
     auto& text = texts[name];
     if (text.empty()) {
-        const std::string folder = std::string(name).starts_with("Levels/") ? VIALORA_ASSETS_DIR : VIALORA_FIXTURES_DIR;
+        const std::string folder =
+            std::string(name).starts_with("Levels/") ? VIALORA_ASSETS_DIR : VIALORA_FIXTURES_DIR;
         text = LevelFileReader::readFromDisk(folder + "/" + name).value_or("");
     }
     return text;

@@ -99,8 +99,12 @@ public:
         return *this;
     }
 
-    BoardMask operator&(const BoardMask& other) const { return {words_[0] & other.words_[0], words_[1] & other.words_[1]}; }
-    BoardMask operator|(const BoardMask& other) const { return {words_[0] | other.words_[0], words_[1] | other.words_[1]}; }
+    BoardMask operator&(const BoardMask& other) const {
+        return {words_[0] & other.words_[0], words_[1] & other.words_[1]};
+    }
+    BoardMask operator|(const BoardMask& other) const {
+        return {words_[0] | other.words_[0], words_[1] | other.words_[1]};
+    }
     BoardMask operator~() const { return {~words_[0], ~words_[1]}; }
     BoardMask& operator&=(const BoardMask& other) { return *this = *this & other; }
     BoardMask& operator|=(const BoardMask& other) { return *this = *this | other; }

@@ -85,8 +85,8 @@ bool CGrid::_scanAnchors() {
         }
         changes = masks.changes();
         region |= BoardMask::ofColumns(nearbyColumns(masks.changedColumns()));
-        candidates = ((_anchorCandidates() & region) | (masks.other() & BoardMask::ofRow(1))) &
-                     BoardMask::above(bit);
+        candidates =
+            ((_anchorCandidates() & region) | (masks.other() & BoardMask::ofRow(1))) & BoardMask::above(bit);
     }
     return found;
 }
@@ -98,7 +98,8 @@ BoardMask CGrid::_anchorCandidates() const {
     for (int slot = 0; slot < 6; ++slot) {
         const BoardMask& colour = masks.freeColour(slot);
         const BoardMask upwards = colour.ahead(1) & colour.ahead(2);
-        const BoardMask rightwards = colour.ahead(BoardMask::kColumnStep) & colour.ahead(2 * BoardMask::kColumnStep);
+        const BoardMask rightwards =
+            colour.ahead(BoardMask::kColumnStep) & colour.ahead(2 * BoardMask::kColumnStep);
         candidates |= colour & (upwards | rightwards);
     }
     return candidates;

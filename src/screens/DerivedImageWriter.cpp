@@ -30,7 +30,8 @@ void writeNow(const std::vector<DerivedImageJob>& jobs, const std::string& outpu
 
 void writeOnWorker(std::vector<DerivedImageJob> jobs, std::string outputDir, std::shared_ptr<bool> written) {
     ++runningWorkers;
-    std::thread([jobs = std::move(jobs), outputDir = std::move(outputDir), written = std::move(written)]() mutable {
+    std::thread([jobs = std::move(jobs), outputDir = std::move(outputDir),
+                 written = std::move(written)]() mutable {
         Director& director = Director::instance();
         for (const DerivedImageJob& job : jobs) {
             if (job.write(outputDir)) {

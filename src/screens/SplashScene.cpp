@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/FileSource.h"
 #include "engine/Label.h"
@@ -14,7 +15,6 @@
 #include "engine/Sprite.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
-#include "app/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "screens/DerivedImageWriter.h"
@@ -50,8 +50,8 @@ std::string imageFile(const std::string& path) {
 
 // A job for a derived image whose sources all exist; none (with the missing one logged by
 // imageFile) otherwise.
-void addJob(std::vector<DerivedImageJob>& jobs, std::string outputName, std::initializer_list<std::string> sources,
-            std::function<bool(const std::string&)> write) {
+void addJob(std::vector<DerivedImageJob>& jobs, std::string outputName,
+            std::initializer_list<std::string> sources, std::function<bool(const std::string&)> write) {
     for (const std::string& source : sources) {
         if (source.empty()) {
             return;
@@ -62,9 +62,8 @@ void addJob(std::vector<DerivedImageJob>& jobs, std::string outputName, std::ini
 
 void addWhiteJob(std::vector<DerivedImageJob>& jobs, const std::string& path) {
     const std::string source = imageFile(path);
-    addJob(jobs, DerivedImages::whiteName(path), {source}, [source, path](const std::string& out) {
-        return DerivedImages::saveAsWhite(source, path, out);
-    });
+    addJob(jobs, DerivedImages::whiteName(path), {source},
+           [source, path](const std::string& out) { return DerivedImages::saveAsWhite(source, path, out); });
 }
 
 void addGrayJob(std::vector<DerivedImageJob>& jobs, const std::string& path, float factor) {
@@ -74,7 +73,8 @@ void addGrayJob(std::vector<DerivedImageJob>& jobs, const std::string& path, flo
     });
 }
 
-void addMaskedJob(std::vector<DerivedImageJob>& jobs, const std::string& potionPath, const std::string& variant) {
+void addMaskedJob(std::vector<DerivedImageJob>& jobs, const std::string& potionPath,
+                  const std::string& variant) {
     const std::string potion = imageFile(potionPath);
     const std::string mask = imageFile(variant + ".png");
     addJob(jobs, DerivedImages::maskedName(potionPath, variant), {potion, mask},
@@ -179,7 +179,8 @@ bool SplashScene::init() {
     // it waits for the loading.
     std::vector<DerivedImageJob> jobs = grayAndWhiteJobs();
     std::vector<DerivedImageJob> powerUps = powerUpJobs();
-    jobs.insert(jobs.end(), std::make_move_iterator(powerUps.begin()), std::make_move_iterator(powerUps.end()));
+    jobs.insert(jobs.end(), std::make_move_iterator(powerUps.begin()),
+                std::make_move_iterator(powerUps.end()));
     imagesWritten_ = std::make_shared<bool>(false);
     DerivedImageWriter::writeOnWorker(std::move(jobs), files().getWritablePath(), imagesWritten_);
 

@@ -33,7 +33,8 @@ struct LevelRunFields {
 }  // namespace
 
 // A stream of its own, so the bot's choices do not shift the board's draws.
-SimBot::SimBot(SimOptions::Strategy strategy, uint32_t seed) : strategy_(strategy), random_(seed ^ 0x9E3779B9u) {
+SimBot::SimBot(SimOptions::Strategy strategy, uint32_t seed)
+    : strategy_(strategy), random_(seed ^ 0x9E3779B9u) {
     trialGrid_.setRandomSource(&trialRandom_);
     trialResolver_.setStopAtSettledBoard(true);
     // A trial must never run the clock out and end its resolver's game.
