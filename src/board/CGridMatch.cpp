@@ -71,9 +71,11 @@ bool CGrid::_scanAnchors() {
     // An anchor away from every change since the last scan found nothing then and has nothing
     // new to find; changes made by this scan's own combinations bring their neighbourhood in as
     // it goes. Poisons in the bottom row are looked at always.
-    const BoardMask bottomRow = masks.other() & BoardMask::ofRow(1);
     BoardMask region = BoardMask::ofColumns(nearbyColumns(masks.takeChangedColumns()));
-    BoardMask candidates = (_anchorCandidates() & region) | bottomRow;
+    const auto candidatesIn = [this](const BoardMask& area) {
+        return (_anchorCandidates() & area) | (masks.other() & BoardMask::ofRow(1));
+    };
+    BoardMask candidates = candidatesIn(region);
     uint32_t changes = masks.changes();
     bool found = false;
     while (candidates.any()) {
@@ -85,8 +87,7 @@ bool CGrid::_scanAnchors() {
         }
         changes = masks.changes();
         region |= BoardMask::ofColumns(nearbyColumns(masks.changedColumns()));
-        candidates =
-            ((_anchorCandidates() & region) | (masks.other() & BoardMask::ofRow(1))) & BoardMask::above(bit);
+        candidates = candidatesIn(region) & BoardMask::above(bit);
     }
     return found;
 }
