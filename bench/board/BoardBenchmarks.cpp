@@ -14,11 +14,14 @@
 
 namespace {
 
+/// A sample level of the tests ("basic.xml") or a shipped level ("Levels/24.xml").
 const std::string& levelText(const char* name) {
     static std::map<std::string, std::string> texts;
     auto& text = texts[name];
     if (text.empty()) {
-        text = LevelFileReader::readFromDisk(std::string(VIALORA_FIXTURES_DIR) + "/" + name).value_or("");
+        const std::string folder =
+            std::string(name).starts_with("Levels/") ? VIALORA_ASSETS_DIR : VIALORA_FIXTURES_DIR;
+        text = LevelFileReader::readFromDisk(folder + "/" + name).value_or("");
     }
     return text;
 }
@@ -26,7 +29,7 @@ const std::string& levelText(const char* name) {
 /// Settled starting boards of a level for many seeds, each with its first swap that makes a line.
 struct Boards {
     explicit Boards(const char* level) {
-        Log::setSink([](const std::string&) {});
+        Log::setSink(Log::discard);
         for (uint32_t seed = 1; seed <= 64; ++seed) {
             auto game = std::make_unique<SimGame>(level, levelText(level), seed, 3);
             const auto swaps = SimBot::candidates(game->grid());
@@ -93,7 +96,7 @@ BENCHMARK(BM_ShuffleTiles);
 
 /// A whole game of a bot from loading the level to its end; reports games per second.
 void playGames(benchmark::State& state, const char* level, SimOptions::Strategy strategy) {
-    Log::setSink([](const std::string&) {});
+    Log::setSink(Log::discard);
     const std::string& text = levelText(level);
     uint32_t seed = 1;
     for (auto _ : state) {
@@ -123,5 +126,9 @@ BENCHMARK_CAPTURE(BM_GameRandomBot, poison, "poison.xml");
 BENCHMARK_CAPTURE(BM_GameGreedyBot, basic, "basic.xml");
 BENCHMARK_CAPTURE(BM_GameGreedyBot, obstacles, "obstacles.xml");
 BENCHMARK_CAPTURE(BM_GameGreedyBot, poison, "poison.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level5, "Levels/5.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level24, "Levels/24.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level47, "Levels/47.xml");
+BENCHMARK_CAPTURE(BM_GameGreedyBot, level109, "Levels/109.xml");
 
 }  // namespace

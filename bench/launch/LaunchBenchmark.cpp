@@ -1,5 +1,6 @@
 // How long the player waits for the title screen: the whole launch to the first drawn splash
-// frame, and the part of it spent writing the derived potion images on the main thread.
+// frame (the derived potion images are written meanwhile on a worker), and the time the
+// images take to write.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,16 +12,19 @@
 #include "engine/Director.h"
 #include "engine/files/FileUtils.h"
 #include "host/DesktopHost.h"
+#include "screens/DerivedImageWriter.h"
 #include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
 
-// The splash's loading thread writes the game data; the next launch must not meet it.
+// The splash's loading thread writes the game data and its worker the images; the next launch
+// must meet neither.
 void waitForLoading() {
     while (GameData.loadingInProgress) {
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
+    DerivedImageWriter::waitForWorkers();
 }
 
 // Host start (off-screen frame, renderer, files, sound), the game's launch (save, screen

@@ -1,5 +1,6 @@
 #include "board/CGrid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,7 +45,9 @@ bool isColorLetter(char code) {
 
 }  // namespace
 
-CGrid::CGrid() : scene(&silentListener), random(&GameData.randomSource) {}
+CGrid::CGrid() : scene(&silentListener), random(&GameData.randomSource) {
+    masks.rebuild(cells);
+}
 
 void CGrid::SetScene(CGridListener* listener) {
     scene = listener ? listener : &silentListener;
@@ -97,6 +100,7 @@ int CGrid::getCellProperty(CCCell cell) const {
 void CGrid::copyBoardFrom(const CGrid& other) {
     colors = other.colors;
     cells = other.cells;
+    masks = other.masks;
     boardLocation = other.boardLocation;
     boardSize = other.boardSize;
     touchDone = other.touchDone;
@@ -109,6 +113,26 @@ void CGrid::copyBoardFrom(const CGrid& other) {
     spreadRadioactive = other.spreadRadioactive;
     collectibleColors = other.collectibleColors;
     emptyProbability = other.emptyProbability;
+}
+
+void CGrid::cellSetType(CCCell cell, int type) {
+    cells.Get(cell.x, cell.y).type = static_cast<int8_t>(type);
+    _changed(cell);
+}
+
+void CGrid::cellSetFrozen(CCCell cell) {
+    cells.Get(cell.x, cell.y).frozen = true;
+    _changed(cell);
+}
+
+void CGrid::cellSetBlocked(CCCell cell, int level) {
+    cells.Get(cell.x, cell.y).blocked = static_cast<int16_t>(std::clamp(level, -32768, 32767));
+    _changed(cell);
+}
+
+void CGrid::cellSetRadioactive(CCCell cell) {
+    cells.Get(cell.x, cell.y).radioactive = true;
+    _changed(cell);
 }
 
 void CGrid::setColors(const std::string& letters) {
@@ -150,14 +174,17 @@ char CGrid::indexToColor(int index) {
 
 void CGrid::cellSetCode(CCCell cell, char code, bool randomFill) {
     CCCellData& data = _at(cell);
+    data.code = _chooseCode(cell, code, randomFill);
+    _changed(cell);
+}
+
+char CGrid::_chooseCode(CCCell cell, char code, bool randomFill) {
     if (code == CellCode::kPoison) {
         ++poisonsAdded;
-        data.code = code;
-        return;
+        return code;
     }
     if (!randomFill || !isColorLetter(code)) {
-        data.code = code;
-        return;
+        return code;
     }
     // Candidates by byte value, so the order is the same whatever the signedness of char.
     std::array<bool, 256> candidate{};
@@ -182,16 +209,15 @@ void CGrid::cellSetCode(CCCell cell, char code, bool randomFill) {
     }
     if (count == 0) {
         Log::print("Unable to find a suitable color!!!!!!");
-        data.code = code;
-        return;
+        return code;
     }
     int n = random->below(count);
     for (size_t value = 0; value < candidate.size(); ++value) {
         if (candidate[value] && n-- == 0) {
-            data.code = static_cast<char>(value);
-            return;
+            return static_cast<char>(value);
         }
     }
+    return code;
 }
 
 void CGrid::_playSound(const char* path) const {

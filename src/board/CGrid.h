@@ -4,10 +4,13 @@
 
 #include <deque>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/CCBoardState.h"
 #include "board/CCCell.h"
 #include "board/CCCellDataArray.h"
+#include "board/CellMasks.h"
 #include "platform/Geometry.h"
 
 class BoardSounds;
@@ -54,10 +57,11 @@ public:
     bool cellIsDestroyed(CCCell cell) const { return cells.Get(cell.x, cell.y).destroyed; }
     int cellGetBlocked(CCCell cell) const { return cells.Get(cell.x, cell.y).blocked; }
     bool cellIsRadioactive(CCCell cell) const { return cells.Get(cell.x, cell.y).radioactive; }
-    void cellSetType(CCCell cell, int type) { cells.Get(cell.x, cell.y).type = type; }
-    void cellSetFrozen(CCCell cell) { cells.Get(cell.x, cell.y).frozen = true; }
-    void cellSetBlocked(CCCell cell, int level) { cells.Get(cell.x, cell.y).blocked = level; }
-    void cellSetRadioactive(CCCell cell) { cells.Get(cell.x, cell.y).radioactive = true; }
+    void cellSetType(CCCell cell, int type);
+    void cellSetFrozen(CCCell cell);
+    /// A blocker holds at most 32,767 hits.
+    void cellSetBlocked(CCCell cell, int level);
+    void cellSetRadioactive(CCCell cell);
     /// Writes a code; with `random` a colour letter is replaced by a colour that completes no line.
     void cellSetCode(CCCell cell, char code, bool random);
     /// An empty string keeps the colours in force (a board always has a colour to draw).
@@ -148,6 +152,10 @@ public:
     /// Whether moving `cell` into the place of its neighbour `neighbour` lines it up (the hint
     /// rule of one direction); both must be swappable and adjacent.
     bool moveMakesLine(CCCell cell, CCCell neighbour) const;
+    /// Every swap of two neighbours that makes a line by the hint rule, in column order of the
+    /// lower or left cell, the upward swap before the one to the right; the first cell of each
+    /// pair is the potion that moves into the line (the upper or right one when only it does).
+    std::vector<std::pair<CCCell, CCCell>> lineMoves() const;
 
     // Shuffle and undo.
     bool shuffleTiles();
@@ -156,6 +164,16 @@ public:
     int getHistoryCount() const { return static_cast<int>(history.size()); }
 
 private:
+    /// Records a change of a cell's record in the masks; cells off the playing field have none.
+    void _changed(CCCell cell) {
+        if (!IsCellOutOfBounds(cell)) {
+            masks.update(cell.x, cell.y, _at(cell));
+        }
+    }
+    bool _scanAnchors();
+    bool _tryAnchor(CCCell cell);
+    BoardMask _anchorCandidates() const;
+    BoardMask _hintsInDirection(int direction) const;
     void _applyPoisonRule();
     bool _specialSwap();
     void _hitCross(CCCell centre, int halfWidth);
@@ -166,6 +184,7 @@ private:
     void _setOffPower(CCCell cell, int type);
     void _hitAllOfCode(char code);
     char _drawNewCode();
+    char _chooseCode(CCCell cell, char code, bool randomFill);
     bool _hintInDirection(CCCell cell, int direction, int tags[3]) const;
     static bool _isFixed(const CCCellData& data) {
         return data.frozen || data.blocked != 0 || data.radioactive;
@@ -182,6 +201,7 @@ private:
     std::deque<CCBoardState> history;
     CGridListener* scene = nullptr;
     CCCellDataArray cells;
+    CellMasks masks;
     Vec2 boardLocation;
     Size boardSize;
     bool touchDone = false;

@@ -1,5 +1,6 @@
 // Destruction with its side effects, falling and refill, and the spread of radioactivity.
 
+#include <bit>
 #include <vector>
 
 #include "board/CGrid.h"
@@ -14,6 +15,12 @@ namespace {
 
 constexpr int kPointsHit = 20;
 
+/// The lowest row of `rows` (bit y for row y) from `fromRow` on; 10 when there is none.
+int nextRow(unsigned rows, int fromRow) {
+    const unsigned left = rows >> fromRow << fromRow;
+    return left != 0 ? std::countr_zero(left) : 10;
+}
+
 }  // namespace
 
 int CGrid::DestroyCell(CCCell cell) {
@@ -25,14 +32,18 @@ int CGrid::DestroyCell(CCCell cell) {
         return 0;
     }
     LevelScore::addPoints(GameData.levelScore, kPointsHit);
+    // Every hit changes the record (OnDestroyCell's affected flag included), so each branch
+    // updates the masks before it reports.
     if (data.frozen) {
         data.frozen = false;
+        _changed(cell);
         ++GameData.levelCollected[GoalIndex::kFrozen];
         scene->OnThawTile(cell);
         return 0;
     }
     if (data.blocked != 0) {
         --data.blocked;
+        _changed(cell);
         if (data.blocked < 1) {
             ++GameData.levelCollected[GoalIndex::kBlocked];
         }
@@ -41,11 +52,13 @@ int CGrid::DestroyCell(CCCell cell) {
     }
     if (data.radioactive) {
         data.radioactive = false;
+        _changed(cell);
         spreadRadioactive = false;
         scene->OnThawTile(cell);
         return 0;
     }
     data.destroyed = true;
+    _changed(cell);
     ++GameData.levelCollected[colorToIndex(data.code)];
     if (cellIsCollectible(cell)) {
         scene->OnCollectTile(cell);
@@ -117,11 +130,11 @@ void CGrid::_setOffPower(CCCell cell, int type) {
 }
 
 void CGrid::resetAffected() {
-    for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            _at({x, y}).affected = false;
-        }
+    for (BoardMask left = masks.affected(); left.any(); left.clearLowest()) {
+        const int bit = left.lowest();
+        _at({BoardMask::columnOf(bit), BoardMask::rowOf(bit)}).affected = false;
     }
+    masks.clearAffected();
 }
 
 bool CGrid::delayedDestroy() {
@@ -149,10 +162,14 @@ char CGrid::_drawNewCode() {
 bool CGrid::makeTilesFall() {
     bool changed = false;
     for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            if (!_at({x, y}).destroyed) {
-                continue;
-            }
+        // Row by row upwards; a potion that falls leaves its cell destroyed, higher up, and that
+        // cell's turn comes later in the same column.
+        unsigned destroyedRows = masks.destroyed().columnRows(x);
+        if (destroyedRows == 0) {
+            continue;
+        }
+        const int lowest = std::countr_zero(destroyedRows);
+        for (int y = lowest; y <= 9; y = nextRow(destroyedRows, y + 1)) {
             int j = y + 1;
             while (j <= 9 && (_at({x, j}).destroyed || _at({x, j}).code == CellCode::kHole)) {
                 ++j;
@@ -166,6 +183,7 @@ bool CGrid::makeTilesFall() {
                 _at(target) = _at(source);
                 _at(source).code = CellCode::kHole;
                 _at(source).destroyed = true;
+                destroyedRows |= 1u << j;
                 scene->OnMoveTile(source, target);
             } else {
                 CCCellData fresh;
@@ -180,6 +198,10 @@ bool CGrid::makeTilesFall() {
                 scene->OnNewTile(target);
             }
             changed = true;
+        }
+        // The masks of the column are brought up to date once its fall is done.
+        for (int y = lowest; y <= 9; ++y) {
+            _changed({x, y});
         }
     }
     return changed;
@@ -211,6 +233,7 @@ void CGrid::onFallComplete() {
             if (!IsCellOutOfBounds(cell) && cellToCode(cell) != CellCode::kHole && !_isFixed(_at(cell))) {
                 Log::print("found one to make radioactive...");
                 _at(cell).radioactive = true;
+                _changed(cell);
                 scene->OnMakeRadioActive(cell);
                 return;
             }

@@ -72,6 +72,8 @@ void CGrid::cellSwap(CCCell a, CCCell b) {
     CCCellData& second = _at(b);
     std::swap(first.code, second.code);
     std::swap(first.type, second.type);
+    _changed(a);
+    _changed(b);
 }
 
 bool CGrid::_hintInDirection(CCCell cell, int direction, int tags[3]) const {
@@ -136,22 +138,73 @@ bool CGrid::moveMakesLine(CCCell cell, CCCell neighbour) const {
 
 bool CGrid::checkForHint() {
     std::fill(std::begin(hintTags), std::end(hintTags), -1);
-    CCCell found[81];
-    int count = 0;
-    for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            const CCCellData& data = _at({x, y});
-            if (data.code != CellCode::kHole && !_isFixed(data) && checkForHint(CCCell{x, y})) {
-                found[count++] = {x, y};
-            }
-        }
+    BoardMask found;
+    for (int direction : {kUp, kDown, kLeft, kRight}) {
+        found |= _hintsInDirection(direction);
     }
-    std::fill(std::begin(hintTags), std::end(hintTags), -1);
+    const int count = found.count();
     if (count == 0) {
         return false;
     }
-    checkForHint(found[random->below(count)]);
+    const int bit = found.nth(random->below(count));
+    checkForHint(CCCell{BoardMask::columnOf(bit), BoardMask::rowOf(bit)});
     return true;
+}
+
+BoardMask CGrid::_hintsInDirection(int direction) const {
+    const int step = BoardMask::bitOf(kHintRules[direction].step.x, kHintRules[direction].step.y);
+    const BoardMask neighbourSwappable = masks.swappable().ahead(step);
+    BoardMask found;
+    // A plain colour potion lines up when both cells of a pair are free potions of its colour.
+    for (int slot = 0; slot < 6; ++slot) {
+        const BoardMask& colour = masks.freeColour(slot);
+        const BoardMask movers = masks.plainColour() & colour & neighbourSwappable;
+        if (!movers.any()) {
+            continue;
+        }
+        BoardMask lines;
+        for (const auto& pair : kHintRules[direction].pairs) {
+            lines |= colour.ahead(BoardMask::bitOf(pair[0].x, pair[0].y)) &
+                     colour.ahead(BoardMask::bitOf(pair[1].x, pair[1].y));
+        }
+        found |= movers & lines;
+    }
+    // Super potions and codes that are no colour follow the rule cell by cell.
+    int tags[3];
+    for (BoardMask left = masks.swappable() & ~masks.plainColour() & neighbourSwappable; left.any();
+         left.clearLowest()) {
+        const int bit = left.lowest();
+        if (_hintInDirection({BoardMask::columnOf(bit), BoardMask::rowOf(bit)}, direction, tags)) {
+            found.set(bit);
+        }
+    }
+    return found;
+}
+
+std::vector<std::pair<CCCell, CCCell>> CGrid::lineMoves() const {
+    const BoardMask up = _hintsInDirection(kUp);
+    const BoardMask down = _hintsInDirection(kDown);
+    const BoardMask left = _hintsInDirection(kLeft);
+    const BoardMask right = _hintsInDirection(kRight);
+    std::vector<std::pair<CCCell, CCCell>> moves;
+    for (BoardMask lower = up | down.ahead(1) | right | left.ahead(BoardMask::kColumnStep); lower.any();
+         lower.clearLowest()) {
+        const int bit = lower.lowest();
+        const CCCell cell{BoardMask::columnOf(bit), BoardMask::rowOf(bit)};
+        const CCCell above{cell.x, cell.y + 1};
+        const CCCell beside{cell.x + 1, cell.y};
+        if (up.test(bit)) {
+            moves.push_back({cell, above});
+        } else if (down.test(bit + 1)) {
+            moves.push_back({above, cell});
+        }
+        if (right.test(bit)) {
+            moves.push_back({cell, beside});
+        } else if (left.test(bit + BoardMask::kColumnStep)) {
+            moves.push_back({beside, cell});
+        }
+    }
+    return moves;
 }
 
 int CGrid::getHintTag(int index) const {
@@ -248,5 +301,6 @@ void CGrid::restoreBoardState() {
     poisonsAdded = state.poisonsAdded;
     poisonPending = state.poisonPending;
     cells = state.cells;
+    masks.rebuild(cells);
     history.pop_back();
 }

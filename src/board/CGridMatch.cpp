@@ -43,28 +43,7 @@ constexpr std::array<CCCell, 24> kBombBombSquare = {{
 
 bool CGrid::checkForCombinations(bool firstWaveAfterSwap) {
     resetAffected();
-    bool found = false;
-    if (firstWaveAfterSwap && _specialSwap()) {
-        found = true;
-    } else {
-        for (int x = 1; x <= 9; ++x) {
-            for (int y = 1; y <= 9; ++y) {
-                const CCCell cell{x, y};
-                const CCCellData& data = _at(cell);
-                // A destroyed poison waiting under a fixed potion has already been collected;
-                // counting it again would report a find on every wave and never settle.
-                if (y == 1 && data.code == CellCode::kPoison && !data.destroyed && !(cell == beginCell) &&
-                    !(cell == endCell)) {
-                    DestroyCell(cell);
-                    found = true;
-                    _applyPoisonRule();
-                } else if (data.code != CellCode::kHole && data.code != CellCode::kEmpty &&
-                           cellIsDestroyable(cell) && data.blocked == 0 && !data.radioactive) {
-                    found = checkForCombinations(cell, false) || found;
-                }
-            }
-        }
-    }
+    const bool found = (firstWaveAfterSwap && _specialSwap()) || _scanAnchors();
     if (!found) {
         return false;
     }
@@ -77,6 +56,72 @@ bool CGrid::checkForCombinations(bool firstWaveAfterSwap) {
         }
     }
     return true;
+}
+
+namespace {
+
+/// The columns whose anchors a change in `columns` can concern: an anchor's runs and shapes
+/// reach from one column to its left to two to its right.
+unsigned nearbyColumns(unsigned columns) {
+    return (columns | columns << 1 | columns << 2 | columns >> 1 | columns >> 2) & 0x3FEu;
+}
+
+}  // namespace
+
+bool CGrid::_scanAnchors() {
+    // An anchor away from every change since the last scan found nothing then and has nothing
+    // new to find; changes made by this scan's own combinations bring their neighbourhood in as
+    // it goes. Poisons in the bottom row are looked at always.
+    BoardMask region = BoardMask::ofColumns(nearbyColumns(masks.takeChangedColumns()));
+    const auto candidatesIn = [this](const BoardMask& area) {
+        return (_anchorCandidates() & area) | (masks.other() & BoardMask::ofRow(1));
+    };
+    BoardMask candidates = candidatesIn(region);
+    uint32_t changes = masks.changes();
+    bool found = false;
+    while (candidates.any()) {
+        const int bit = candidates.lowest();
+        found = _tryAnchor({BoardMask::columnOf(bit), BoardMask::rowOf(bit)}) || found;
+        if (masks.changes() == changes) {
+            candidates.clearLowest();
+            continue;
+        }
+        changes = masks.changes();
+        region |= BoardMask::ofColumns(nearbyColumns(masks.changedColumns()));
+        candidates = candidatesIn(region) & BoardMask::above(bit);
+    }
+    return found;
+}
+
+BoardMask CGrid::_anchorCandidates() const {
+    // A colour anchor needs a run of three to the right or upwards (every shape starts with
+    // one); other codes are tried one by one.
+    BoardMask candidates = masks.freeOther();
+    for (int slot = 0; slot < 6; ++slot) {
+        const BoardMask& colour = masks.freeColour(slot);
+        const BoardMask upwards = colour.ahead(1) & colour.ahead(2);
+        const BoardMask rightwards =
+            colour.ahead(BoardMask::kColumnStep) & colour.ahead(2 * BoardMask::kColumnStep);
+        candidates |= colour & (upwards | rightwards);
+    }
+    return candidates;
+}
+
+bool CGrid::_tryAnchor(CCCell cell) {
+    const CCCellData& data = _at(cell);
+    // A destroyed poison waiting under a fixed potion has already been collected; counting it
+    // again would report a find on every wave and never settle.
+    if (cell.y == 1 && data.code == CellCode::kPoison && !data.destroyed && !(cell == beginCell) &&
+        !(cell == endCell)) {
+        DestroyCell(cell);
+        _applyPoisonRule();
+        return true;
+    }
+    if (data.code != CellCode::kHole && data.code != CellCode::kEmpty && cellIsDestroyable(cell) &&
+        data.blocked == 0 && !data.radioactive) {
+        return checkForCombinations(cell, false);
+    }
+    return false;
 }
 
 void CGrid::_applyPoisonRule() {
@@ -117,6 +162,7 @@ bool CGrid::_specialSwap() {
         const char code = cellToCode(other);
         _at(super).type = PotionType::kNormal;
         _at(super).code = code;
+        _changed(super);
         handleSuperCombination(code, cellToType(other));
     } else {
         return false;
@@ -138,17 +184,17 @@ void CGrid::_hitCross(CCCell centre, int halfWidth) {
 }
 
 bool CGrid::testForCombinations() {
-    for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            const CCCell cell{x, y};
-            const CCCellData& data = _at(cell);
-            if (y == 1 && data.code == CellCode::kPoison && !data.destroyed) {
-                return true;
-            }
-            if (data.code != CellCode::kHole && data.code != CellCode::kEmpty && cellIsDestroyable(cell) &&
-                checkForCombinations(cell, true)) {
-                return true;
-            }
+    for (BoardMask left = _anchorCandidates() | (masks.other() & BoardMask::ofRow(1)); left.any();
+         left.clearLowest()) {
+        const int bit = left.lowest();
+        const CCCell cell{BoardMask::columnOf(bit), BoardMask::rowOf(bit)};
+        const CCCellData& data = _at(cell);
+        if (cell.y == 1 && data.code == CellCode::kPoison && !data.destroyed) {
+            return true;
+        }
+        if (data.code != CellCode::kHole && data.code != CellCode::kEmpty && cellIsDestroyable(cell) &&
+            checkForCombinations(cell, true)) {
+            return true;
         }
     }
     return false;
@@ -199,15 +245,15 @@ bool CGrid::checkForCombinations(CCCell anchor, bool testOnly) {
         return true;
     }
     // Every shape starts with the first two cells of the run to the right or of the run upwards,
-    // so without a run of three there is nothing left to find. Acting on a shape only destroys
-    // cells or makes zaps, it never gives a cell the anchor's colour, so a shape ruled out here
-    // stays ruled out through the loop.
+    // so without a run of three there is nothing to find. Once a shape has been acted on, every
+    // later shape is tried in full: destroying the anchor hits its blocked and radioactive
+    // neighbours, and a freed cell can complete another shape.
     if (right < 3 && up < 3) {
         return false;
     }
     bool shapeFound = false;
     for (const auto& shape : kShapes) {
-        if ((shape[0].x == 1 ? right : up) < 3) {
+        if (!shapeFound && (shape[0].x == 1 ? right : up) < 3) {
             continue;
         }
         CCCell c[4];
@@ -306,15 +352,18 @@ void CGrid::handleCombination(int type, CCCell c1, CCCell c2, CCCell c3, CCCell 
 
 void CGrid::_makeKeeper(CCCell keeper, int type) {
     CCCellData& data = _at(keeper);
-    data.type = type;
+    data.type = static_cast<int8_t>(type);
+    _changed(keeper);
     scene->OnChangeTile(keeper);
     if (data.frozen) {
         data.frozen = false;
+        _changed(keeper);
         ++GameData.levelCollected[GoalIndex::kFrozen];
         scene->OnThawTile(keeper);
     }
     if (data.blocked != 0) {
         --data.blocked;
+        _changed(keeper);
         if (data.blocked <= 0) {
             ++GameData.levelCollected[GoalIndex::kBlocked];
         }
@@ -322,10 +371,12 @@ void CGrid::_makeKeeper(CCCell keeper, int type) {
     }
     if (data.radioactive) {
         data.radioactive = false;
+        _changed(keeper);
         scene->OnThawTile(keeper);
     }
     if (type == PotionType::kSuper) {
         data.code = CellCode::kSuper;
+        _changed(keeper);
         LevelScore::addPoints(GameData.levelScore, kPointsSuper);
         _playSound("Audio/potion_super.wav");
     }
@@ -338,7 +389,8 @@ void CGrid::handleSuperCombination(char code, int type) {
         for (int x = 1; x <= 9; ++x) {
             for (int y = 1; y <= 9; ++y) {
                 if (cellToCode({x, y}) == code) {
-                    _at({x, y}).type = type;
+                    _at({x, y}).type = static_cast<int8_t>(type);
+                    _changed({x, y});
                     scene->OnChangeTile({x, y});
                 }
             }

@@ -27,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "platform/ScriptedDialogs.h"
+#include "screens/DerivedImageWriter.h"
 #include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
 
@@ -53,6 +54,7 @@ DesktopHost::DesktopHost(HostOptions options, AppDelegate::SceneFactory firstSce
 
 DesktopHost::~DesktopHost() {
     waitForSavedProgress(GameData);
+    DerivedImageWriter::waitForWorkers();
     Director::instance().reset();
     Director::instance().setTextureSource(nullptr);
     Director::instance().setFileSource(nullptr);
@@ -94,6 +96,12 @@ int DesktopHost::run() {
                 static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()),
                 interval);
             last = now;
+        }
+        // The splash loads the save and writes its images beside the first frames; frames that
+        // do not keep time would outrun them, so such a run waits for them before its second.
+        if (framesRun_ == 1 && !target_->isWindow()) {
+            waitForSavedProgress(GameData);
+            DerivedImageWriter::waitForWorkers();
         }
         frame(static_cast<float>(dt));
         hostSeconds_ += dt;

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -18,6 +19,15 @@ Sink& currentSink() {
     return sink;
 }
 
+// Set while the sink is discard(), so a line nobody reads is not even formatted.
+std::atomic<bool> discarding{false};
+
+bool isDiscard(const Sink& sink) {
+    using Function = void (*)(const std::string&);
+    const Function* function = sink.target<Function>();
+    return function != nullptr && *function == &discard;
+}
+
 std::string formatLine(const char* format, va_list args) {
     va_list measure;
     va_copy(measure, args);
@@ -34,6 +44,9 @@ std::string formatLine(const char* format, va_list args) {
 }  // namespace
 
 void print(const char* format, ...) {
+    if (discarding.load(std::memory_order_relaxed)) {
+        return;
+    }
     va_list args;
     va_start(args, format);
     const std::string line = formatLine(format, args);
@@ -50,8 +63,11 @@ void print(const char* format, ...) {
 Sink setSink(Sink sink) {
     std::lock_guard<std::mutex> lock(sinkMutex());
     Sink previous = std::move(currentSink());
+    discarding.store(isDiscard(sink), std::memory_order_relaxed);
     currentSink() = std::move(sink);
     return previous;
 }
+
+void discard(const std::string&) {}
 
 }  // namespace Log

@@ -17,4 +17,9 @@ void print(const char* format, ...) __attribute__((format(printf, 1, 2)));
 /// Installs a sink and returns the previous one; an empty sink restores standard error.
 Sink setSink(Sink sink);
 
+/// The sink that drops every line: while it is installed, print() returns before formatting.
+///
+///     const auto previous = Log::setSink(Log::discard);
+void discard(const std::string& line);
+
 }  // namespace Log

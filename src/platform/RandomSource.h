@@ -11,6 +11,8 @@ class RandomSource {
 public:
     /// Seeded from the operating system; call seed() to replay a game.
     RandomSource();
+    /// Seeded with `value`, without asking the operating system (as seed() does).
+    explicit RandomSource(uint32_t value) : engine_(value) {}
 
     void seed(uint32_t value) { engine_.seed(value); }
     void seedFromSystem();

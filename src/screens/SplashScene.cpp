@@ -1,20 +1,23 @@
 #include "screens/SplashScene.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <thread>
+#include <vector>
 
+#include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/FileSource.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/TextureSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
-#include "app/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
+#include "screens/DerivedImageWriter.h"
 #include "screens/DerivedImages.h"
 #include "screens/SavedProgressLoader.h"
 #include "screens/SplashBubbles.h"
@@ -45,18 +48,75 @@ std::string imageFile(const std::string& path) {
     return file;
 }
 
-// Writes a derived image only when its sources exist; the cache then forgets any older copy.
-template <typename Make>
-void derive(const std::string& outputName, std::initializer_list<std::string> sources, Make make) {
+// A job for a derived image whose sources all exist; none (with the missing one logged by
+// imageFile) otherwise.
+void addJob(std::vector<DerivedImageJob>& jobs, std::string outputName,
+            std::initializer_list<std::string> sources, std::function<bool(const std::string&)> write) {
     for (const std::string& source : sources) {
         if (source.empty()) {
             return;
         }
     }
-    TextureSource* textures = Director::instance().getTextureSource();
-    if (make(files().getWritablePath()) && textures) {
-        textures->forgetTexture(files().getWritablePath() + outputName);
+    jobs.push_back({std::move(outputName), std::move(write)});
+}
+
+void addWhiteJob(std::vector<DerivedImageJob>& jobs, const std::string& path) {
+    const std::string source = imageFile(path);
+    addJob(jobs, DerivedImages::whiteName(path), {source},
+           [source, path](const std::string& out) { return DerivedImages::saveAsWhite(source, path, out); });
+}
+
+void addGrayJob(std::vector<DerivedImageJob>& jobs, const std::string& path, float factor) {
+    const std::string source = imageFile(path);
+    addJob(jobs, DerivedImages::grayName(path), {source}, [source, path, factor](const std::string& out) {
+        return DerivedImages::saveAsGrayScale(source, path, factor, out);
+    });
+}
+
+void addMaskedJob(std::vector<DerivedImageJob>& jobs, const std::string& potionPath,
+                  const std::string& variant) {
+    const std::string potion = imageFile(potionPath);
+    const std::string mask = imageFile(variant + ".png");
+    addJob(jobs, DerivedImages::maskedName(potionPath, variant), {potion, mask},
+           [potion, mask, potionPath, variant](const std::string& out) {
+               return DerivedImages::saveMasked(potion, mask, potionPath, variant, out);
+           });
+}
+
+std::vector<DerivedImageJob> grayAndWhiteJobs() {
+    const std::pair<const char*, float> grayFactors[] = {{"Potions/blue_potion.png", 2.0f},
+                                                         {"Potions/green_potion.png", 1.3f},
+                                                         {"Potions/orange_potion.png", 1.2f},
+                                                         {"Potions/red_potion.png", 2.5f},
+                                                         {"Potions/yellow_potion.png", 1.0f},
+                                                         {"Potions/purple_potion.png", 2.5f},
+                                                         {"Potions/poison_potion.png", 2.0f},
+                                                         {"Potions/empty_potion.png", 2.0f},
+                                                         {"menu.png", 1.0f}};
+    std::vector<DerivedImageJob> jobs;
+    for (const auto& [path, factor] : grayFactors) {
+        addGrayJob(jobs, path, factor);
     }
+    for (const char* path : kColourPotions) {
+        addWhiteJob(jobs, path);
+    }
+    addWhiteJob(jobs, "Potions/empty_potion.png");
+    addWhiteJob(jobs, "Potions/poison_potion.png");
+    return jobs;
+}
+
+std::vector<DerivedImageJob> powerUpJobs() {
+    std::vector<DerivedImageJob> jobs;
+    for (const char* variant : {"bomb", "zap", "super"}) {
+        for (const char* potion : kColourPotions) {
+            addMaskedJob(jobs, potion, variant);
+        }
+    }
+    return jobs;
+}
+
+void writeNow(const std::vector<DerivedImageJob>& jobs) {
+    DerivedImageWriter::writeNow(jobs, files().getWritablePath());
 }
 
 void addPotion(Layer& splash, const char* path, int tag, Color3B bubbles, float rotation, float scale) {
@@ -115,7 +175,14 @@ bool SplashScene::init() {
     addPotion(*this, "Potions/orange_potion.png", kOrangePotion, {255, 230, 130}, 15, tileScale_);
     addPotion(*this, "Potions/red_potion.png", kRedPotion, {255, 150, 150}, 0, 1.1f * tileScale_);
 
-    writeGrayAndWhiteImages();
+    // The images are written on a worker, the splash showing meanwhile; it waits for them as
+    // it waits for the loading.
+    std::vector<DerivedImageJob> jobs = grayAndWhiteJobs();
+    std::vector<DerivedImageJob> powerUps = powerUpJobs();
+    jobs.insert(jobs.end(), std::make_move_iterator(powerUps.begin()),
+                std::make_move_iterator(powerUps.end()));
+    imagesWritten_ = std::make_shared<bool>(false);
+    DerivedImageWriter::writeOnWorker(std::move(jobs), files().getWritablePath(), imagesWritten_);
 
     GameData.loadingInProgress = true;
     std::thread(loadSavedProgress, std::ref(GameData)).detach();
@@ -125,15 +192,10 @@ bool SplashScene::init() {
     return true;
 }
 
-void SplashScene::onEnter() {
-    writePowerUpImages();
-    Layer::onEnter();
-}
-
 void SplashScene::update(float dt) {
     // Time comes from the frames, so the 2 seconds are the game's own, paused or not.
     elapsed_ += dt;
-    if (elapsed_ > kMinimumSeconds && !sceneSwitched_ && !GameData.loadingInProgress) {
+    if (elapsed_ > kMinimumSeconds && !sceneSwitched_ && !GameData.loadingInProgress && *imagesWritten_) {
         sceneSwitched_ = true;
         if (levelAfter_ != 0) {
             GameData.currentLevel = levelAfter_;
@@ -170,49 +232,27 @@ void SplashScene::calculateTileScale(float cellSize) {
 }
 
 void SplashScene::writeGrayAndWhiteImages() {
-    const std::pair<const char*, float> grayFactors[] = {{"Potions/blue_potion.png", 2.0f},
-                                                         {"Potions/green_potion.png", 1.3f},
-                                                         {"Potions/orange_potion.png", 1.2f},
-                                                         {"Potions/red_potion.png", 2.5f},
-                                                         {"Potions/yellow_potion.png", 1.0f},
-                                                         {"Potions/purple_potion.png", 2.5f},
-                                                         {"Potions/poison_potion.png", 2.0f},
-                                                         {"Potions/empty_potion.png", 2.0f},
-                                                         {"menu.png", 1.0f}};
-    for (const auto& [path, factor] : grayFactors) {
-        saveAsGrayScale(path, factor);
-    }
-    for (const char* path : kColourPotions) {
-        saveAsWhite(path);
-    }
-    saveAsWhite("Potions/empty_potion.png");
-    saveAsWhite("Potions/poison_potion.png");
+    writeNow(grayAndWhiteJobs());
 }
 
 void SplashScene::writePowerUpImages() {
-    for (const char* variant : {"bomb", "zap", "super"}) {
-        for (const char* potion : kColourPotions) {
-            maskedSpriteWithSprite(potion, variant);
-        }
-    }
+    writeNow(powerUpJobs());
 }
 
 void SplashScene::saveAsWhite(const std::string& path) {
-    const std::string source = imageFile(path);
-    derive(DerivedImages::whiteName(path), {source},
-           [&](const std::string& out) { return DerivedImages::saveAsWhite(source, path, out); });
+    std::vector<DerivedImageJob> jobs;
+    addWhiteJob(jobs, path);
+    writeNow(jobs);
 }
 
 void SplashScene::saveAsGrayScale(const std::string& path, float factor) {
-    const std::string source = imageFile(path);
-    derive(DerivedImages::grayName(path), {source},
-           [&](const std::string& out) { return DerivedImages::saveAsGrayScale(source, path, factor, out); });
+    std::vector<DerivedImageJob> jobs;
+    addGrayJob(jobs, path, factor);
+    writeNow(jobs);
 }
 
 void SplashScene::maskedSpriteWithSprite(const std::string& potionPath, const std::string& variant) {
-    const std::string potion = imageFile(potionPath);
-    const std::string mask = imageFile(variant + ".png");
-    derive(DerivedImages::maskedName(potionPath, variant), {potion, mask}, [&](const std::string& out) {
-        return DerivedImages::saveMasked(potion, mask, potionPath, variant, out);
-    });
+    std::vector<DerivedImageJob> jobs;
+    addMaskedJob(jobs, potionPath, variant);
+    writeNow(jobs);
 }

@@ -126,6 +126,24 @@ bool borderUntouched(const CGrid& grid) {
     return true;
 }
 
+/// The swaps that make a line, found cell by cell with the hint rule of one direction, in the
+/// order lineMoves() lists them.
+std::vector<std::pair<CCCell, CCCell>> lineMovesCellByCell(const CGrid& grid) {
+    std::vector<std::pair<CCCell, CCCell>> moves;
+    for (int x = 1; x <= 9; ++x) {
+        for (int y = 1; y <= 9; ++y) {
+            for (const CCCell next : {CCCell{x, y + 1}, CCCell{x + 1, y}}) {
+                if (grid.moveMakesLine({x, y}, next)) {
+                    moves.push_back({{x, y}, next});
+                } else if (grid.moveMakesLine(next, {x, y})) {
+                    moves.push_back({next, {x, y}});
+                }
+            }
+        }
+    }
+    return moves;
+}
+
 /// A random swap among those the hint rule says make a line.
 bool chooseSwap(const CGrid& grid, RandomSource& player, CCCell& a, CCCell& b) {
     std::vector<std::pair<CCCell, CCCell>> swaps;
@@ -178,6 +196,7 @@ TEST_P(BoardPropertyTest, SeededRandomGamesKeepTheBoardsInvariants) {
             invariants.check();
             EXPECT_EQ(lineLeftOn(grid), "") << "seed " << seed << " move " << move;
             EXPECT_TRUE(borderUntouched(grid)) << "seed " << seed << " move " << move;
+            EXPECT_EQ(grid.lineMoves(), lineMovesCellByCell(grid)) << "seed " << seed << " move " << move;
         }
         EXPECT_EQ(invariants.failures, std::vector<std::string>{}) << "seed " << seed;
     }

@@ -103,6 +103,26 @@ TEST_F(CGridMatchTest, ShapesAndLines) {
     }
 }
 
+TEST_F(CGridMatchTest, AShapeCompletedByAnEarlierShapeOfItsAnchorMakesItsOwnZap) {
+    // The lower-case fillers never line up. The first L, (2,3) to (4,3) and down to (4,1), hits
+    // the blocker at (2,4) as its anchor is destroyed; the freed potion completes the T of
+    // (2,3), (2,4), (2,5) with (3,4) and (4,4), which must make a zap of its own.
+    setRows({"abababzza", "cdcdcdcdz", "ababababa", "cdcdcdcdc", "aRabababa", "cRRRcdcdc", "aRRbRbaba",
+             "cdcRcdcdc", "abaRababa"});
+    grid.cellSetBlocked({2, 4}, 1);
+    swap({5, 3}, {4, 3});
+    ASSERT_TRUE(grid.checkForCombinations(true));
+    EXPECT_EQ(events.count("change"), 2);
+    EXPECT_EQ(grid.cellToType({4, 3}), 3);
+    EXPECT_EQ(events.count("unblock 2,4"), 1);
+    for (const CCCell cell : {CCCell{3, 3}, CCCell{4, 2}, CCCell{4, 1}, CCCell{2, 5}, CCCell{3, 4}}) {
+        EXPECT_TRUE(grid.cellIsDestroyed(cell)) << cell.x << "," << cell.y;
+    }
+    // The L's four cells and the blocker, then three of the T's: its anchor is gone already and
+    // one of the others keeps the zap.
+    EXPECT_EQ(GameData.levelScore, 2 * 100 + 8 * 20);
+}
+
 TEST_F(CGridMatchTest, ABlockedOrRadioactiveCellBreaksALine) {
     setRows({"RRRYYY..."});
     grid.cellSetBlocked({2, 1}, 1);

@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, SameGameAsTheSimulator,
                          ::testing::Values(GoldenCase{"5-3", 5, 3}, GoldenCase{"11-2", 11, 2},
                                            GoldenCase{"24-1", 24, 1}, GoldenCase{"80-3", 80, 3},
                                            GoldenCase{"109-4", 109, 4}, GoldenCase{"1000-1", 1000, 1}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& testCase) {
+                             std::string name = testCase.param.name;
                              std::replace(name.begin(), name.end(), '-', '_');
                              return "Level" + name;
                          });
@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   bubble->onMapScene(nullptr);
                               },
                               1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(info.param.name); });
 
 TEST_F(LevelEnds, AContinueGivesFiveMovesOrThirtySeconds) {
     LevelScene& moves = open(5, 3);

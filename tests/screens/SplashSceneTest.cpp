@@ -5,6 +5,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <thread>
 
 #include "FakeHostActivity.h"
@@ -19,6 +22,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
 #include "map/MapStandInScene.h"
+#include "screens/DerivedImageWriter.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -82,10 +86,12 @@ protected:
         SceneTable::clear();
     }
 
+    /// The loading thread and the image worker.
     void waitForLoading() {
         for (int i = 0; i < 500 && GameData.loadingInProgress; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+        DerivedImageWriter::waitForWorkers();
     }
 
     bool onMap() const {
@@ -102,8 +108,17 @@ protected:
     Director& director = Director::instance();
 };
 
-TEST_F(Splash, WritesEveryDerivedImageAndTellsTheCacheToForgetOldOnes) {
+std::string fileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+TEST_F(Splash, WritesEveryDerivedImageOnAWorkerAndTellsTheCacheToForgetOldOnes) {
     director.runWithScene(SplashScene::scene());
+    DerivedImageWriter::waitForWorkers();
+    // The cache forgets on the main thread, at the next frame.
+    EXPECT_TRUE(textures.forgotten.empty());
+    director.advanceFrames(1);
     std::vector<std::string> expected;
     for (const char* colour : {"red", "yellow", "blue", "green", "orange", "purple"}) {
         for (const char* prefix : {"white_", "gray_", "bomb_", "zap_", "super_"}) {
@@ -118,6 +133,16 @@ TEST_F(Splash, WritesEveryDerivedImageAndTellsTheCacheToForgetOldOnes) {
         EXPECT_TRUE(std::filesystem::exists(files.getWritablePath() + name)) << name;
     }
     EXPECT_EQ(textures.forgotten.size(), expected.size());
+    // The same bytes as written on the main thread.
+    std::map<std::string, std::string> fromWorker;
+    for (const std::string& name : expected) {
+        fromWorker[name] = fileBytes(files.getWritablePath() + name);
+    }
+    SplashScene::writeGrayAndWhiteImages();
+    SplashScene::writePowerUpImages();
+    for (const std::string& name : expected) {
+        EXPECT_EQ(fileBytes(files.getWritablePath() + name), fromWorker[name]) << name;
+    }
     EXPECT_EQ(GameData.deviceId, "test-device");
     EXPECT_EQ(GameData.appVersion, "0.0-test");
 }
@@ -148,11 +173,21 @@ TEST_F(Splash, WaitsForTheLoadingHoweverLongItTakes) {
     EXPECT_TRUE(onMap());
 }
 
+TEST_F(Splash, WaitsForItsImagesHoweverLongTheyTake) {
+    director.runWithScene(SplashScene::scene());
+    waitForLoading();
+    // The worker's word that it has written everything is lost, as if it were still writing.
+    director.getMainThreadQueue().clear();
+    director.advanceFrames(300);
+    EXPECT_FALSE(onMap());
+}
+
 TEST_F(Splash, MissingImagesAreLoggedAndSkipped) {
     std::filesystem::remove(dir.path() + "assets/IPad/Potions/red_potion.png");
     std::filesystem::remove(dir.path() + "assets/IPad/zap.png");
     LogCapture log;
     director.runWithScene(SplashScene::scene());
+    DerivedImageWriter::waitForWorkers();
     EXPECT_TRUE(log.contains("Derived image skipped: IPad/Potions/red_potion.png not found"));
     EXPECT_TRUE(log.contains("Derived image skipped: IPad/zap.png not found"));
     EXPECT_FALSE(std::filesystem::exists(files.getWritablePath() + "white_red_potion.png"));

@@ -17,7 +17,7 @@ uint32_t firstSeedOf(uint32_t seed, int level) {
 
 LevelStats measureLevel(const LevelFile& level, const BalanceOptions& options) {
     // The board's log is chatter for thousands of games.
-    const auto previousSink = Log::setSink([](const std::string&) {});
+    const auto previousSink = Log::setSink(Log::discard);
     LevelStats stats;
     std::vector<int> winScores;
     long long greedyMoves = 0;

@@ -152,7 +152,7 @@ DESIGN = {
     95: L("hourglass", "RYBGO", "", "frozen_three", timed=True),
     96: L("pillars", "RYBGO", "P4 B20", "poison_three"),
     97: L("full", "RYBGO", "S1", "blocked_steps radio_centre"),
-    98: L("corners", "RYBGOV", "", "frozen_two_rows", empty=15),
+    98: L("corners", "RYBGOV", "", "frozen_two_rows", empty=10),
     99: L("bevel", "RYBGOV", "Y25", "blocked_heavy"),
     100: L("saltire", "RYBGO", "R30", "radio_centre", note="milestone: the hundredth, a saltire"),
     101: L("full", "RYBGO", "O30", "empties powers_mix", empty=15),

@@ -32,9 +32,9 @@ struct LevelRunFields {
 
 }  // namespace
 
-SimBot::SimBot(SimOptions::Strategy strategy, uint32_t seed) : strategy_(strategy) {
-    // A stream of its own, so the bot's choices do not shift the board's draws.
-    random_.seed(seed ^ 0x9E3779B9u);
+// A stream of its own, so the bot's choices do not shift the board's draws.
+SimBot::SimBot(SimOptions::Strategy strategy, uint32_t seed)
+    : strategy_(strategy), random_(seed ^ 0x9E3779B9u) {
     trialGrid_.setRandomSource(&trialRandom_);
     trialResolver_.setStopAtSettledBoard(true);
     // A trial must never run the clock out and end its resolver's game.
@@ -43,17 +43,8 @@ SimBot::SimBot(SimOptions::Strategy strategy, uint32_t seed) : strategy_(strateg
 
 std::vector<SimSwap> SimBot::candidates(const CGrid& grid) {
     std::vector<SimSwap> swaps;
-    for (int x = 1; x <= 9; ++x) {
-        for (int y = 1; y <= 9; ++y) {
-            const CCCell cell{x, y};
-            for (const CCCell next : {CCCell{x, y + 1}, CCCell{x + 1, y}}) {
-                if (grid.moveMakesLine(cell, next)) {
-                    swaps.push_back({cell, next});
-                } else if (grid.moveMakesLine(next, cell)) {
-                    swaps.push_back({next, cell});
-                }
-            }
-        }
+    for (const auto& [mover, target] : grid.lineMoves()) {
+        swaps.push_back({mover, target});
     }
     return swaps;
 }
@@ -68,12 +59,14 @@ std::optional<SimSwap> SimBot::choose(CGrid& grid) {
     }
     // The trials refill from a guess of the bot's own, the same for every candidate, not from the
     // board's source: a player cannot see which potions will drop in next, and neither may the bot.
-    RandomSource guessedRefills;
-    guessedRefills.seed(random_.next());
+    // Its first draw is spent here, which fills the generator's table once: every trial then
+    // starts from a ready table instead of regenerating it.
+    guessedRefills_.seed(random_.next());
+    guessedRefills_.next();
     size_t best = 0;
-    Gain bestGain = tryOnCopy(grid, swaps[0], guessedRefills);
+    Gain bestGain = tryOnCopy(grid, swaps[0], guessedRefills_);
     for (size_t i = 1; i < swaps.size(); ++i) {
-        const Gain gain = tryOnCopy(grid, swaps[i], guessedRefills);
+        const Gain gain = tryOnCopy(grid, swaps[i], guessedRefills_);
         if (gain > bestGain) {
             best = i;
             bestGain = gain;

@@ -37,7 +37,8 @@ private:
 
     SimOptions::Strategy strategy_;
     RandomSource random_;
+    RandomSource guessedRefills_{0};
     CGrid trialGrid_;
-    RandomSource trialRandom_;
+    RandomSource trialRandom_{0};
     LevelResolver trialResolver_{trialGrid_};
 };

@@ -6,9 +6,9 @@
 #include "state/CGameData.h"
 
 SimGame::SimGame(const std::string& levelPath, const std::string& levelText, uint32_t seed,
-                 int secondsPerMove) {
+                 int secondsPerMove)
+    : random_(seed) {
     GameData.resetLevelRun();
-    random_.seed(seed);
     grid_.setRandomSource(&random_);
     resolver_.setSecondsPerMove(secondsPerMove);
     const LevelFileReader reader(

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
                             return levelText;
                         }).load(options->levelPath, probe, goalKinds);
     if (!options->log) {
-        Log::setSink([](const std::string&) {});
+        Log::setSink(Log::discard);
     }
     if (!parsed) {
         std::fprintf(stderr, "vialora-sim: cannot parse level %s\n", options->levelPath.c_str());
