@@ -385,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   bubble->onMapScene(nullptr);
                               },
                               1}),
-    [](const auto& testCase) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LevelEnds, AContinueGivesFiveMovesOrThirtySeconds) {
     LevelScene& moves = open(5, 3);
