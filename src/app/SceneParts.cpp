@@ -1,5 +1,6 @@
 #include "app/SceneParts.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Repeat.h"
@@ -69,6 +70,20 @@ LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale
     label->setPosition(size.width / 2, size.height * heightFraction);
     button.addChild(label, 2);
     return label;
+}
+
+SpritePtr blankRectangle(float width, float height, Color3B colour) {
+    auto image = Sprite::create(GameData.getResourcePath("blank.png"));
+    if (!image) {
+        return Sprite::create();
+    }
+    const Size whole = image->getContentSize();
+    const Size piece{std::min(width, whole.width), std::min(height, whole.height)};
+    image->setTextureRect({0, 0, piece.width, piece.height});
+    image->setScale(width / piece.width, height / piece.height);
+    image->setContentSize({width, height});
+    image->setColor(colour);
+    return image;
 }
 
 float cornerInset() {

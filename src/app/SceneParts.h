@@ -33,6 +33,9 @@ MenuItemSpritePtr bubbleButton(float widthFactor, float heightFactor, float tile
 /// tileScale × 0.95, centred across, at this fraction of the button's height.
 LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale, float heightFraction);
 
+/// A rectangle of a colour, made of "blank.png" stretched to the size (content size included).
+SpritePtr blankRectangle(float width, float height, Color3B colour);
+
 /// The integer part of 5 × layoutScale, the inset of corner buttons.
 float cornerInset();
 /// The centre of a button of this size in the window's bottom-right or bottom-left corner.

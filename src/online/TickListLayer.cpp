@@ -22,21 +22,6 @@ float u() {
     return GameData.layoutScale;
 }
 
-// A rectangle of a colour made from "blank.png": a piece of the image stretched to the size.
-SpritePtr blankRectangle(float width, float height, Color3B colour) {
-    auto image = Sprite::create(GameData.getResourcePath("blank.png"));
-    if (!image) {
-        return Sprite::create();
-    }
-    const Size whole = image->getContentSize();
-    const Size piece{std::min(width, whole.width), std::min(height, whole.height)};
-    image->setTextureRect({0, 0, piece.width, piece.height});
-    image->setScale(width / piece.width, height / piece.height);
-    image->setContentSize({width, height});
-    image->setColor(colour);
-    return image;
-}
-
 // A white label with its shadow one unit to the left and below.
 void addShadowedText(Node& row, const std::string& text, Vec2 at, float scale, float shadowScale) {
     const std::string font = GameData.GetFontPath(FONT_SIZE_1);
@@ -131,12 +116,12 @@ std::shared_ptr<Node> TickListLayer::makeRow(const Row& row, int number, float r
     const Size panel = getContentSize();
     const float width = panel.width - 10;
     const float height = 60 * u();
-    auto item = MenuItemSprite::create(blankRectangle(width, height, {0, 0, 255}),
-                                       blankRectangle(width, height, {0, 0, 255}), nullptr,
+    auto item = MenuItemSprite::create(SceneParts::blankRectangle(width, height, {0, 0, 255}),
+                                       SceneParts::blankRectangle(width, height, {0, 0, 255}), nullptr,
                                        [this](Node* sender) { onClick(sender); });
     item->setTag(number);
     const float middle = height / 2;
-    auto box = blankRectangle(50, 50, {255, 255, 255});
+    auto box = SceneParts::blankRectangle(50, 50, {255, 255, 255});
     box->setPosition(20 * u(), middle);
     box->setAnchorPoint({0.5f, 0.5f});
     item->addChild(box, 1);

@@ -22,10 +22,6 @@ struct SocialProfile {
     std::string lastName;
     std::vector<SocialFriend> friends;
 
-    /// The setting keys, for loading them from the environment too.
-    static constexpr const char* kKeys[] = {"social_id", "social_first_name", "social_last_name",
-                                            "social_friends"};
-
     static SocialProfile fromSettings(const Settings& settings);
     /// The friends of a `social_friends` value; a malformed entry is logged and skipped.
     static std::vector<SocialFriend> parseFriends(const std::string& text);

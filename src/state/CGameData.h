@@ -48,6 +48,7 @@ public:
     void applySettings(const Settings& settings);
     /// The clock for tokens and event times (the system clock unless replaced; not owned).
     void setClock(const Clock* clock);
+    const Clock& clock() const { return *clock_; }
 
     // Screen profile.
     std::string getResourcePath(const std::string& name) const { return resourceDir + name; }
