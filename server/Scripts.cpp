@@ -338,13 +338,11 @@ ScriptAnswer Scripts::insertNotification(const ScriptFields& fields) {
     if (!values || (*values)[0].empty() || !isNotificationType((*values)[1]) || to.empty()) {
         return answerWith(kBadInput);
     }
-    // The signed form (time and key over from, type and each recipient) is checked when sent.
-    if (fields.count("key") || fields.count("time")) {
-        std::vector<std::string> signedValues = {(*values)[0], (*values)[1]};
-        signedValues.insert(signedValues.end(), to.begin(), to.end());
-        if (const ScriptError error = checkSignature(fields, signedValues); error != kNoError) {
-            return answerWith(error);
-        }
+    // Signed over from, type and each recipient in order, so nobody posts requests in another's name.
+    std::vector<std::string> signedValues = {(*values)[0], (*values)[1]};
+    signedValues.insert(signedValues.end(), to.begin(), to.end());
+    if (const ScriptError error = checkSignature(fields, signedValues); error != kNoError) {
+        return answerWith(error);
     }
     return stored(store_.insertNotifications((*values)[0], (*values)[1], to));
 }
