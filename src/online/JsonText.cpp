@@ -13,7 +13,12 @@ std::optional<Json::Value> parse(const std::string& text) {
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+    // The reader throws, rather than fails, when the nesting passes the limit.
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            return std::nullopt;
+        }
+    } catch (const Json::Exception&) {
         return std::nullopt;
     }
     return root;

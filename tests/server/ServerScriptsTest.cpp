@@ -201,6 +201,16 @@ TEST_P(ServerRefusals, BadKeysStaleTimesAndBadFieldsGetTheirCodesAndStoreNothing
                      {"time", time},
                      {"key", requestSignature({"B2", "%%%", time}, GameServerProcess::kRequestKey)}})));
     EXPECT_EQ(notBase64.responseCode, 400);
+    // Nesting deeper than the reader takes is bad input, not the end of the server.
+    const std::string deep = CCCrypto::encodeBase64(std::string(200, '[') + std::string(200, ']'));
+    const HttpResponse tooDeep = HttpClient::perform(HttpRequest::post(
+        server->url() + "notification-accept.php",
+        queryString({{"to", "B2"},
+                     {"data", deep},
+                     {"time", time},
+                     {"key", requestSignature({"B2", deep, time}, GameServerProcess::kRequestKey)}})));
+    EXPECT_EQ(tooDeep.responseCode, 400);
+    EXPECT_EQ(errorOf(getData(signedGet("notification-list.php", "to", "B2"))), 0) << "the server still answers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerScripts, ::testing::Values("sqlite", "postgresql"), backendName);
