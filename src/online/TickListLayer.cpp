@@ -248,6 +248,13 @@ bool TickListLayer::touchBegan(Touch* touch, Event*) {
     if (!scrollView || closed) {
         return false;
     }
+    // The buttons lie over the list; a touch on one presses only the button.
+    for (const int tag : {kCloseMenu, kActionMenu}) {
+        const auto* menu = static_cast<const Menu*>(getChildByTag(tag));
+        if (menu && menu->itemAt(touch->getLocation())) {
+            return true;
+        }
+    }
     const Vec2 corner = scrollView->convertToWorldSpace({0, 0});
     const Size view = scrollView->getViewSize();
     touches.began(*container, Rect(corner, view), touch->getLocation());
