@@ -107,7 +107,9 @@ void CreditsScene::loadCredits() {
     const float side = std::max(window.width, window.height);
     const float rowsHeight = static_cast<float>(rows.size()) * 70 * u();
     const auto top = static_cast<float>(static_cast<int>(rowsHeight - 10 * u()));
-    container = LayerColor::create({20, 100, 180, 255}, side, rowsHeight + 80 * u());
+    // The first row starts below the header bar and its fade, which would hide its title.
+    const float headerRoom = 40 * u();
+    container = LayerColor::create({20, 100, 180, 255}, side, rowsHeight + 80 * u() + headerRoom);
     scrollView = ScrollView::create({side, side}, container);
     scrollView->setDirection(ScrollView::Direction::Vertical);
     scrollView->setBounceable(true);
