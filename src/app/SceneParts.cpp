@@ -14,7 +14,8 @@
 namespace SceneParts {
 
 float boardSide() {
-    return static_cast<float>(9 * cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height));
+    return static_cast<float>(9 *
+                              cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height));
 }
 
 float sceneTileScale() {

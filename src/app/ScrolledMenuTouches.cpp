@@ -22,8 +22,8 @@ void ScrolledMenuTouches::began(const Node& container, const Rect& visibleArea, 
 }
 
 void ScrolledMenuTouches::moved(Vec2 point) {
-    const bool dragged =
-        std::fabs(point.x - lastPoint_.x) > dragThreshold_ || std::fabs(point.y - lastPoint_.y) > dragThreshold_;
+    const bool dragged = std::fabs(point.x - lastPoint_.x) > dragThreshold_ ||
+                         std::fabs(point.y - lastPoint_.y) > dragThreshold_;
     lastPoint_ = point;
     if (dragged) {
         release();

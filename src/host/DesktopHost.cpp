@@ -145,8 +145,8 @@ bool DesktopHost::setUp() {
     OSHelper::setHost(activity_.get());
 
     settings_.loadFile(activity_->getUserFilesDir() + "vialora.conf");
-    settings_.loadEnvironment({"server_url", "request_key", "social_page_url", "site_url", "seed", "social_id",
-                               "social_first_name", "social_last_name", "social_friends"});
+    settings_.loadEnvironment({"server_url", "request_key", "social_page_url", "site_url", "seed",
+                               "social_id", "social_first_name", "social_last_name", "social_friends"});
     GameData.applySettings(settings_);
     FbHelper.setAgent(makeDesktopSocialAgent(SocialProfile::fromSettings(settings_)));
     const std::string seedSetting = settings_.get("seed", "");

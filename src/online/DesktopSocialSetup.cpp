@@ -24,8 +24,10 @@ void askYesNo(const std::string& question, std::function<void(bool)> answered) {
         listeners->clear();
         answered(yes);
     };
-    listeners->push_back(dispatcher.addCustomEventListener(kYesEvent, [reply](EventCustom*) { reply(true); }));
-    listeners->push_back(dispatcher.addCustomEventListener(kNoEvent, [reply](EventCustom*) { reply(false); }));
+    listeners->push_back(
+        dispatcher.addCustomEventListener(kYesEvent, [reply](EventCustom*) { reply(true); }));
+    listeners->push_back(
+        dispatcher.addCustomEventListener(kNoEvent, [reply](EventCustom*) { reply(false); }));
     MessageBoxEx(question, "Vialora", kYesEvent, kNoEvent);
 }
 
@@ -37,7 +39,9 @@ std::unique_ptr<SocialAgent> makeDesktopSocialAgent(SocialProfile profile) {
         Director::instance().postToMainThread(std::move(task));
     };
     host.askYesNo = askYesNo;
-    host.pickFriends = [](const std::vector<SocialFriend>& friends, const std::string& title, const std::string&,
-                          DesktopSocialAgent::Picked picked) { FriendPickerLayer::open(friends, title, std::move(picked)); };
+    host.pickFriends = [](const std::vector<SocialFriend>& friends, const std::string& title,
+                          const std::string&, DesktopSocialAgent::Picked picked) {
+        FriendPickerLayer::open(friends, title, std::move(picked));
+    };
     return std::make_unique<DesktopSocialAgent>(std::move(profile), std::move(host));
 }

@@ -133,6 +133,7 @@ void FacebookHelper::_sendTokenRequest() {
     if (!agent_) {
         return;
     }
-    agent_->requestDialog({{"message", "Please help me out in Vialora by sending a token."}, {"title", "Ask for Tokens"}},
-                          onTokenRequestAnswer);
+    agent_->requestDialog(
+        {{"message", "Please help me out in Vialora by sending a token."}, {"title", "Ask for Tokens"}},
+        onTokenRequestAnswer);
 }

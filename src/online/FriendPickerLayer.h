@@ -19,8 +19,8 @@ public:
     using Picked = std::function<void(std::optional<std::vector<std::string>> ids)>;
 
     /// Over the running scene; the answer is a cancel when there is none.
-    static std::shared_ptr<FriendPickerLayer> open(const std::vector<SocialFriend>& friends, const std::string& title,
-                                                   Picked picked);
+    static std::shared_ptr<FriendPickerLayer> open(const std::vector<SocialFriend>& friends,
+                                                   const std::string& title, Picked picked);
     ~FriendPickerLayer() override;
 
     /// A friend's row.

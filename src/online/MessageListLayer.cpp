@@ -72,7 +72,8 @@ void MessageListLayer::onAcceptClick(Node*) {
     }
     Log::print("fb helper getId = %s", GameData.fbId.c_str());
     requestInFlight = true;
-    const std::weak_ptr<MessageListLayer> weak = std::static_pointer_cast<MessageListLayer>(shared_from_this());
+    const std::weak_ptr<MessageListLayer> weak =
+        std::static_pointer_cast<MessageListLayer>(shared_from_this());
     // The answer is applied to this copy of the ticked entries whether or not the list is still open.
     sendAccept(OnlinePlayer::current(), std::move(ticked), [weak](AcceptOutcome outcome) {
         if (const auto layer = weak.lock()) {

@@ -19,7 +19,8 @@ public:
     static std::shared_ptr<MessageListLayer> open(Layer* ownerLayer, std::function<void()> onClose);
     /// The layer alone, as open builds it: the creator places it, sets onClose, adds it and
     /// calls SetupList.
-    static std::shared_ptr<MessageListLayer> create(Color4B colour, float width, float height, Layer* ownerLayer);
+    static std::shared_ptr<MessageListLayer> create(Color4B colour, float width, float height,
+                                                    Layer* ownerLayer);
 
     /// Builds a row for each entry of GameData.notifications, as the list holds it now.
     void SetupList();

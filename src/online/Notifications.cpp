@@ -72,8 +72,8 @@ std::vector<NotificationEntry> notificationEntries(const Json::Value& list) {
     }
     for (const std::string& key : list.getMemberNames()) {
         const Json::Value& entry = list[key];
-        entries.push_back({key, entry["from_id"].asInt64(), entry["login"].asString(), entry["type"].asString(),
-                           entry["first_name"].asString()});
+        entries.push_back({key, entry["from_id"].asInt64(), entry["login"].asString(),
+                           entry["type"].asString(), entry["first_name"].asString()});
     }
     return entries;
 }

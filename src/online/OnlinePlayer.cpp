@@ -3,5 +3,6 @@
 #include "state/CGameData.h"
 
 OnlinePlayer OnlinePlayer::current() {
-    return {GameData.serverUrl, GameData.requestKey, GameData.fbId, GameData.fbFirstName, GameData.fbLastName};
+    return {GameData.serverUrl, GameData.requestKey, GameData.fbId, GameData.fbFirstName,
+            GameData.fbLastName};
 }

@@ -51,7 +51,8 @@ void TickListLayer::setUp(Color4B colour, float width, float height, Layer* owne
     tileScale = SceneParts::sceneTileScale();
     touches = ScrolledMenuTouches(4 * u());
     const Size window = Director::instance().getWinSize();
-    Log::print("Width = %f, Height = %f", static_cast<double>(window.width), static_cast<double>(window.height));
+    Log::print("Width = %f, Height = %f", static_cast<double>(window.width),
+               static_cast<double>(window.height));
     addFrame();
     scheduleUpdate();
 }

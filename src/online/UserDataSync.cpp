@@ -25,7 +25,8 @@ constexpr int kFirstBonusLevel = 1000;
 constexpr int kLastBonusLevel = 1010;
 
 bool isKnownLevel(int level) {
-    return (level >= 1 && level <= kLastRegularLevel) || (level >= kFirstBonusLevel && level <= kLastBonusLevel);
+    return (level >= 1 && level <= kLastRegularLevel) ||
+           (level >= kFirstBonusLevel && level <= kLastBonusLevel);
 }
 
 // The level a member name stands for, when it is a plain decimal number.
@@ -45,7 +46,8 @@ std::optional<SyncedLevel> readLevelEntry(const Json::Value& entry) {
     const Json::Value& time = entry["time"];
     const bool starsOk = stars.isNull() || (stars.isInt() && stars.asInt() >= 0 && stars.asInt() <= 3);
     const bool scoreOk = score.isNull() || (score.isInt() && score.asInt() >= 0);
-    const bool timeOk = time.isNull() || (time.isNumeric() && std::isfinite(time.asDouble()) && time.asDouble() >= 0);
+    const bool timeOk =
+        time.isNull() || (time.isNumeric() && std::isfinite(time.asDouble()) && time.asDouble() >= 0);
     if (!starsOk || !scoreOk || !timeOk) {
         return std::nullopt;
     }
@@ -70,8 +72,8 @@ std::string signedQuery(const OnlinePlayer& player, const std::string& time) {
     return "?" + queryString({{"id", player.id}, {"time", time}, {"key", key}});
 }
 
-void uploadDocument(const OnlinePlayer& player, const std::string& text, int level, const std::string& currentHash,
-                    const std::string& time) {
+void uploadDocument(const OnlinePlayer& player, const std::string& text, int level,
+                    const std::string& currentHash, const std::string& time) {
     const std::string hash = CCCrypto::MD5(text);
     const std::string levelText = string_format("%d", level);
     const ServerAnswer answer =
@@ -191,18 +193,20 @@ SyncResult mergeServerLevels(Json::Value& document, const std::map<int, SyncedLe
 
 std::optional<SyncResult> UpdateUserData(const OnlinePlayer& player, SQLiteDatabase& save, int levelCount) {
     const std::string time = std::to_string(static_cast<unsigned long>(std::time(nullptr)));
-    postForm(player.serverUrl + "user-info.php",
-             {{"first_name", player.firstName},
-              {"id", player.id},
-              {"key", requestSignature({player.id, player.firstName, player.lastName, time}, player.requestKey)},
-              {"last_name", player.lastName},
-              {"time", time}});
+    postForm(
+        player.serverUrl + "user-info.php",
+        {{"first_name", player.firstName},
+         {"id", player.id},
+         {"key", requestSignature({player.id, player.firstName, player.lastName, time}, player.requestKey)},
+         {"last_name", player.lastName},
+         {"time", time}});
 
     Json::Value document = localUserDocument(save, levelCount);
     const std::string localText = userDocumentText(document);
     const std::string localHash = CCCrypto::MD5(localText);
 
-    const auto serverHash = readServerHash(getData(player.serverUrl + "user-data-hash.php" + signedQuery(player, time)));
+    const auto serverHash =
+        readServerHash(getData(player.serverUrl + "user-data-hash.php" + signedQuery(player, time)));
     if (!serverHash) {
         Log::print("The server's user data hash is unknown; nothing is uploaded");
         return std::nullopt;
@@ -216,7 +220,8 @@ std::optional<SyncResult> UpdateUserData(const OnlinePlayer& player, SQLiteDatab
         return std::nullopt;
     }
 
-    const auto serverLevels = readServerLevels(getData(player.serverUrl + "user-data.php" + signedQuery(player, time)));
+    const auto serverLevels =
+        readServerLevels(getData(player.serverUrl + "user-data.php" + signedQuery(player, time)));
     if (!serverLevels) {
         Log::print("Nothing is merged or uploaded");
         return std::nullopt;
@@ -265,17 +270,17 @@ bool startUserDataSync() {
     if (!GameData.HasFacebookInfo() || syncRunning.exchange(true)) {
         return false;
     }
-    BackgroundTasks::run([player = OnlinePlayer::current(), save = GameData.database.get(),
-                          levelCount = GameData.levelCount] {
-        // Cleared however the synchronisation ends, so a failed one does not block the next.
-        const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> running(
-            &syncRunning, [](std::atomic<bool>* flag) { *flag = false; });
-        Log::print("updateDataThread");
-        const auto result = UpdateUserData(player, *save, levelCount);
-        if (result) {
-            Director::instance().postToMainThread([merged = *result] { applySyncResult(merged); });
-        }
-        Log::print("updateDataThread...done");
-    });
+    BackgroundTasks::run(
+        [player = OnlinePlayer::current(), save = GameData.database.get(), levelCount = GameData.levelCount] {
+            // Cleared however the synchronisation ends, so a failed one does not block the next.
+            const std::unique_ptr<std::atomic<bool>, void (*)(std::atomic<bool>*)> running(
+                &syncRunning, [](std::atomic<bool>* flag) { *flag = false; });
+            Log::print("updateDataThread");
+            const auto result = UpdateUserData(player, *save, levelCount);
+            if (result) {
+                Director::instance().postToMainThread([merged = *result] { applySyncResult(merged); });
+            }
+            Log::print("updateDataThread...done");
+        });
     return true;
 }

@@ -46,8 +46,8 @@ std::vector<SocialFriend> SocialProfile::parseFriends(const std::string& text) {
         }
         const std::string name = trim(entry.substr(colon + 1));
         const size_t space = name.find(' ');
-        friends.push_back({id, name.substr(0, space),
-                           space == std::string::npos ? "" : trim(name.substr(space + 1))});
+        friends.push_back(
+            {id, name.substr(0, space), space == std::string::npos ? "" : trim(name.substr(space + 1))});
     }
     return friends;
 }

@@ -79,13 +79,14 @@ void CreditsScene::onEnter() {
     loadCredits();
 
     if (Node* scene = getParent()) {
-        auto back = SceneParts::bubbleButton(0.21f, 0.21f, tileScale, [this](Node* sender) { onBack(sender); });
+        auto back =
+            SceneParts::bubbleButton(0.21f, 0.21f, tileScale, [this](Node* sender) { onBack(sender); });
         SceneParts::addBubbleCaption(*back, "Back", tileScale, 0.5f);
         scene->addChild(Menu::create(back), 62, kBackMenu);
     }
     touchListener = forwardTouches(std::static_pointer_cast<CreditsScene>(shared_from_this()), false,
-                                   &CreditsScene::touchBegan, &CreditsScene::touchMoved, &CreditsScene::touchEnded,
-                                   &CreditsScene::touchCancelled);
+                                   &CreditsScene::touchBegan, &CreditsScene::touchMoved,
+                                   &CreditsScene::touchEnded, &CreditsScene::touchCancelled);
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
     scheduleUpdate();
     lastWinSize = {};

@@ -112,11 +112,13 @@ void SettingsScene::onEnter() {
 
     // The corner buttons sit in the scene, above the layer.
     if (Node* scene = getParent()) {
-        auto main = SceneParts::bubbleButton(0.26f, 0.21f, tileScale, [this](Node* sender) { onBack(sender); });
+        auto main =
+            SceneParts::bubbleButton(0.26f, 0.21f, tileScale, [this](Node* sender) { onBack(sender); });
         SceneParts::addBubbleCaption(*main, "Main", tileScale, 0.66f);
         SceneParts::addBubbleCaption(*main, "Menu", tileScale, 0.33f);
         scene->addChild(Menu::create(main), kButtonZ, kMainMenu);
-        auto credits = SceneParts::bubbleButton(0.26f, 0.21f, tileScale, [this](Node* sender) { onCredits(sender); });
+        auto credits =
+            SceneParts::bubbleButton(0.26f, 0.21f, tileScale, [this](Node* sender) { onCredits(sender); });
         SceneParts::addBubbleCaption(*credits, "Credits", tileScale, 0.5f);
         scene->addChild(Menu::create(credits), kButtonZ, kCreditsMenu);
     }
@@ -126,15 +128,17 @@ void SettingsScene::onEnter() {
 }
 
 void SettingsScene::addMusicSlider() {
-    addVolumeRow({"Music Vol", kMusicCaption, kMusicValue, kMusicSlider, kMusicMuteLabel, GameData.musicVolume,
-                  GameData.get_MusicOn(), 110, 80, 100, &SettingsScene::OnMusicSliderChanged,
-                  &SettingsScene::onMusicMute, &SettingsScene::musicMuteItem});
+    addVolumeRow({"Music Vol", kMusicCaption, kMusicValue, kMusicSlider, kMusicMuteLabel,
+                  GameData.musicVolume, GameData.get_MusicOn(), 110, 80, 100,
+                  &SettingsScene::OnMusicSliderChanged, &SettingsScene::onMusicMute,
+                  &SettingsScene::musicMuteItem});
 }
 
 void SettingsScene::addSoundSlider() {
-    addVolumeRow({"Sound Vol", kSoundCaption, kSoundValue, kSoundSlider, kSoundMuteLabel, GameData.soundFxVolume,
-                  GameData.get_SoundOn(), 30, 0, 20, &SettingsScene::OnSoundSliderChanged,
-                  &SettingsScene::onSoundFXMute, &SettingsScene::soundMuteItem});
+    addVolumeRow({"Sound Vol", kSoundCaption, kSoundValue, kSoundSlider, kSoundMuteLabel,
+                  GameData.soundFxVolume, GameData.get_SoundOn(), 30, 0, 20,
+                  &SettingsScene::OnSoundSliderChanged, &SettingsScene::onSoundFXMute,
+                  &SettingsScene::soundMuteItem});
 }
 
 void SettingsScene::addVolumeRow(const VolumeRow& row) {
@@ -162,7 +166,8 @@ void SettingsScene::addVolumeRow(const VolumeRow& row) {
     }
 
     const auto mute = row.mute;
-    auto button = SceneParts::bubbleButton(0.26f, 0.21f, tileScale, [this, mute](Node* sender) { (this->*mute)(sender); });
+    auto button = SceneParts::bubbleButton(0.26f, 0.21f, tileScale,
+                                           [this, mute](Node* sender) { (this->*mute)(sender); });
     auto label = SceneParts::addBubbleCaption(*button, row.on ? "Mute" : "Unmute", tileScale, 0.5f);
     label->setTag(row.muteLabelTag);
     auto menu = Menu::create(button);

@@ -15,8 +15,10 @@ namespace {
 
 // A copy of the text with a few bytes replaced, dropped, repeated or swapped for JSON tokens.
 std::string mangled(const std::string& text, std::mt19937& random) {
-    static const char* const kTokens[] = {"{", "}", "[", "]", "\"", ":", ",", "0", "-1", "1e999", "null", "true",
-                                          "\"x\"", "\\u0000", "99999999999999999999", "1.5", "\xff"};
+    static const char* const kTokens[] = {"{",    "}",    "[",     "]",       "\"",
+                                          ":",    ",",    "0",     "-1",      "1e999",
+                                          "null", "true", "\"x\"", "\\u0000", "99999999999999999999",
+                                          "1.5",  "\xff"};
     std::string out = text;
     const int edits = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < edits && !out.empty(); ++i) {
@@ -50,7 +52,8 @@ TEST(JsonReadersFuzz, MangledAnswersAreReadOrRefusedWithoutHarm) {
     const std::vector<Reader> readers = {
         {"hash", R"({"error":0,"hash":"d41d8cd98f00b204e9800998ecf8427e"})",
          [](const std::string& t) { readServerHash(t); }},
-        {"data", R"({"levels":{"12":{"score":5000,"stars":2,"time":80.0},"1003":{"score":1,"stars":3,"time":2}}})",
+        {"data",
+         R"({"levels":{"12":{"score":5000,"stars":2,"time":80.0},"1003":{"score":1,"stars":3,"time":2}}})",
          [](const std::string& t) {
              if (const auto levels = readServerLevels(t)) {
                  for (const auto& [level, entry] : *levels) {
@@ -69,8 +72,10 @@ TEST(JsonReadersFuzz, MangledAnswersAreReadOrRefusedWithoutHarm) {
              }
          }},
         {"accept", R"({"error":0})", [](const std::string& t) { readAcceptAnswer(t); }},
-        {"/me", R"({"id":"a1","first_name":"Ann","last_name":"Smith"})", [](const std::string& t) { readMeRecord(t); }},
-        {"dialog answer", R"({"request":"1","to":["b2","c3"]})", [](const std::string& t) { readDialogAnswer(t); }},
+        {"/me", R"({"id":"a1","first_name":"Ann","last_name":"Smith"})",
+         [](const std::string& t) { readMeRecord(t); }},
+        {"dialog answer", R"({"request":"1","to":["b2","c3"]})",
+         [](const std::string& t) { readDialogAnswer(t); }},
     };
     std::mt19937 random(20240601);
     for (const Reader& reader : readers) {

@@ -97,7 +97,8 @@ protected:
 std::vector<std::string> labelsOf(const Node& node) {
     std::vector<std::string> texts;
     for (const auto& child : node.getChildren()) {
-        if (const auto* label = dynamic_cast<const Label*>(child.get()); label && label->getLocalZOrder() == 2) {
+        if (const auto* label = dynamic_cast<const Label*>(child.get());
+            label && label->getLocalZOrder() == 2) {
             texts.push_back(label->getString());
         }
     }
@@ -106,8 +107,10 @@ std::vector<std::string> labelsOf(const Node& node) {
 
 TEST_F(TickLists, RowsShowEachEntryInListOrder) {
     auto list = openList();
-    EXPECT_EQ(labelsOf(row(*list, 1)), (std::vector<std::string>{"Send a token!", "Help out Cy by sending a token"}));
-    EXPECT_EQ(labelsOf(row(*list, 2)), (std::vector<std::string>{"You got a token!", "A friend sent you a token"}));
+    EXPECT_EQ(labelsOf(row(*list, 1)),
+              (std::vector<std::string>{"Send a token!", "Help out Cy by sending a token"}));
+    EXPECT_EQ(labelsOf(row(*list, 2)),
+              (std::vector<std::string>{"You got a token!", "A friend sent you a token"}));
     EXPECT_FALSE(row(*list, 1).getChildByTag(TickListLayer::kTick)->isVisible());
 }
 
@@ -226,7 +229,8 @@ TEST_F(TickLists, TheListKeepsCentredWhenTheWindowTurns) {
 TEST_F(TickLists, TheFriendPickerAnswersTheTickedIdsOrACancelOnce) {
     std::vector<std::optional<std::vector<std::string>>> answers;
     const std::vector<SocialFriend> friends = {{"b2", "Bob", "Jones"}, {"c3", "Cy", ""}};
-    auto picker = FriendPickerLayer::open(friends, "Ask for Tokens", [&](auto ids) { answers.push_back(ids); });
+    auto picker =
+        FriendPickerLayer::open(friends, "Ask for Tokens", [&](auto ids) { answers.push_back(ids); });
     driver().stepFrames(1);
     EXPECT_EQ(labelsOf(row(*picker, 1)), (std::vector<std::string>{"Bob Jones", "Ask Bob for a token"}));
     tapButton(*picker, TickListLayer::kActionMenu, TickListLayer::kActionButton);
@@ -239,7 +243,8 @@ TEST_F(TickLists, TheFriendPickerAnswersTheTickedIdsOrACancelOnce) {
     driver().stepFrames(1);
     EXPECT_EQ(answers.size(), 1u);
 
-    auto cancelled = FriendPickerLayer::open(friends, "Ask for Tokens", [&](auto ids) { answers.push_back(ids); });
+    auto cancelled =
+        FriendPickerLayer::open(friends, "Ask for Tokens", [&](auto ids) { answers.push_back(ids); });
     driver().stepFrames(1);
     tapButton(*cancelled, TickListLayer::kCloseMenu, TickListLayer::kCloseButton);
     ASSERT_EQ(answers.size(), 2u);

@@ -85,9 +85,12 @@ protected:
 
     void tapFirstRowAndSend(TickListLayer& list) {
         Node* row = list.getContainer()->getChildren().front()->getChildByTag(1);
-        driver().tap(row->convertToWorldSpace({row->getContentSize().width / 3, row->getContentSize().height / 2}));
-        Node* send = list.getChildByTag(TickListLayer::kActionMenu)->getChildByTag(TickListLayer::kActionButton);
-        driver().tap(send->convertToWorldSpace({send->getContentSize().width / 2, send->getContentSize().height / 2}));
+        driver().tap(
+            row->convertToWorldSpace({row->getContentSize().width / 3, row->getContentSize().height / 2}));
+        Node* send =
+            list.getChildByTag(TickListLayer::kActionMenu)->getChildByTag(TickListLayer::kActionButton);
+        driver().tap(
+            send->convertToWorldSpace({send->getContentSize().width / 2, send->getContentSize().height / 2}));
         settle();
     }
 
@@ -102,8 +105,10 @@ protected:
 
     static std::vector<std::string> firstRowTexts(TickListLayer& list) {
         std::vector<std::string> texts;
-        for (const auto& child : list.getContainer()->getChildren().front()->getChildByTag(1)->getChildren()) {
-            if (const auto* label = dynamic_cast<const Label*>(child.get()); label && label->getLocalZOrder() == 2) {
+        for (const auto& child :
+             list.getContainer()->getChildren().front()->getChildByTag(1)->getChildren()) {
+            if (const auto* label = dynamic_cast<const Label*>(child.get());
+                label && label->getLocalZOrder() == 2) {
                 texts.push_back(label->getString());
             }
         }
@@ -143,7 +148,8 @@ TEST_F(FriendsOnline, AnAskedFriendSendsATokenAndTheAskerAcceptsIt) {
     ASSERT_EQ(GameData.notifications.size(), 1u) << "the mail tab's count";
     const int bobsTokens = GameData.tokens;
     auto bobsList = MessageListLayer::open(map.get(), nullptr);
-    EXPECT_EQ(firstRowTexts(*bobsList), (std::vector<std::string>{"Send a token!", "Help out Ann by sending a token"}));
+    EXPECT_EQ(firstRowTexts(*bobsList),
+              (std::vector<std::string>{"Send a token!", "Help out Ann by sending a token"}));
     tapFirstRowAndSend(*bobsList);
     EXPECT_EQ(bobsList->getParent(), nullptr) << "closed once the server took it";
     EXPECT_EQ(GameData.tokens, bobsTokens);
@@ -157,7 +163,8 @@ TEST_F(FriendsOnline, AnAskedFriendSendsATokenAndTheAskerAcceptsIt) {
     ASSERT_EQ(GameData.notifications.size(), 1u);
     const int annsTokens = GameData.tokens;
     auto annsList = MessageListLayer::open(map.get(), nullptr);
-    EXPECT_EQ(firstRowTexts(*annsList), (std::vector<std::string>{"You got a token!", "Bob sent you a token"}));
+    EXPECT_EQ(firstRowTexts(*annsList),
+              (std::vector<std::string>{"You got a token!", "Bob sent you a token"}));
     tapFirstRowAndSend(*annsList);
     EXPECT_EQ(GameData.tokens, annsTokens + 1);
     EXPECT_EQ(GameData.database->GetVarAsInt("tokens", 0), annsTokens + 1);

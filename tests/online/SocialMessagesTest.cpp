@@ -38,10 +38,14 @@ TEST(SocialAnswers, TheDialogsRecipientsAreItsStringsInOrder) {
 TEST(SocialAnswers, ATokenRequestIsSignedAndEncoded) {
     // Two ids and a skipped number give to[0] and to[1]; values are encoded, the key is over raw values.
     const auto recipients = readDialogAnswer(R"({"to":["b 2",5,"c&3"]})")->recipients;
-    const std::string url = tokenRequestUrl("http://host/", "a+1", "tokenRequest", recipients, "1700000000", "abcdefgh");
+    const std::string url =
+        tokenRequestUrl("http://host/", "a+1", "tokenRequest", recipients, "1700000000", "abcdefgh");
     const std::string key = CCCrypto::MD5("a+1tokenRequestb 2c&31700000000abcdefgh");
-    EXPECT_EQ(url, "http://host/insert-notification.php?from=a%2B1&type=tokenRequest&to%5B0%5D=b%202&to%5B1%5D=c%263"
-                   "&time=1700000000&key=" + key);
+    EXPECT_EQ(
+        url,
+        "http://host/insert-notification.php?from=a%2B1&type=tokenRequest&to%5B0%5D=b%202&to%5B1%5D=c%263"
+        "&time=1700000000&key=" +
+            key);
 }
 
 TEST(Notifications, TheListIsTakenOnlyFromASuccessfulAnswer) {
@@ -93,8 +97,9 @@ TEST(NotificationAccept, TheMessageIsBase64OfTheTickedEntriesAndSignedOverIt) {
     const std::vector<NotificationEntry> entries = {{"001", 4, "c3", "tokenRequest", "Cy"},
                                                     {"002", 7, "b2", "tokenSent", "Bob"}};
     const std::string data = acceptData(entries);
-    EXPECT_EQ(CCCrypto::decodeBase64(data),
-              std::string(R"([{"from_id":4,"type":"tokenRequest"},{"from_id":7,"type":"tokenSent"}])") + "\n");
+    EXPECT_EQ(
+        CCCrypto::decodeBase64(data),
+        std::string(R"([{"from_id":4,"type":"tokenRequest"},{"from_id":7,"type":"tokenSent"}])") + "\n");
     const OnlinePlayer player{"http://host/", "abcdefgh", "a1", "Ann", "Smith"};
     const std::string body = acceptBody(player, data, "1700000000");
     std::string encoded = data;
@@ -102,8 +107,8 @@ TEST(NotificationAccept, TheMessageIsBase64OfTheTickedEntriesAndSignedOverIt) {
         const char c = encoded[at];
         encoded.replace(at, 1, c == '+' ? "%2B" : c == '/' ? "%2F" : "%3D");
     }
-    EXPECT_EQ(body, "to=a1&data=" + encoded + "&time=1700000000&key=" +
-                        requestSignature({"a1", data, "1700000000"}, "abcdefgh"));
+    EXPECT_EQ(body, "to=a1&data=" + encoded +
+                        "&time=1700000000&key=" + requestSignature({"a1", data, "1700000000"}, "abcdefgh"));
 }
 
 TEST(NotificationAccept, OnlyAnIntegerZeroErrorIsAnAcceptance) {

@@ -35,10 +35,11 @@ TEST_F(UserDataSync, TheLocalDocumentIsCompactInNameOrderWithALineFeed) {
     save.SetLevelData(10, 60, 1, 900);
     save.SetLevelData(1001, 30, 2, 700);
     const Json::Value document = localUserDocument(save, 110);
-    EXPECT_EQ(userDocumentText(document),
-              R"({"levels":{"10":{"score":900,"stars":1,"time":60.0},"1001":{"score":700,"stars":2,"time":30.0},)"
-              R"("2":{"score":4000,"stars":3,"time":95.0}}})"
-              "\n");
+    EXPECT_EQ(
+        userDocumentText(document),
+        R"({"levels":{"10":{"score":900,"stars":1,"time":60.0},"1001":{"score":700,"stars":2,"time":30.0},)"
+        R"("2":{"score":4000,"stars":3,"time":95.0}}})"
+        "\n");
     EXPECT_EQ(highestRegularLevel(document), 10);
     EXPECT_EQ(highestRegularLevel(Json::Value(Json::objectValue)), 0);
 }

@@ -49,7 +49,9 @@ protected:
     std::string text(int tag) { return static_cast<Label*>(panel().getChildByTag(tag))->getString(); }
 
     ScriptedDialogs dialogs;
-    LocalHttpServer server{[](const LocalHttpServer::Request&) { return LocalHttpServer::Reply{200, R"({"error":0})"}; }};
+    LocalHttpServer server{[](const LocalHttpServer::Request&) {
+        return LocalHttpServer::Reply{200, R"({"error":0})"};
+    }};
 };
 
 TEST_F(SecondaryScreens, AVolumeIsStoredOnlyWhenItsWholeStepChanges) {
@@ -183,12 +185,14 @@ TEST_F(SecondaryScreens, ATappedCreditOpensItsPageButADragDoesNot) {
     driver().stepFrames(1);
     auto* credits = static_cast<CreditsScene*>(driver().scene()->getChildren().front().get());
     // The list starts at the top.
-    EXPECT_FLOAT_EQ(credits->getContainer()->getPositionY(),
-                    Director::instance().getWinSize().height - credits->getContainer()->getContentSize().height);
+    EXPECT_FLOAT_EQ(
+        credits->getContainer()->getPositionY(),
+        Director::instance().getWinSize().height - credits->getContainer()->getContentSize().height);
     const auto rowPoint = [&](int row) {
         for (const auto& menu : credits->getContainer()->getChildren()) {
             if (Node* item = menu->getChildByTag(row)) {
-                return item->convertToWorldSpace({item->getContentSize().width * 3 / 4, item->getContentSize().height / 2});
+                return item->convertToWorldSpace(
+                    {item->getContentSize().width * 3 / 4, item->getContentSize().height / 2});
             }
         }
         return Vec2{};
@@ -203,8 +207,9 @@ TEST_F(SecondaryScreens, ATappedCreditOpensItsPageButADragDoesNot) {
     EXPECT_EQ(host.openedUrls.size(), 1u);
     rotate();
     driver().stepFrames(1);
-    EXPECT_FLOAT_EQ(credits->getContainer()->getPositionY(),
-                    Director::instance().getWinSize().height - credits->getContainer()->getContentSize().height);
+    EXPECT_FLOAT_EQ(
+        credits->getContainer()->getPositionY(),
+        Director::instance().getWinSize().height - credits->getContainer()->getContentSize().height);
 }
 
 }  // namespace

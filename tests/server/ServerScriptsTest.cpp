@@ -109,7 +109,8 @@ TEST_P(ServerScripts, UserDataIsStoredByCompareAndSetAndReturnedByteForByte) {
 TEST_P(ServerScripts, ATokenRequestIsListedAcceptedAndAnsweredWithAToken) {
     const std::string url = server->url();
     ASSERT_TRUE(postData(url + "user-info.php", userInfo("A1", "Ann")));
-    EXPECT_EQ(errorOf(getData(tokenRequestUrl(url, "A1", "tokenRequest", {"B2"}, now(), GameServerProcess::kRequestKey))),
+    EXPECT_EQ(errorOf(getData(
+                  tokenRequestUrl(url, "A1", "tokenRequest", {"B2"}, now(), GameServerProcess::kRequestKey))),
               0);
 
     const Json::Value listForB = parsed(getData(signedGet("notification-list.php", "to", "B2")));
@@ -143,7 +144,8 @@ TEST_P(ServerScripts, ATokenRequestMustBeSignedByItsSender) {
     EXPECT_EQ(errorOf(getData(server->url() + query + "&key=" + key)), 0);
     EXPECT_EQ(errorOf(getData(server->url() + query + "&key=" + CCCrypto::MD5("forged"))), 2);
     // The unsigned form, as anyone could send it in another player's name.
-    EXPECT_EQ(errorOf(getData(server->url() + "insert-notification.php?from=A1&type=tokenRequest&to[0]=D4&")), 1);
+    EXPECT_EQ(errorOf(getData(server->url() + "insert-notification.php?from=A1&type=tokenRequest&to[0]=D4&")),
+              1);
     // A recipient added to a signed request breaks its key.
     EXPECT_EQ(errorOf(getData(server->url() + query + "&to[2]=D4&key=" + key)), 2);
     EXPECT_EQ(rows("SELECT to_login FROM notification ORDER BY id"), (std::vector<std::string>{"B2", "C3"}));
@@ -210,7 +212,8 @@ TEST_P(ServerRefusals, BadKeysStaleTimesAndBadFieldsGetTheirCodesAndStoreNothing
                      {"time", time},
                      {"key", requestSignature({"B2", deep, time}, GameServerProcess::kRequestKey)}})));
     EXPECT_EQ(tooDeep.responseCode, 400);
-    EXPECT_EQ(errorOf(getData(signedGet("notification-list.php", "to", "B2"))), 0) << "the server still answers";
+    EXPECT_EQ(errorOf(getData(signedGet("notification-list.php", "to", "B2"))), 0)
+        << "the server still answers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerScripts, ::testing::Values("sqlite", "postgresql"), backendName);

@@ -85,9 +85,8 @@ int main(int argc, char** argv) {
     if (!options.seed) {
         options.seed = 1;
     }
-    const int status =
-        runSplash(options, out) | runBoard(options, out) | runBubbles(options, out) | runLevelShots(options, out) |
-                       runSocialShots(options, out);
+    const int status = runSplash(options, out) | runBoard(options, out) | runBubbles(options, out) |
+                       runLevelShots(options, out) | runSocialShots(options, out);
     if (status == 0) {
         std::printf("Screenshots are in %s\n", out.c_str());
     }
