@@ -26,6 +26,8 @@
 namespace {
 
 struct Device {
+    explicit Device(SocialProfile account) : profile(std::move(account)) {}
+
     SocialProfile profile;
     TempDir dir;
     FakeHostActivity host{dir.path()};
@@ -123,8 +125,8 @@ protected:
 
 TEST_F(FriendsOnline, AnAskedFriendSendsATokenAndTheAskerAcceptsIt) {
     ASSERT_TRUE(server.ok()) << server.failure();
-    Device ann{{"ann-1", "Ann", "Smith", {{"bob-2", "Bob", "Jones"}}}};
-    Device bob{{"bob-2", "Bob", "Jones", {{"ann-1", "Ann", "Smith"}}}};
+    Device ann{SocialProfile{"ann-1", "Ann", "Smith", {{"bob-2", "Bob", "Jones"}}}};
+    Device bob{SocialProfile{"bob-2", "Bob", "Jones", {{"ann-1", "Ann", "Smith"}}}};
     use(bob);
     signIn();
 
