@@ -99,7 +99,12 @@ std::optional<Json::Value> parseJson(const std::string& text) {
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+    // The reader throws, rather than fails, when the nesting passes the limit.
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            return std::nullopt;
+        }
+    } catch (const Json::Exception&) {
         return std::nullopt;
     }
     return root;
@@ -338,13 +343,11 @@ ScriptAnswer Scripts::insertNotification(const ScriptFields& fields) {
     if (!values || (*values)[0].empty() || !isNotificationType((*values)[1]) || to.empty()) {
         return answerWith(kBadInput);
     }
-    // The signed form (time and key over from, type and each recipient) is checked when sent.
-    if (fields.count("key") || fields.count("time")) {
-        std::vector<std::string> signedValues = {(*values)[0], (*values)[1]};
-        signedValues.insert(signedValues.end(), to.begin(), to.end());
-        if (const ScriptError error = checkSignature(fields, signedValues); error != kNoError) {
-            return answerWith(error);
-        }
+    // Signed over from, type and each recipient in order, so nobody posts requests in another's name.
+    std::vector<std::string> signedValues = {(*values)[0], (*values)[1]};
+    signedValues.insert(signedValues.end(), to.begin(), to.end());
+    if (const ScriptError error = checkSignature(fields, signedValues); error != kNoError) {
+        return answerWith(error);
     }
     return stored(store_.insertNotifications((*values)[0], (*values)[1], to));
 }

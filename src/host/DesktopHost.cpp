@@ -22,6 +22,8 @@
 #include "host/GameScenes.h"
 #include "host/SdlDialogs.h"
 #include "level/LevelScene.h"
+#include "online/DesktopSocialSetup.h"
+#include "online/FacebookHelper.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/DesktopHostActivity.h"
 #include "platform/Log.h"
@@ -61,6 +63,7 @@ DesktopHost::~DesktopHost() {
     Director::instance().setSystemFontSource(nullptr);
     Audio::install(nullptr);
     MessageBoxes::install(nullptr);
+    FbHelper.setAgent(nullptr);
     OSHelper::setHost(nullptr);
     shutDownSdl();
 }
@@ -150,8 +153,10 @@ bool DesktopHost::setUp() {
     OSHelper::setHost(activity_.get());
 
     settings_.loadFile(activity_->getUserFilesDir() + "vialora.conf");
-    settings_.loadEnvironment({"server_url", "request_key", "social_page_url", "seed"});
+    settings_.loadEnvironment({"server_url", "request_key", "social_page_url", "site_url", "seed",
+                               "social_id", "social_first_name", "social_last_name", "social_friends"});
     GameData.applySettings(settings_);
+    FbHelper.setAgent(makeDesktopSocialAgent(SocialProfile::fromSettings(settings_)));
     const std::string seedSetting = settings_.get("seed", "");
     const auto seed = options_.seed ? options_.seed : parseSeed(seedSetting);
     if (!seed && !seedSetting.empty()) {

@@ -1,11 +1,7 @@
 #include "online/ServerRequests.h"
 
-#include <json/reader.h>
-#include <json/value.h>
-
-#include <memory>
-
 #include "engine/net/HttpClient.h"
+#include "online/JsonText.h"
 #include "platform/Log.h"
 
 namespace {
@@ -14,14 +10,11 @@ namespace {
 constexpr size_t kLoggedAnswerLength = 200;
 
 bool isJsonSuccess(const std::string& body) {
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) || !root.isObject()) {
+    const auto root = JsonText::parse(body);
+    if (!root || !root->isObject()) {
         return false;
     }
-    const Json::Value& error = root["error"];
+    const Json::Value& error = (*root)["error"];
     return error.isInt() && error.asInt() == 0;
 }
 

@@ -23,6 +23,7 @@ constexpr int kMaxHeldTokens = 999;
 const char* const kDefaultServerUrl = "http://127.0.0.1:8080/";
 const char* const kDefaultRequestKey = "Vk7q2Lx9";
 const char* const kDefaultSocialPageUrl = "https://vialora.example.com/community";
+const char* const kDefaultSiteUrl = "https://vialora.example.com/";
 
 bool isWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -34,6 +35,7 @@ CGameData::CGameData() : database(std::make_unique<SQLiteDatabase>()) {
     requestKey = kDefaultRequestKey;
     serverUrl = kDefaultServerUrl;
     socialPageUrl = kDefaultSocialPageUrl;
+    siteUrl = kDefaultSiteUrl;
 }
 
 CGameData::~CGameData() = default;
@@ -47,6 +49,11 @@ void CGameData::applySettings(const Settings& settings) {
     }
     requestKey = settings.get("request_key", kDefaultRequestKey);
     socialPageUrl = settings.get("social_page_url", kDefaultSocialPageUrl);
+    siteUrl = settings.get("site_url", kDefaultSiteUrl);
+    if (!isWebAddress(siteUrl)) {
+        Log::print("Settings: site_url is not an http:// or https:// address; the default is kept");
+        siteUrl = kDefaultSiteUrl;
+    }
 }
 
 void CGameData::setClock(const Clock* clock) {
@@ -150,6 +157,17 @@ void CGameData::UnLockUndo() {
 
 void CGameData::SaveMapScrollY() {
     database->SetVarAsInt("map_scroll_y", mapScrollY);
+}
+
+void CGameData::SetFacebookInfo(const std::string& id, const std::string& firstName,
+                                const std::string& lastName) {
+    Log::print("SetFacebookInfo: %s", id.c_str());
+    fbId = id;
+    fbFirstName = firstName;
+    fbLastName = lastName;
+    database->SetVar("fb_id", fbId);
+    database->SetVar("fb_first_name", fbFirstName);
+    database->SetVar("fb_last_name", fbLastName);
 }
 
 void CGameData::AddToken() {

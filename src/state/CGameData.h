@@ -48,6 +48,7 @@ public:
     void applySettings(const Settings& settings);
     /// The clock for tokens and event times (the system clock unless replaced; not owned).
     void setClock(const Clock* clock);
+    const Clock& clock() const { return *clock_; }
 
     // Screen profile.
     std::string getResourcePath(const std::string& name) const { return resourceDir + name; }
@@ -61,6 +62,13 @@ public:
     void UnLockShuffle();
     void UnLockUndo();
     void SaveMapScrollY();
+
+    // Social identity (main thread): the signed-in player's id and name, kept across runs.
+    /// Sets the three fields and stores them under "fb_id", "fb_first_name", "fb_last_name".
+    void SetFacebookInfo(const std::string& id, const std::string& firstName, const std::string& lastName);
+    /// True while a player is signed in for the game (his id is known).
+    bool HasFacebookInfo() const { return !fbId.empty(); }
+    std::string GetFacebookId() const { return fbId; }
 
     // Tokens.
     void AddToken();
@@ -106,6 +114,8 @@ public:
     std::string requestKey;
     std::string serverUrl;
     std::string socialPageUrl;
+    /// The game's own web site, where the credits lead.
+    std::string siteUrl;
     int lastScore = 0;
     int lastStars = 0;
     int levelCount = 110;

@@ -8,6 +8,7 @@
 #include "engine/net/HttpClient.h"
 #include "online/CCCrypto.h"
 #include "online/ServerRequests.h"
+#include "online/SocialAnswers.h"
 
 namespace {
 
@@ -108,8 +109,9 @@ TEST_P(ServerScripts, UserDataIsStoredByCompareAndSetAndReturnedByteForByte) {
 TEST_P(ServerScripts, ATokenRequestIsListedAcceptedAndAnsweredWithAToken) {
     const std::string url = server->url();
     ASSERT_TRUE(postData(url + "user-info.php", userInfo("A1", "Ann")));
-    // The game's own request: the recipients' list ends with '&'.
-    EXPECT_EQ(errorOf(getData(url + "insert-notification.php?from=A1&type=tokenRequest&to[0]=B2&")), 0);
+    EXPECT_EQ(errorOf(getData(
+                  tokenRequestUrl(url, "A1", "tokenRequest", {"B2"}, now(), GameServerProcess::kRequestKey))),
+              0);
 
     const Json::Value listForB = parsed(getData(signedGet("notification-list.php", "to", "B2")));
     ASSERT_EQ(listForB["error"].asInt(), 0);
@@ -133,7 +135,7 @@ TEST_P(ServerScripts, ATokenRequestIsListedAcceptedAndAnsweredWithAToken) {
     EXPECT_EQ(parsed(getData(signedGet("notification-list.php", "to", "A1")))["notifications"].size(), 1u);
 }
 
-TEST_P(ServerScripts, TheSignedFormOfATokenRequestIsChecked) {
+TEST_P(ServerScripts, ATokenRequestMustBeSignedByItsSender) {
     const std::string time = now();
     const std::string key =
         requestSignature({"A1", "tokenRequest", "B2", "C3", time}, GameServerProcess::kRequestKey);
@@ -141,6 +143,11 @@ TEST_P(ServerScripts, TheSignedFormOfATokenRequestIsChecked) {
         "insert-notification.php?from=A1&type=tokenRequest&to[0]=B2&to[1]=C3&time=" + time;
     EXPECT_EQ(errorOf(getData(server->url() + query + "&key=" + key)), 0);
     EXPECT_EQ(errorOf(getData(server->url() + query + "&key=" + CCCrypto::MD5("forged"))), 2);
+    // The unsigned form, as anyone could send it in another player's name.
+    EXPECT_EQ(errorOf(getData(server->url() + "insert-notification.php?from=A1&type=tokenRequest&to[0]=D4&")),
+              1);
+    // A recipient added to a signed request breaks its key.
+    EXPECT_EQ(errorOf(getData(server->url() + query + "&to[2]=D4&key=" + key)), 2);
     EXPECT_EQ(rows("SELECT to_login FROM notification ORDER BY id"), (std::vector<std::string>{"B2", "C3"}));
 }
 
@@ -196,6 +203,17 @@ TEST_P(ServerRefusals, BadKeysStaleTimesAndBadFieldsGetTheirCodesAndStoreNothing
                      {"time", time},
                      {"key", requestSignature({"B2", "%%%", time}, GameServerProcess::kRequestKey)}})));
     EXPECT_EQ(notBase64.responseCode, 400);
+    // Nesting deeper than the reader takes is bad input, not the end of the server.
+    const std::string deep = CCCrypto::encodeBase64(std::string(200, '[') + std::string(200, ']'));
+    const HttpResponse tooDeep = HttpClient::perform(HttpRequest::post(
+        server->url() + "notification-accept.php",
+        queryString({{"to", "B2"},
+                     {"data", deep},
+                     {"time", time},
+                     {"key", requestSignature({"B2", deep, time}, GameServerProcess::kRequestKey)}})));
+    EXPECT_EQ(tooDeep.responseCode, 400);
+    EXPECT_EQ(errorOf(getData(signedGet("notification-list.php", "to", "B2"))), 0)
+        << "the server still answers";
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, ServerScripts, ::testing::Values("sqlite", "postgresql"), backendName);

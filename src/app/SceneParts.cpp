@@ -1,0 +1,102 @@
+#include "app/SceneParts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Repeat.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/SkewTo.h"
+#include "engine/Spawn.h"
+#include "state/CGameData.h"
+#include "state/ScreenProfile.h"
+
+namespace SceneParts {
+
+float boardSide() {
+    return static_cast<float>(9 *
+                              cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height));
+}
+
+float sceneTileScale() {
+    auto reference = Sprite::create(GameData.getResourcePath("Potions/green_potion.png"));
+    const int height = reference ? static_cast<int>(reference->getBoundingBox().size.height) : 0;
+    return tileScaleFor(boardSide() / 9.0f, height);
+}
+
+SpritePtr getBubbleSprite(float widthFactor, float heightFactor, uint8_t opacity, float tileScale) {
+    auto bubble = Sprite::create(GameData.getResourcePath("popup.png"));
+    if (!bubble) {
+        return Sprite::create();
+    }
+    const float sx = widthFactor * tileScale * 0.95f;
+    const float sy = heightFactor * tileScale * 0.95f;
+    const Size image = bubble->getContentSize();
+    bubble->setScale(sx, sy);
+    bubble->setContentSize({image.width * sx, image.height * sy});
+    bubble->setOpacity(opacity);
+
+    auto shadow = Sprite::create(GameData.getResourcePath("popup.png"));
+    shadow->setColor({0, 0, 0});
+    shadow->setOpacity(50);
+    shadow->setScale(1.1f);
+    shadow->setAnchorPoint({0.035f, 0.06f});
+    shadow->setPosition(0, 5 * GameData.layoutScale);
+    bubble->addChild(shadow, -1);
+    return bubble;
+}
+
+std::shared_ptr<RepeatForever> getSimpleBubbleActions() {
+    auto wobble = Spawn::create(
+        Sequence::create(ScaleTo::create(0.55f, 1.01f, 0.99f), ScaleTo::create(0.65f, 0.99f, 1.01f)),
+        Sequence::create(SkewTo::create(0.8f, -1, -1), SkewTo::create(0.7f, 1, 1)));
+    return RepeatForever::create(Repeat::create(wobble, 2));
+}
+
+MenuItemSpritePtr bubbleButton(float widthFactor, float heightFactor, float tileScale,
+                               MenuItem::Callback callback) {
+    auto button = MenuItemSprite::create(getBubbleSprite(widthFactor, heightFactor, 255, tileScale),
+                                         getBubbleSprite(widthFactor, heightFactor, 150, tileScale), nullptr,
+                                         std::move(callback));
+    button->runAction(getSimpleBubbleActions());
+    return button;
+}
+
+LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale, float heightFraction) {
+    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text);
+    label->setColor({0, 50, 150});
+    label->setOpacity(200);
+    label->setScale(tileScale * 0.95f);
+    const Size size = button.getContentSize();
+    label->setPosition(size.width / 2, size.height * heightFraction);
+    button.addChild(label, 2);
+    return label;
+}
+
+SpritePtr blankRectangle(float width, float height, Color3B colour) {
+    auto image = Sprite::create(GameData.getResourcePath("blank.png"));
+    if (!image) {
+        return Sprite::create();
+    }
+    const Size whole = image->getContentSize();
+    const Size piece{std::min(width, whole.width), std::min(height, whole.height)};
+    image->setTextureRect({0, 0, piece.width, piece.height});
+    image->setScale(width / piece.width, height / piece.height);
+    image->setContentSize({width, height});
+    image->setColor(colour);
+    return image;
+}
+
+float cornerInset() {
+    return std::floor(5 * GameData.layoutScale);
+}
+
+Vec2 bottomRight(Size window, Size button) {
+    return {window.width - button.width / 2 - cornerInset(), button.height / 2 + cornerInset()};
+}
+
+Vec2 bottomLeft(Size, Size button) {
+    return {button.width / 2 + cornerInset(), button.height / 2 + cornerInset()};
+}
+
+}  // namespace SceneParts

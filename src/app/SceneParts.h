@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/RepeatForever.h"
+#include "engine/Sprite.h"
+#include "platform/Geometry.h"
+
+/// Measures and pieces every screen shares: the board's size, the potion scale, the bubble
+/// sprite with its shadow, bubble buttons with their idle motion, and corner placement.
+///
+///     const float ts = SceneParts::sceneTileScale();
+///     auto back = SceneParts::bubbleButton(0.21f, 0.21f, ts, [](Node*) { onBack(); });
+///     SceneParts::addBubbleCaption(*back, "Back", ts, 0.5f);
+namespace SceneParts {
+
+/// The side of the square board in points: nine cells of the screen's cell size.
+float boardSide();
+/// The potion scale: a cell's size × 0.85 ÷ the reference potion's height.
+float sceneTileScale();
+/// "popup.png" scaled by (factor × tileScale × 0.95) each way at an opacity, its content size
+/// scaled alike, with a black shadow behind it at z −1.
+SpritePtr getBubbleSprite(float widthFactor, float heightFactor, uint8_t opacity, float tileScale);
+/// Forever: two plays of [breathe to (1.01, 0.99) and (0.99, 1.01), lean to −1° and 1°].
+std::shared_ptr<RepeatForever> getSimpleBubbleActions();
+/// A bubble button (opacity 255, pressed 150) already running its idle motion.
+MenuItemSpritePtr bubbleButton(float widthFactor, float heightFactor, float tileScale,
+                               MenuItem::Callback callback);
+/// A caption on a bubble button: font size 1, colour (0, 50, 150) at opacity 200, scale
+/// tileScale × 0.95, centred across, at this fraction of the button's height.
+LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale, float heightFraction);
+
+/// A rectangle of a colour, made of "blank.png" stretched to the size (content size included).
+SpritePtr blankRectangle(float width, float height, Color3B colour);
+
+/// The integer part of 5 × layoutScale, the inset of corner buttons.
+float cornerInset();
+/// The centre of a button of this size in the window's bottom-right or bottom-left corner.
+Vec2 bottomRight(Size window, Size button);
+Vec2 bottomLeft(Size window, Size button);
+
+}  // namespace SceneParts

@@ -1,0 +1,74 @@
+#include "online/FriendPickerLayer.h"
+
+#include "app/SceneParts.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/dialogs/MessageBoxes.h"
+
+namespace {
+
+constexpr int kOverlayZ = 10001;
+
+}  // namespace
+
+std::shared_ptr<FriendPickerLayer> FriendPickerLayer::open(const std::vector<SocialFriend>& friends,
+                                                           const std::string& title, Picked picked) {
+    Scene* scene = Director::instance().getRunningScene();
+    if (scene == nullptr) {
+        if (picked) {
+            picked(std::nullopt);
+        }
+        return nullptr;
+    }
+    auto layer = std::make_shared<FriendPickerLayer>();
+    const float board = SceneParts::boardSide();
+    layer->setUp({0, 100, 180, 255}, board, board, nullptr);
+    layer->friends = friends;
+    layer->picked = std::move(picked);
+    std::vector<Row> rows;
+    for (const SocialFriend& person : friends) {
+        rows.push_back(rowFor(person));
+    }
+    scene->addChild(layer, kOverlayZ);
+    layer->buildList(rows, {"Send", true, title});
+    return layer;
+}
+
+FriendPickerLayer::~FriendPickerLayer() {
+    answer(std::nullopt);
+}
+
+TickListLayer::Row FriendPickerLayer::rowFor(const SocialFriend& person) {
+    const std::string name = person.firstName.empty() ? "A friend" : person.firstName;
+    const std::string full = person.lastName.empty() ? name : name + " " + person.lastName;
+    return {full, "Ask " + name + " for a token"};
+}
+
+void FriendPickerLayer::onAction() {
+    std::vector<std::string> ids;
+    for (size_t i = 0; i < friends.size(); ++i) {
+        if (isTicked(static_cast<int>(i) + 1)) {
+            ids.push_back(friends[i].id);
+        }
+    }
+    if (ids.empty()) {
+        MessageBox("Nothing is selected", "Vialora");
+        return;
+    }
+    answer(std::move(ids));
+    close();
+}
+
+void FriendPickerLayer::onCloseControl() {
+    answer(std::nullopt);
+    close();
+}
+
+void FriendPickerLayer::answer(std::optional<std::vector<std::string>> ids) {
+    if (picked) {
+        // Taken first, so the answer comes once even if the callback closes the picker.
+        const Picked once = std::move(picked);
+        picked = nullptr;
+        once(std::move(ids));
+    }
+}

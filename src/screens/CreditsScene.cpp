@@ -1,0 +1,203 @@
+#include "screens/CreditsScene.h"
+
+#include <algorithm>
+
+#include "app/SceneParts.h"
+#include "app/SceneTable.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/ForwardingTouchListener.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/LayerGradient.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemLabel.h"
+#include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/SystemFontLabel.h"
+#include "engine/Touch.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioEngine.h"
+#include "platform/Log.h"
+#include "platform/OSHelper.h"
+#include "screens/CreditRows.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr Color4B kBlue{0, 100, 180, 255};
+
+float u() {
+    return GameData.layoutScale;
+}
+
+std::shared_ptr<SystemFontLabel> line(const std::string& text, Vec2 at, Color3B colour) {
+    auto label = SystemFontLabel::create(text, "Arial", 16 * u(), TextHAlignment::Left);
+    label->setAnchorPoint({0, 0.5f});
+    label->setPosition(at);
+    label->setColor(colour);
+    return label;
+}
+
+}  // namespace
+
+std::shared_ptr<Scene> CreditsScene::scene() {
+    auto scene = Scene::create();
+    scene->addChild(std::make_shared<CreditsScene>());
+    return scene;
+}
+
+Node* CreditsScene::getContainer() const {
+    return container.get();
+}
+
+void CreditsScene::onEnter() {
+    Layer::onEnter();
+    setKeyboardEnabled(true);
+    tileScale = SceneParts::sceneTileScale();
+    touches = ScrolledMenuTouches(4 * u());
+
+    AudioEngine& audio = Audio::get();
+    audio.setBackgroundMusicVolume(GameData.get_MusicOn() ? GameData.musicVolume : 0.0f);
+    if (!audio.isBackgroundMusicPlaying()) {
+        audio.playBackgroundMusic("Audio/One Sly Move.mp3", true);
+    }
+
+    const Size window = Director::instance().getWinSize();
+    const float side = 1.1f * std::max(window.width, window.height);
+    addChild(LayerColor::create(kBlue, side, side), -5);
+    headerBar = LayerColor::create(kBlue, side, 40 * u());
+    addChild(headerBar, 1);
+    headerFade = LayerGradient::create(kBlue, {0, 100, 180, 0});
+    headerFade->setContentSize({side, 40 * u()});
+    addChild(headerFade, 1);
+    titleShadow = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_3), "Credits");
+    titleShadow->setColor({0, 0, 0});
+    addChild(titleShadow, 1);
+    title = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_3), "Credits");
+    addChild(title, 1);
+    loadCredits();
+
+    if (Node* scene = getParent()) {
+        auto back =
+            SceneParts::bubbleButton(0.21f, 0.21f, tileScale, [this](Node* sender) { onBack(sender); });
+        SceneParts::addBubbleCaption(*back, "Back", tileScale, 0.5f);
+        scene->addChild(Menu::create(back), 62, kBackMenu);
+    }
+    touchListener = forwardTouches(std::static_pointer_cast<CreditsScene>(shared_from_this()), false,
+                                   &CreditsScene::touchBegan, &CreditsScene::touchMoved,
+                                   &CreditsScene::touchEnded, &CreditsScene::touchCancelled);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(touchListener, this);
+    scheduleUpdate();
+    lastWinSize = {};
+    update(0);
+}
+
+void CreditsScene::onExit() {
+    if (touchListener) {
+        Director::instance().getEventDispatcher().removeEventListener(touchListener);
+        touchListener.reset();
+    }
+    Layer::onExit();
+}
+
+void CreditsScene::loadCredits() {
+    const std::vector<CreditRow> rows = creditRows(GameData.siteUrl);
+    rowCount = rows.size();
+    const Size window = Director::instance().getWinSize();
+    const float side = std::max(window.width, window.height);
+    const float rowsHeight = static_cast<float>(rows.size()) * 70 * u();
+    const auto top = static_cast<float>(static_cast<int>(rowsHeight - 10 * u()));
+    // The first row starts below the header bar and its fade, which would hide its title.
+    const float headerRoom = 40 * u();
+    container = LayerColor::create({20, 100, 180, 255}, side, rowsHeight + 80 * u() + headerRoom);
+    scrollView = ScrollView::create({side, side}, container);
+    scrollView->setDirection(ScrollView::Direction::Vertical);
+    scrollView->setBounceable(true);
+    addChild(scrollView, -4, kScrollView);
+
+    for (size_t r = 0; r < rows.size(); ++r) {
+        auto item = MenuItemLabel::create(SystemFontLabel::create(" ", "Arial", 16 * u()),
+                                          [this](Node* sender) { onCredits(sender); });
+        item->setContentSize({700 * u(), 60 * u()});
+        item->setScale(0.7f);
+        item->setAnchorPoint({0, 0.5f});
+        item->setTag(static_cast<int>(r));
+        auto menu = Menu::create(item);
+        menu->setEnabled(false);
+        menu->setPosition(-240 * u(), top - 70 * u() * static_cast<float>(r));
+        const float x = item->getContentSize().width * item->getScale() / 2 + 15 * u();
+        const Vec2 p = item->getPosition();
+        menu->addChild(line(rows[r].title, {x + p.x + u(), 39 * u() + p.y}, {0, 0, 0}), 1);
+        menu->addChild(line(rows[r].title, {x + p.x, 40 * u() + p.y}, {255, 255, 255}), 2);
+        menu->addChild(line(rows[r].second, {x + p.x, 15 * u() + p.y}, {255, 255, 255}), 2);
+        menu->addChild(line(rows[r].third, {x + p.x, -10 * u() + p.y}, {255, 255, 255}), 2);
+        container->addChild(menu);
+    }
+}
+
+void CreditsScene::onCredits(Node* sender) {
+    const int row = sender->getTag();
+    const std::vector<CreditRow> rows = creditRows(GameData.siteUrl);
+    if (row < 0 || static_cast<size_t>(row) >= rows.size()) {
+        Log::print("Error: onCredits ID: %d is out of range.", row);
+        return;
+    }
+    OSHelper::openURL(rows[static_cast<size_t>(row)].link);
+}
+
+void CreditsScene::onBack(Node*) {
+    SceneTable::replaceWith(SceneId::Settings);
+}
+
+void CreditsScene::onKeyReleased(KeyCode key, Event*) {
+    if (key == KeyCode::Back) {
+        onBack(nullptr);
+    }
+}
+
+void CreditsScene::update(float) {
+    const Size window = Director::instance().getWinSize();
+    if (window.width != lastWinSize.width && window.height != lastWinSize.height) {
+        lastWinSize = window;
+        layOut(window);
+    }
+}
+
+void CreditsScene::layOut(Size window) {
+    const int w = static_cast<int>(window.width);
+    const int h = static_cast<int>(window.height);
+    Log::print(w > h ? "landscape mode %d x %d" : "portrait mode %d x %d", w, h);
+    if (Node* scene = getParent()) {
+        if (Node* back = scene->getChildByTag(kBackMenu)) {
+            back->setPosition(60 * u(), window.height - 30 * u());
+        }
+    }
+    headerBar->setPosition(0, window.height - 40 * u());
+    headerFade->setPosition(0, window.height - 80 * u());
+    container->setPosition(0, 0);
+    scrollView->setPositionX(0);
+    scrollView->setViewSize(window);
+    scrollView->setContentOffset({0, window.height - container->getContentSize().height});
+    titleShadow->setPosition(window.width / 2 + 2 * u(), window.height - 30 * u());
+    title->setPosition(window.width / 2, window.height - 28 * u());
+}
+
+bool CreditsScene::touchBegan(Touch* touch, Event*) {
+    // Rows under the header are hidden, so they do not take taps.
+    const Size window = Director::instance().getWinSize();
+    touches.began(*container, Rect(0, 0, window.width, window.height - 80 * u()), touch->getLocation());
+    return true;
+}
+
+void CreditsScene::touchMoved(Touch* touch, Event*) {
+    touches.moved(touch->getLocation());
+}
+
+void CreditsScene::touchEnded(Touch*, Event*) {
+    touches.ended();
+}
+
+void CreditsScene::touchCancelled(Touch*, Event*) {
+    touches.cancelled();
+}

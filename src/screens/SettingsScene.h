@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Layer.h"
+#include "platform/Geometry.h"
+
+class ControlSlider;
+class MenuItem;
+class Scene;
+class TestDeviceGesture;
+
+/// The settings: music and sound-effect volumes (0 to 10) with a mute button each, the level
+/// continues held, "Facebook Logout" for a signed-in player, and the way to the credits and back
+/// to the map. Quick taps on the sound button register the device as a test device.
+class SettingsScene : public Layer {
+public:
+    /// Node tags.
+    enum Tag {
+        kMainMenu = 1,
+        kPanel = 112,
+        kMusicCaption = 114,
+        kMusicValue = 115,
+        kSoundCaption = 116,
+        kSoundValue = 117,
+        kMusicMuteLabel = 118,
+        kSoundMuteLabel = 119,
+        kCreditsMenu = 120,
+        kMusicSlider = 121,
+        kSoundSlider = 122,
+        kLogoutMenu = 123,
+    };
+
+    /// The settings layer with the main-menu and credits buttons.
+    static std::shared_ptr<Scene> scene();
+
+    void onEnter() override;
+    void update(float dt) override;
+    void onKeyReleased(KeyCode key, Event* event) override;
+
+    void addMusicSlider();
+    void addSoundSlider();
+    void OnMusicSliderChanged(ControlSlider& slider);
+    void OnSoundSliderChanged(ControlSlider& slider);
+    void onMusicMute(Node* sender);
+    void onSoundFXMute(Node* sender);
+    void onFbLogout(Node* sender);
+    void onCredits(Node* sender);
+    void onBack(Node* sender);
+
+    /// The gesture's state, shared by every settings screen of the process.
+    static TestDeviceGesture& testDeviceGesture();
+
+private:
+    struct VolumeRow;
+
+    void addVolumeRow(const VolumeRow& row);
+    void addSignOutButton(Node& panel);
+    void layOut(Size window);
+    Node* panel() const { return getChildByTag(kPanel); }
+    void setMuteLabel(int tag, bool on);
+
+    std::shared_ptr<MenuItem> musicMuteItem;
+    std::shared_ptr<MenuItem> soundMuteItem;
+    std::shared_ptr<MenuItem> fbLogoutItem;
+    Size lastWinSize;
+    float tileScale = 10.0f;
+};
