@@ -2,9 +2,9 @@
 
 #include "app/SceneTable.h"
 #include "level/LevelScene.h"
-#include "map/MapStandInScene.h"
+#include "map/MapScene.h"
 
 void registerGameScenes() {
-    SceneTable::set(SceneId::Map, MapStandInScene::scene);
+    SceneTable::set(SceneId::Map, MapScene::scene);
     SceneTable::set(SceneId::Level, LevelScene::scene);
 }

@@ -10,14 +10,14 @@
 #include "FakeHostActivity.h"
 #include "LogCapture.h"
 #include "TempDir.h"
+#include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "engine/TextureSource.h"
 #include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
-#include "app/SceneTable.h"
-#include "map/MapStandInScene.h"
+#include "map/MapScene.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -79,7 +79,7 @@ protected:
         GameData.resourceDir = "IPad/";
         GameData.portraitSize = {540, 960};
         GameData.landscapeSize = {960, 540};
-        SceneTable::set(SceneId::Map, MapStandInScene::scene);
+        SceneTable::set(SceneId::Map, MapScene::scene);
     }
 
     void TearDown() override {
@@ -99,7 +99,7 @@ protected:
     bool onMap() const {
         Scene* running = director.getRunningScene();
         return running && !running->getChildren().empty() &&
-               dynamic_cast<MapStandInScene*>(running->getChildren().front().get()) != nullptr;
+               dynamic_cast<MapScene*>(running->getChildren().front().get()) != nullptr;
     }
 
     TempDir dir;
