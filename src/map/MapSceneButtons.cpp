@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/ColorBrightness.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -40,8 +42,12 @@ std::shared_ptr<Sprite> pressedButtonImage(Color3B colour) {
     return image;
 }
 
-void addNumberLabels(MenuItemSprite& item, const std::string& text, float scale) {
+void addNumberLabels(MenuItemSprite& item, const std::string& text, float largestScale) {
     const Size size = item.getContentSize();
+    // A long word is narrowed to fit across the disc.
+    const float width =
+        Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text)->getContentSize().width;
+    const float scale = width > 0 ? std::min(largestScale, 0.8f * size.width / width) : largestScale;
     auto shadow = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text);
     shadow->setScale(scale);
     shadow->setColor({0, 0, 0});
@@ -63,7 +69,8 @@ void addPadlock(MenuItemSprite& item) {
     padlock->setPosition(0.5f * size.width, 0.4f * size.height);
     padlock->setScale(0.35f);
     padlock->setOpacity(120);
-    item.addChild(padlock, 3);
+    // Behind the word, which stays readable over it.
+    item.addChild(padlock, 2);
 }
 
 }  // namespace

@@ -20,12 +20,16 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 MAP_FILE = os.path.join(ROOT, "assets", "map.xml")
 
 WIDTH = 320
-# The eleven background panels the map scene stacks cover this much of the map.
-HEIGHT = 350 + 300 + 200 + 200 + 250 + 250 + 200 + 200 + 350 + 200 + 8700
+# The eleven background panels the map scene stacks cover this much of the map: the map may not
+# be taller.
+PANELS_HEIGHT = 350 + 300 + 200 + 200 + 250 + 250 + 200 + 200 + 350 + 200 + 8700
+# Above the last bonus level: room for its bubbles below the tabs, and no more, so that a turned
+# phone (which shows little of the map) sees it at the top.
+TOP_MARGIN = 120
 LEVELS = 110
 DECADES = LEVELS // 10
 
-FIRST_STOP = 150       # level 1, above the Settings bubble in the corner
+FIRST_STOP = 100       # level 1, low enough to be seen on a turned phone
 STOP_SPACING = 86      # between two stops of a decade
 DECADE_GAP = 130       # from a bonus level to the next decade's first level
 WAVE_CENTRE = 160
@@ -113,12 +117,19 @@ def signs(all_stops):
     return result
 
 
+def map_height(all_stops):
+    return max(y for _, _, y, _ in all_stops) + TOP_MARGIN
+
+
 def check_layout(all_stops, sign_places):
     """Buttons apart from each other and from the signs, everything inside the map."""
     problems = []
+    height = map_height(all_stops)
+    if height > PANELS_HEIGHT:
+        problems.append("the map is %d high, more than its background's %d" % (height, PANELS_HEIGHT))
     for i, (a, ax, ay, abonus) in enumerate(all_stops):
         ra = BUTTON_RADIUS[abonus]
-        if not (ra <= ax <= WIDTH - ra and ra <= ay <= HEIGHT - ra):
+        if not (ra <= ax <= WIDTH - ra and ra <= ay <= height - ra):
             problems.append("level %d lies outside the map" % a)
         for b, bx, by, bbonus in all_stops[i + 1:]:
             if math.hypot(ax - bx, ay - by) < ra + BUTTON_RADIUS[bbonus] + 8:
@@ -137,7 +148,7 @@ def map_xml():
         sys.exit("design_map.py: " + "; ".join(problems))
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/levels/design_map.py; change the design there. -->",
-             '<map width="%d" height="%d">' % (WIDTH, HEIGHT)]
+             '<map width="%d" height="%d">' % (WIDTH, map_height(all_stops))]
     for x, y, angle in path_pieces(all_stops):
         lines.append('  <path image="%s" x="%d" y="%d" angle="%d" color="#FFFFFF"/>' % (PATH_IMAGE, x, y, angle))
     for x, y in sign_places:
