@@ -45,6 +45,9 @@ void open(int level, int stars) {
 
 class MapTest : public SceneFixture {
 protected:
+    // A level started from the map saves on a thread of its own; it ends before the save goes.
+    void TearDown() override { ASSERT_TRUE(BackgroundTasks::waitUntilIdle(std::chrono::seconds(5))); }
+
     MapScene& show(const std::string& map) {
         addGameFile("map.xml", map);
         driver().runScene(MapScene::scene());
