@@ -100,6 +100,7 @@ void Director::reset() {
     contentScaleFactor_ = 1.0f;
     animationInterval_ = 1.0 / 60.0;
     animating_ = true;
+    ended_ = false;
     paused_ = false;
     totalFrames_ = 0;
     renderer_ = nullptr;

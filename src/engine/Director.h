@@ -71,6 +71,10 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
+    /// Asks the host to end the game (the back key on the home screen): the host stops after the
+    /// current frame. Nothing else changes; every persistent value is already written.
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
 
     /// One frame of `dt` seconds.
     void mainLoop(float dt);
@@ -116,6 +120,7 @@ private:
     float contentScaleFactor_ = 1.0f;
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
+    bool ended_ = false;
     std::atomic<bool> paused_{false};
     uint64_t totalFrames_ = 0;
     Renderer* renderer_ = nullptr;

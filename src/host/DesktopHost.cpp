@@ -446,7 +446,7 @@ bool DesktopHost::dumpTree(const std::string& file) const {
 }
 
 bool DesktopHost::finished() const {
-    if (quit_) {
+    if (quit_ || Director::instance().hasEnded()) {
         return true;
     }
     if (options_.frames) {

@@ -75,8 +75,8 @@ protected:
 TEST_F(ScriptedPlay, TheFirstLevelIsWonAfterItsTutorial) {
     std::string script;
     double time = 12.5;
-    for (const auto& [x1, y1, x2, y2] : {std::array{3, 9, 4, 9}, std::array{4, 9, 4, 8}, std::array{5, 9, 5, 8},
-                                         std::array{5, 9, 6, 9}}) {
+    for (const auto& [x1, y1, x2, y2] :
+         {std::array{3, 9, 4, 9}, std::array{4, 9, 4, 8}, std::array{5, 9, 5, 8}, std::array{5, 9, 6, 9}}) {
         script += drag(time, x1, y1, x2, y2);
         time += 4;
     }
@@ -89,6 +89,34 @@ TEST_F(ScriptedPlay, TheFirstLevelIsWonAfterItsTutorial) {
     EXPECT_EQ(stored("failedinarow"), 0);
     EXPECT_EQ(queryInt(save(), "select count(*) from level_stat where number = 1"), 1);
     EXPECT_EQ(queryInt(save(), "select count(*) from event where type = 'level completed'"), 1);
+    EXPECT_FALSE(GameData.GetLevel(2).locked);
+}
+
+// The player's way in: the title, the map, a tap on level 1's button (at 270, 169 from the bottom
+// in the map's node tree), the level won after its tutorial, and back on the map with level 2
+// open next to it.
+TEST_F(ScriptedPlay, TheMapOpensLevelOneAndTakesThePlayerBackAfterTheWin) {
+    const std::string level = dir.path() + "level.json";
+    const std::string map = dir.path() + "map.json";
+    std::string script = "3.0 tap 270 791\n4.0 dump-tree " + level + "\n";
+    double time = 13.5;
+    for (const auto& [x1, y1, x2, y2] :
+         {std::array{3, 9, 4, 9}, std::array{4, 9, 4, 8}, std::array{5, 9, 5, 8}, std::array{5, 9, 6, 9}}) {
+        script += drag(time, x1, y1, x2, y2);
+        time += 4;
+    }
+    script += std::to_string(time + 12) + " dump-tree " + map + "\n" + std::to_string(time + 12) + " quit\n";
+    ASSERT_EQ(play(0, script), 0);
+
+    const auto text = [](const std::string& file) {
+        std::stringstream read;
+        read << std::ifstream(file).rdbuf();
+        return read.str();
+    };
+    EXPECT_NE(text(level).find("\"type\":\"LevelScene\""), std::string::npos);
+    EXPECT_NE(text(map).find("\"type\":\"MapScene\""), std::string::npos);
+    EXPECT_GE(queryInt(save(), "select stars from level where id = 1"), 1);
+    EXPECT_EQ(stored("last_level_played"), 1);
     EXPECT_FALSE(GameData.GetLevel(2).locked);
 }
 

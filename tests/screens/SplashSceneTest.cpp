@@ -21,7 +21,7 @@
 #include "engine/TextureSource.h"
 #include "engine/files/FileUtils.h"
 #include "engine/image/Image.h"
-#include "map/MapStandInScene.h"
+#include "map/MapScene.h"
 #include "screens/DerivedImageWriter.h"
 #include "state/CGameData.h"
 
@@ -75,7 +75,7 @@ protected:
         GameData.resourceDir = "IPad/";
         GameData.portraitSize = {540, 960};
         GameData.landscapeSize = {960, 540};
-        SceneTable::set(SceneId::Map, MapStandInScene::scene);
+        SceneTable::set(SceneId::Map, MapScene::scene);
     }
 
     void TearDown() override {
@@ -97,7 +97,7 @@ protected:
     bool onMap() const {
         Scene* running = director.getRunningScene();
         return running && !running->getChildren().empty() &&
-               dynamic_cast<MapStandInScene*>(running->getChildren().front().get()) != nullptr;
+               dynamic_cast<MapScene*>(running->getChildren().front().get()) != nullptr;
     }
 
     TempDir dir;

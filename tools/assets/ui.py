@@ -383,6 +383,42 @@ def draw_map_button(c):
     sparkle_dot(ctx, cx + 22, cy - 18, 3.2, 0.95)
 
 
+def draw_map_path(c):
+    """A stepping stone of the map's path; the map lays it along the way at 40 % opacity."""
+    ctx = c.ctx
+    w, h = c.w, c.h
+    rounded_rect(ctx, 1.5, 1.5, w - 3, h - 3, (h - 3) / 2)
+    fill_stroke(ctx, linear(0, 0, 0, h, [(0, rgb(255, 255, 255)), (0.6, rgb(255, 246, 220)),
+                                         (1, rgb(236, 214, 170))]), rgb(120, 90, 50), 1.4)
+    rounded_rect(ctx, 5, 3, w - 10, h * 0.3, h * 0.15)
+    source(ctx, (1, 1, 1, 0.8))
+    ctx.fill()
+
+
+def draw_map_sign(c):
+    """The signpost that opens each decade of the map: a wooden board with an arrow pointing on up."""
+    ctx = c.ctx
+    w, h = c.w, c.h
+    wood = [(0, rgb(214, 150, 80)), (1, rgb(160, 96, 40))]
+    rounded_rect(ctx, w / 2 - 3.5, 24, 7, h - 26, 2)
+    fill_stroke(ctx, linear(w / 2 - 3.5, 0, w / 2 + 3.5, 0, wood), OUTLINE, 1.6)
+    rounded_rect(ctx, 3, 4, w - 6, 26, 5)
+    fill_stroke(ctx, linear(0, 4, 0, 30, wood), OUTLINE, 2.0)
+    for y in (12.5, 21.5):
+        ctx.move_to(7, y)
+        ctx.line_to(w - 7, y)
+    source(ctx, rgb(130, 76, 30, 0.5))
+    ctx.set_line_width(1.0)
+    ctx.stroke()
+    rounded_polygon(ctx, [(w / 2, 7.5), (w / 2 + 9, 17), (w / 2 + 3.5, 17), (w / 2 + 3.5, 26.5),
+                          (w / 2 - 3.5, 26.5), (w / 2 - 3.5, 17), (w / 2 - 9, 17)], 1.2)
+    fill_stroke(ctx, rgb(255, 244, 200), rgb(110, 60, 20), 1.2)
+    for x in (8, w - 8):
+        circle(ctx, x, 8.5, 1.4)
+        source(ctx, rgb(90, 60, 40))
+        ctx.fill()
+
+
 def draw_lantern(c):
     """The bonus lantern; its flame sits at half the width, 45 % of the height from the bottom."""
     ctx = c.ctx
@@ -487,5 +523,7 @@ def images():
         "Buttons/padlock.png": (112, 112, draw_padlock),
         "Map/map_button.png": (80, 80, draw_map_button),
         "Map/light.png": (40, 56, draw_lantern),
+        "Map/path.png": (28, 14, draw_map_path),
+        "Map/sign.png": (48, 60, draw_map_sign),
         "Map/light_glow.png": (56, 72, draw_light_glow),
     }

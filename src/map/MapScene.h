@@ -1,0 +1,157 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Color3B.h"
+#include "engine/Color4B.h"
+#include "engine/Layer.h"
+#include "platform/Geometry.h"
+
+class EventListenerCustom;
+class MenuItem;
+class MenuItemSprite;
+class RepeatForever;
+class Scene;
+class Sprite;
+class Touch;
+struct MapElement;
+
+/// Tags of the map's nodes that other code finds again.
+namespace MapTag {
+constexpr int kSettingsMenu = 1;
+constexpr int kTokenCount = 3;
+constexpr int kTokenTimer = 4;
+constexpr int kTokenMenu = 5;
+constexpr int kTokenItem = 6;
+constexpr int kSignInMenu = 7;
+constexpr int kMessagesMenu = 8;
+constexpr int kSignInItem = 9;
+constexpr int kMessageList = 11;
+constexpr int kMessageCount = 14;
+constexpr int kMessagesItem = 15;
+constexpr int kBubble = 16;
+}  // namespace MapTag
+
+/// The game's home screen: a tall map, scrolled with a drag and a flick, on which every level is
+/// a round button along a winding path with its stars below it; the professor and a fountain of
+/// bubbles mark the level to play next. Over it float the token tab, the sign-in or messages tab
+/// and the Settings bubble. Pressing an open level opens its start popup (or says the player is
+/// out of tokens); the map also shows the prompts other screens leave for it. Every return to the
+/// map builds a new one.
+///
+///     SceneTable::set(SceneId::Map, MapScene::scene);
+class MapScene : public Layer {
+public:
+    /// The map layer from "map.xml" with the tabs over it.
+    static std::shared_ptr<Scene> scene();
+
+    MapScene();
+    ~MapScene() override;
+
+    /// The set-up: music, the map file, the background, the first scroll and the prompts.
+    bool init();
+    void onEnter() override;
+    void onExit() override;
+    void update(float dt) override;
+
+    // Touches (MapSceneTouches.cpp).
+    bool onTouchBegan(Touch* touch, Event* event) override;
+    void onTouchMoved(Touch* touch, Event* event) override;
+    void onTouchEnded(Touch* touch, Event* event) override;
+    void onTouchCancelled(Touch* touch, Event* event) override;
+    /// The button under the finger, among the tabs first, then the level buttons; none while a
+    /// popup is open.
+    MenuItem* GetItemWithinTouch(const Touch& touch);
+    /// Carries the map on after a flick.
+    void scrollMap();
+    void onKeyReleased(KeyCode key, Event* event) override;
+
+    // Building (MapSceneBuild.cpp, MapSceneButtons.cpp, MapSceneBubbles.cpp).
+    void loadXML();
+    void addBackgroundPanel(Color4B from, Color4B to, int height);
+    void addPlayButton(int id, Vec2 position, Color3B colour, bool locked);
+    void addStars(Vec2 position, Size size, int stars);
+    void addProfessor(Vec2 position, Size size);
+    void addPotionBubbles(MenuItemSprite& item, Color3B colour, int stars);
+    void addBombPotionBubbles(MenuItemSprite& item, Color3B colour);
+    std::shared_ptr<Sprite> getBubbleSprite(float widthFactor, float heightFactor, int opacity) const;
+    static std::shared_ptr<RepeatForever> getSimpleBubbleActions();
+
+    // Buttons and answers (MapSceneTabs.cpp, MapScenePlay.cpp).
+    void onPlay(Node* sender);
+    void onTokenClick(Node* sender);
+    void onFacebookOrMessagesClick(Node* sender);
+    void onSettings(Node* sender);
+    void onCloseMenuPopup();
+    void onCloseMessageList();
+    void showFacebookButton(bool show);
+    void OnFbStateChanged();
+    void onRefreshSceneAsk();
+    void onRefreshScene();
+    void OnRefreshYes();
+    void OnRefreshNo();
+    void OnAskTokens();
+    void OnDoNothing();
+    void removeObservers();
+
+    // State a test or a tool may read.
+    bool isPopupOpen() const { return popupOpen; }
+    int getMapHeight() const { return mapHeight; }
+    float getTileScale() const { return tileScale; }
+    MenuItem* getPressedItem() const { return pressedItem; }
+    /// The level button of a level, or null.
+    MenuItemSprite* getLevelButton(int level) const;
+
+private:
+    // Set-up (MapScene.cpp, MapSceneBuild.cpp).
+    void registerListeners();
+    void playMapMusic() const;
+    void calculateTileScale();
+    void addMapElement(const MapElement& element);
+    void addBackground();
+    void showPrompts();
+    void showOutOfTokensPrompt() const;
+    void buildTabs(Scene& scene);
+    void buildSettingsButton(Scene& scene);
+    void startSocialDownloads();
+
+    // Layout (MapSceneTabs.cpp, MapSceneTouches.cpp).
+    void layoutTabs(Size window);
+    void refreshTabs();
+    void pollWorkerFlags();
+    /// The map's y that centres `mapScrollY`, kept between the map's ends.
+    float scrolledY(Size window) const;
+    float lowestY(Size window) const;
+    /// The map's y after a drag, kept between the map's ends.
+    float clampedY(float y, Size window) const;
+    Scene* runningScene() const;
+
+    // Bubbles (MapSceneBubbles.cpp).
+    void bubblePop(Node& button, const Sprite& bubble);
+    void bubbleReset(Sprite& bubble, int index, const MenuItemSprite& button);
+
+    // Play (MapScenePlay.cpp).
+    void saveThread();
+    void getNotificationsThread();
+    void updateDataThread();
+
+    bool popupOpen = false;
+    std::vector<std::shared_ptr<EventListenerCustom>> customListeners;
+    std::shared_ptr<EventListenerCustom> fbStateListener;
+    Size lastWindowSize;
+    Size buttonSize;
+    MenuItem* pressedItem = nullptr;
+    int mapHeight = 0;
+    float panelTop = 0;
+    float tileScale = 10.0f;
+    int64_t touchStartTime = 0;
+    Vec2 touchStartPos;
+    int64_t lastMoveTime = 0;
+    Vec2 lastPos;
+    /// The map's own time, from the frames' time: what touches and flicks are measured with.
+    int64_t now = 0;
+    std::vector<MenuItemSprite*> levelButtons;
+};

@@ -1,0 +1,126 @@
+// The map file: what a broken one gives, and the shipped map of every level.
+#include "map/MapFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "LogCapture.h"
+
+namespace {
+
+struct BrokenMap {
+    const char* name;
+    const char* text;
+    bool readable;
+    size_t elements;
+};
+
+class MapFileCases : public ::testing::TestWithParam<BrokenMap> {
+protected:
+    LogCapture log;
+};
+
+TEST_P(MapFileCases, GiveNoMapOrLeaveOutTheBrokenElement) {
+    const BrokenMap& c = GetParam();
+    const auto map = MapFile::parse(c.text);
+    ASSERT_EQ(map.has_value(), c.readable);
+    if (map) {
+        EXPECT_EQ(map->elements.size(), c.elements);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MapFileCases,
+    ::testing::Values(
+        BrokenMap{"Empty", "", false, 0}, BrokenMap{"NotXml", "<map width=\"320\"", false, 0},
+        BrokenMap{"NoSize", "<map><sign image=\"a.png\" x=\"1\" y=\"2\"/></map>", false, 0},
+        BrokenMap{"NoHeight", "<map width=\"320\"/>", false, 0},
+        BrokenMap{"ZeroWidth", "<map width=\"0\" height=\"100\"/>", false, 0},
+        BrokenMap{"WordForWidth", "<map width=\"wide\" height=\"100\"/>", false, 0},
+        BrokenMap{
+            "ButtonWithoutId",
+            "<map width=\"320\" height=\"900\"><button image=\"b.png\" x=\"1\" y=\"2\" color=\"#FFFFFF\"/>"
+            "<button image=\"b.png\" id=\"2\" x=\"1\" y=\"2\" color=\"#FFFFFF\"/></map>",
+            true, 1},
+        BrokenMap{"PathWithoutAngle",
+                  "<map width=\"320\" height=\"900\"><path image=\"p.png\" x=\"1\" y=\"2\" "
+                  "color=\"#FFFFFF\"/></map>",
+                  true, 0},
+        BrokenMap{"LightWithAWordForX",
+                  "<map width=\"320\" height=\"900\"><light image=\"l.png\" id=\"1000\" x=\"left\" y=\"2\" "
+                  "color=\"#FFFFFF\"/></map>",
+                  true, 0},
+        BrokenMap{"OtherElementsIgnored",
+                  "<map width=\"320\" height=\"900\"><object/><tree x=\"1\"/><sign image=\"s.png\" x=\"1\" "
+                  "y=\"2\"/></map>",
+                  true, 1}),
+    [](const ::testing::TestParamInfo<BrokenMap>& param) { return param.param.name; });
+
+TEST(MapColours, ReadTheHexDigitsAfterTheHash) {
+    EXPECT_EQ(colorWithHexString("#FF8000"), Color3B(255, 128, 0));
+    EXPECT_EQ(colorWithHexString("#C0C0C0"), Color3B(192, 192, 192));
+    EXPECT_EQ(colorWithHexString(""), Color3B(0, 0, 0));
+}
+
+MapFile shippedMap() {
+    std::ifstream file(VIALORA_MAP_FILE);
+    std::stringstream text;
+    text << file.rdbuf();
+    const auto map = MapFile::parse(text.str());
+    return map ? *map : MapFile{};
+}
+
+// On the map a level button is 40 units across, a bonus one 52.
+double radiusOf(const MapElement& button) {
+    return button.id >= 1000 ? 26 : 20;
+}
+
+TEST(ShippedMap, HasOneButtonForEveryLevelAndBonusLevelAndNoneOverlap) {
+    const MapFile map = shippedMap();
+    EXPECT_EQ(map.width, 320);
+    EXPECT_LE(map.height, 11200);
+    std::map<int, int> buttonsOf;
+    std::vector<MapElement> buttons;
+    for (const MapElement& element : map.elements) {
+        EXPECT_TRUE(element.x >= 0 && element.x <= map.width && element.y >= 0 && element.y <= map.height);
+        if (element.kind == MapElement::Kind::Button || element.kind == MapElement::Kind::Light) {
+            ++buttonsOf[element.id];
+            buttons.push_back(element);
+        }
+    }
+    for (int level = 1; level <= 110; ++level) {
+        EXPECT_EQ(buttonsOf[level], 1) << level;
+    }
+    for (int level = 1000; level <= 1010; ++level) {
+        EXPECT_EQ(buttonsOf[level], 1) << level;
+    }
+    EXPECT_EQ(buttons.size(), 121u);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        for (size_t j = i + 1; j < buttons.size(); ++j) {
+            const double apart = std::hypot(buttons[i].x - buttons[j].x, buttons[i].y - buttons[j].y);
+            EXPECT_GE(apart, radiusOf(buttons[i]) + radiusOf(buttons[j]))
+                << buttons[i].id << " " << buttons[j].id;
+        }
+    }
+}
+
+// Climbing the map, the levels come in order: a player scrolls up to the next one.
+TEST(ShippedMap, LevelsClimbTheMapInOrder) {
+    int lastY = -1;
+    int lastLevel = 0;
+    for (const MapElement& element : shippedMap().elements) {
+        if (element.kind == MapElement::Kind::Button) {
+            EXPECT_EQ(element.id, lastLevel + 1);
+            EXPECT_GT(element.y, lastY) << element.id;
+            lastLevel = element.id;
+            lastY = element.y;
+        }
+    }
+    EXPECT_EQ(lastLevel, 110);
+}
+
+}  // namespace
