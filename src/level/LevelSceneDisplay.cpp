@@ -2,6 +2,7 @@
 // around the board, their bubbles, their layout for portrait and landscape, and their refresh.
 #include <algorithm>
 
+#include "app/SceneParts.h"
 #include "board/GameVocabulary.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -135,32 +136,11 @@ std::array<int, 3> slotsByPlace(int shown) {
 }  // namespace
 
 std::shared_ptr<Sprite> LevelScene::getBubbleSprite(float widthFactor, float heightFactor, int opacity) const {
-    auto bubble = Sprite::create(GameData.getResourcePath("popup.png"));
-    if (!bubble) {
-        return Sprite::create();
-    }
-    const float sx = widthFactor * tileScale * 0.95f;
-    const float sy = heightFactor * tileScale * 0.95f;
-    const Size image = bubble->getContentSize();
-    bubble->setScale(sx, sy);
-    bubble->setContentSize({image.width * sx, image.height * sy});
-    bubble->setOpacity(static_cast<uint8_t>(opacity));
-
-    auto shadow = Sprite::create(GameData.getResourcePath("popup.png"));
-    shadow->setColor({0, 0, 0});
-    shadow->setOpacity(50);
-    shadow->setScale(1.1f);
-    shadow->setAnchorPoint({0.035f, 0.06f});
-    shadow->setPosition(0, 5 * u());
-    bubble->addChild(shadow, -1);
-    return bubble;
+    return SceneParts::getBubbleSprite(widthFactor, heightFactor, static_cast<uint8_t>(opacity), tileScale);
 }
 
 std::shared_ptr<RepeatForever> LevelScene::getSimpleBubbleActions() {
-    auto wobble = Spawn::create(
-        Sequence::create(ScaleTo::create(0.55f, 1.01f, 0.99f), ScaleTo::create(0.65f, 0.99f, 1.01f)),
-        Sequence::create(SkewTo::create(0.8f, -1, -1), SkewTo::create(0.7f, 1, 1)));
-    return RepeatForever::create(Repeat::create(wobble, 2));
+    return SceneParts::getSimpleBubbleActions();
 }
 
 void LevelScene::addBubble(LayerColor& panel, float widthFactor, float heightFactor) const {

@@ -1,4 +1,4 @@
-#include "app/BubbleLook.h"
+#include "app/SceneParts.h"
 #include "engine/CallFunc.h"
 #include "engine/ColorBrightness.h"
 #include "engine/DelayTime.h"
@@ -81,11 +81,11 @@ std::shared_ptr<Sprite> makeBubble(Color3B colour, const Rise& rise) {
 }  // namespace
 
 std::shared_ptr<Sprite> MapScene::getBubbleSprite(float widthFactor, float heightFactor, int opacity) const {
-    return BubbleLook::bubbleSprite(widthFactor, heightFactor, opacity, tileScale);
+    return SceneParts::getBubbleSprite(widthFactor, heightFactor, static_cast<uint8_t>(opacity), tileScale);
 }
 
 std::shared_ptr<RepeatForever> MapScene::getSimpleBubbleActions() {
-    return BubbleLook::simpleBubbleActions();
+    return SceneParts::getSimpleBubbleActions();
 }
 
 namespace {

@@ -61,14 +61,11 @@ void MapScene::startSocialDownloads() {
     updateDataThread();
 }
 
+// The social downloads start their own threads, with the player's identity copied here.
 void MapScene::getNotificationsThread() {
-    BackgroundTasks::run([player = MapSocial::identity()] { MapSocial::getNotifications(player); });
+    MapSocial::startNotificationDownload();
 }
 
 void MapScene::updateDataThread() {
-    BackgroundTasks::run([player = MapSocial::identity()] {
-        Log::print("updateDataThread");
-        MapSocial::updateUserData(player);
-        Log::print("updateDataThread...done");
-    });
+    MapSocial::startUserDataSync();
 }

@@ -221,6 +221,7 @@ void MapScene::onFacebookOrMessagesClick(Node*) {
     list->setPosition(static_cast<float>(static_cast<int>(window.width / 2 - static_cast<float>(side) / 2)),
                       static_cast<float>(static_cast<int>(window.height / 2 - static_cast<float>(side) / 2)));
     scene->addChild(list, 999, MapTag::kMessageList);
+    MapSocial::setUpMessageList(*list);
     Director::instance().getEventDispatcher().pauseEventListenersForTarget(this);
     popupOpen = true;
 }

@@ -1,37 +1,45 @@
 #include "map/MapSocial.h"
 
-#include "platform/Log.h"
+#include "online/FacebookHelper.h"
+#include "online/MessageListLayer.h"
+#include "online/Notifications.h"
+#include "online/UserDataSync.h"
 #include "state/CGameData.h"
 
 namespace MapSocial {
 
 bool hasFacebookInfo() {
-    return !GameData.fbId.empty();
-}
-
-SocialIdentity identity() {
-    return {GameData.fbId, GameData.fbFirstName, GameData.fbLastName};
+    return GameData.HasFacebookInfo();
 }
 
 void login() {
-    Log::print("Social sign-in is not available in this build");
+    FbHelper.Login();
 }
 
 void sendRequestForTokens() {
-    Log::print("Asking friends for tokens is not available in this build");
+    FbHelper.SendRequestForTokens();
 }
 
-std::shared_ptr<Node> createMessageList(int, Layer&, std::function<void()>) {
-    Log::print("The message list is not available in this build");
-    return nullptr;
+std::shared_ptr<Node> createMessageList(int side, Layer& owner, std::function<void()> onClose) {
+    auto list = MessageListLayer::create({0, 100, 180, 255}, static_cast<float>(side), static_cast<float>(side), &owner);
+    if (list) {
+        list->onClose = std::move(onClose);
+    }
+    return list;
 }
 
-void getNotifications(const SocialIdentity&) {
-    Log::print("GetNotifications...");
+void setUpMessageList(Node& list) {
+    if (auto* messages = dynamic_cast<MessageListLayer*>(&list)) {
+        messages->SetupList();
+    }
 }
 
-void updateUserData(const SocialIdentity&) {
-    Log::print("UpdateUserData...");
+void startNotificationDownload() {
+    ::startNotificationDownload();
+}
+
+void startUserDataSync() {
+    ::startUserDataSync();
 }
 
 }  // namespace MapSocial

@@ -2,38 +2,30 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 class Layer;
 class Node;
 
-/// The player's social identity as a worker thread needs it, copied on the main thread.
-struct SocialIdentity {
-    std::string fbId;
-    std::string firstName;
-    std::string lastName;
-};
-
 /// What the map asks of the social features: the sign-in, the friends' token requests, the
-/// message list and the background downloads. Until those features are built each of these logs
-/// what it was asked and does nothing more; the map works the same either way.
+/// message list and the background downloads. Main thread.
 namespace MapSocial {
 
-/// The player signed in (a social identity is known). Main thread.
+/// The player signed in (a social identity is known).
 bool hasFacebookInfo();
-/// The identity, copied for a worker thread. Main thread.
-SocialIdentity identity();
 /// Starts the social network's sign-in; its end is posted as the custom event "FbStateChanged".
 void login();
 /// Opens the friends' dialog asking for tokens.
 void sendRequestForTokens();
-/// The message list over the map, `side` points square, calling `onClose` when it closes; null
-/// (logged) when none could be made.
+/// The message list, `side` points square, over `owner`; the map places and adds it, then calls
+/// `setUpMessageList`. `onClose` runs when it closes.
 std::shared_ptr<Node> createMessageList(int side, Layer& owner, std::function<void()> onClose);
-/// Downloads the player's notifications (worker thread); raises GameData.notificationsUpdated.
-void getNotifications(const SocialIdentity& player);
-/// Merges the player's results with the game server's copy (worker thread); raises
-/// GameData.userDataUpdated when the saved data changed.
-void updateUserData(const SocialIdentity& player);
+/// Builds the rows of a list made by createMessageList once it is on the scene.
+void setUpMessageList(Node& list);
+/// Starts the download of the player's messages; GameData.notificationsUpdated rises when the
+/// list has been taken on the main thread.
+void startNotificationDownload();
+/// Starts the merge of the player's results with the game server's copy; GameData.userDataUpdated
+/// rises when the server had better results (already applied by then).
+void startUserDataSync();
 
 }  // namespace MapSocial
