@@ -14,6 +14,7 @@
 #include "board/MoveLog.h"
 #include "engine/LayerColor.h"
 #include "level/CCBubblePopup.h"
+#include "map/CCMenuPopup.h"
 
 namespace {
 
@@ -340,6 +341,11 @@ TEST_F(LevelEnds, AFailureIsCountedAndQueuedAndOffersAContinue) {
     EXPECT_EQ(GameData.failedInARow, 0);
 }
 
+// The question the level has just opened over itself.
+CCMenuPopup& question(LevelScene& level) {
+    return dynamic_cast<CCMenuPopup&>(*level.getParent()->getChildren().back());
+}
+
 struct Leaving {
     const char* name;
     bool moveMade;
@@ -370,7 +376,25 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, WhatLeavingCosts,
     ::testing::Values(Leaving{"QuitBeforeAnyMove", false, false, [](LevelScene& l) { l.Quit(nullptr); }, 0},
                       Leaving{"QuitAfterAMove", true, false, [](LevelScene& l) { l.Quit(nullptr); }, 1},
-                      Leaving{"RestartAfterAMove", true, false, [](LevelScene& l) { l.onReset(nullptr); }, 1},
+                      Leaving{"RestartAfterAMove", true, false,
+                              [](LevelScene& l) {
+                                  l.onReset(nullptr);
+                                  question(l).pop(nullptr);
+                              },
+                              1},
+                      Leaving{"RestartAnsweredNo", true, false,
+                              [](LevelScene& l) {
+                                  l.onReset(nullptr);
+                                  question(l).closeMenu(nullptr);
+                              },
+                              0},
+                      Leaving{"MainAfterAMove", true, false,
+                              [](LevelScene& l) {
+                                  l.togglePause();
+                                  l.onMenu(nullptr);
+                                  question(l).pop(nullptr);
+                              },
+                              1},
                       Leaving{"BackKeyAfterAFailure", true, true,
                               [](LevelScene& l) {
                                   l.togglePause();
@@ -451,6 +475,8 @@ TEST_F(LevelEnds, AnUndoLeavesNoGhostOverlaysBehind) {
     ASSERT_GT(before, 0);
     playMatching();
     level.onUndo(nullptr);
+    question(level).OnConfirmUndo(nullptr);
+    driver().stepSeconds(0.5f);  // "Use 1 Undo?" has popped and the undo is made
     EXPECT_TRUE(level.isInputLocked());
     ASSERT_TRUE(waitUntilPlayable());
     driver().stepSeconds(1.0f);
