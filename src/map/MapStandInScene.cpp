@@ -107,8 +107,7 @@ void MapStandInScene::layout(Size window) {
     for (const auto& button : menu->getChildren()) {
         const int row = index / kColumns;
         const int column = index % kColumns;
-        button->setPosition(cell * static_cast<float>(column + 1),
-                            top - cell * 0.6f * static_cast<float>(row));
+        button->setPosition(cell * static_cast<float>(column + 1), top - cell * 0.6f * static_cast<float>(row));
         ++index;
     }
 }
