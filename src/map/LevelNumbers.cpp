@@ -22,7 +22,7 @@ int next(int level, int levelCount) {
 }
 
 int bonus(int level) {
-    return level % 10 == 0 ? level / 10 + kFirstBonusLevel - 1 : level + 1;
+    return offersBonus(level) ? level / 10 + kFirstBonusLevel - 1 : level + 1;
 }
 
 bool offersBonus(int level) {

@@ -16,7 +16,8 @@ int lastBonusLevel(int levelCount);
 /// The level Next leads to; 0 after the last regular level and after the last bonus level,
 /// where the game asks the player to wait for more levels.
 int next(int level, int levelCount);
-/// The level Bonus leads to: the ten's bonus level after a tenth level, else the next number.
+/// The level Bonus leads to: the ten's bonus level after a tenth regular level, else the next
+/// number.
 int bonus(int level);
 /// Whether the result of this level offers Bonus: after every tenth regular level.
 bool offersBonus(int level);

@@ -147,7 +147,8 @@ TEST_F(LevelGame, TheResolverReplaysTheScenesOwnSwaps) {
     for (size_t i = 0; i < played.size(); ++i) {
         const auto [a, b] = played[i];
         const bool matched = resolver.playSwap(a, b);
-        EXPECT_EQ(logged[i + 1], MoveLog::boardLine(grid, static_cast<int>(i + 1), {a.x, a.y, b.x, b.y}, matched))
+        EXPECT_EQ(logged[i + 1],
+                  MoveLog::boardLine(grid, static_cast<int>(i + 1), {a.x, a.y, b.x, b.y}, matched))
             << "move " << i + 1;
     }
 }
@@ -175,8 +176,9 @@ std::pair<CCCell, CCCell> findSwapWithoutLine(const CGrid& grid) {
     for (int y = 9; y >= 1; --y) {
         for (int x = 1; x < 9; ++x) {
             const CCCell a(x, y), b(x + 1, y);
-            if (grid.cellIsSwappable(a) && grid.cellIsSwappable(b) && grid.cellToCode(a) != grid.cellToCode(b) &&
-                !grid.moveMakesLine(a, b) && !grid.moveMakesLine(b, a)) {
+            if (grid.cellIsSwappable(a) && grid.cellIsSwappable(b) &&
+                grid.cellToCode(a) != grid.cellToCode(b) && !grid.moveMakesLine(a, b) &&
+                !grid.moveMakesLine(b, a)) {
                 return {a, b};
             }
         }
@@ -313,8 +315,9 @@ TEST_F(LevelEnds, ACompletionKeepsTheBestAndOpensTheNextLevelAndItsDecadesBonus)
     ASSERT_TRUE(BackgroundTasks::waitUntilIdle(std::chrono::seconds(5)));
     EXPECT_EQ(GameData.database->GetVarAsInt("level20_wins", 0), 1);
     EXPECT_EQ(countRows(save(), "select count(*) from level_stat where number = 20 and stars = 3"), 1);
-    EXPECT_EQ(countRows(save(), "select count(*) from event where type = 'level completed' and "
-                                "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
+    EXPECT_EQ(countRows(save(),
+                        "select count(*) from event where type = 'level completed' and "
+                        "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
               1);
 }
 
@@ -404,8 +407,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Leaving{"RestartAfterAFailure", true, true, [](LevelScene& l) { l.reset(nullptr); }, 1},
                       Leaving{"BubbleCloseAfterAFailure", true, true,
                               [](LevelScene& l) {
-                                  auto* bubble =
-                                      dynamic_cast<CCBubblePopup*>(l.getBoardLayer()->getChildren().back().get());
+                                  auto* bubble = dynamic_cast<CCBubblePopup*>(
+                                      l.getBoardLayer()->getChildren().back().get());
                                   bubble->onMapScene(nullptr);
                               },
                               1}),

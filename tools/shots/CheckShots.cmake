@@ -5,7 +5,8 @@ if(NOT status EQUAL 0)
     message(FATAL_ERROR "vialora-shots failed (${status}): ${errors}")
 endif()
 foreach(shot splash-0.5s.png splash-1.5s.png board.png data/bomb_red_potion.png bubble-goals-one-540x960.png
-             bubble-failed-960x540.png level-50-goals.png level-1000.png)
+             bubble-failed-960x540.png level-50-goals.png level-1000.png
+             menu-result-540x960.png menu-pause-960x540.png)
     if(NOT EXISTS ${OUT}/${shot})
         message(FATAL_ERROR "vialora-shots did not write ${shot}")
     endif()

@@ -9,6 +9,7 @@
 
 #include "BubbleShotScene.h"
 #include "LevelShots.h"
+#include "MenuShots.h"
 #include "TestBoardScene.h"
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
@@ -18,8 +19,9 @@ namespace {
 constexpr const char* kUsage =
     "usage: vialora-shots OUTDIR [vialora options, e.g. --device tablet-hd]\n"
     "writes OUTDIR/splash-0.5s.png, splash-1.5s.png, board.png, bubble-KIND-WxH.png at 540x960\n"
-    "and 960x540, and level-N-goals.png and level-N.png for levels 1, 11, 41, 50 and 1000 (the\n"
-    "save and the derived images go to OUTDIR/data unless --data-dir says otherwise)\n";
+    "and 960x540, level-N-goals.png and level-N.png for levels 1, 11, 41, 50 and 1000, and\n"
+    "menu-NAME-WxH.png for every menu popup and the pause panel over a level (the save and the\n"
+    "derived images go to OUTDIR/data unless --data-dir says otherwise)\n";
 
 // Frames of the potion sheet before its shot: the power-up shake and flash are over by then.
 constexpr int kBoardFrames = 90;
@@ -83,8 +85,8 @@ int main(int argc, char** argv) {
     if (!options.seed) {
         options.seed = 1;
     }
-    const int status =
-        runSplash(options, out) | runBoard(options, out) | runBubbles(options, out) | runLevelShots(options, out);
+    const int status = runSplash(options, out) | runBoard(options, out) | runBubbles(options, out) |
+                       runLevelShots(options, out) | runMenuShots(options, out);
     if (status == 0) {
         std::printf("Screenshots are in %s\n", out.c_str());
     }
