@@ -212,6 +212,7 @@ private:
 
     // The pause panel (LevelScenePausePanel.cpp).
     void buildPausePanel();
+    void storeVolumes() const;
     void addVolumeRow(LayerColor& backdrop, bool music);
     std::shared_ptr<MenuItemSprite> makeBubbleItem(float widthFactor, float heightFactor,
                                                    std::function<void(Node*)> action);

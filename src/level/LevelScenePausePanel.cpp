@@ -201,6 +201,12 @@ void LevelScene::onPause(Node*) {
     togglePause();
 }
 
+// The volumes are stored as the panel closes, and when the level is left or restarted from it.
+void LevelScene::storeVolumes() const {
+    GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
+    GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
+}
+
 void LevelScene::togglePause() {
     Scene* running = Director::instance().getRunningScene();
     AudioEngine& audio = Audio::get();
@@ -217,8 +223,7 @@ void LevelScene::togglePause() {
         }
         return;
     }
-    GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
-    GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
+    storeVolumes();
     paused = false;
     audio.resumeBackgroundMusic();
     if (running) {

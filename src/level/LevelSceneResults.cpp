@@ -241,6 +241,9 @@ void LevelScene::OnLevelCompletedFinished() {
 }
 
 void LevelScene::Quit(Node*) {
+    if (paused) {
+        storeVolumes();
+    }
     if (!sequencer.isFreshAttempt()) {
         GameData.LoseToken();
     }
@@ -249,6 +252,9 @@ void LevelScene::Quit(Node*) {
 }
 
 void LevelScene::reset(Node*) {
+    if (paused) {
+        storeVolumes();
+    }
     if (!sequencer.isFreshAttempt()) {
         GameData.LoseToken();
     }
