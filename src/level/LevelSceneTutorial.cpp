@@ -2,7 +2,6 @@
 // potions to swap, a hand that shows the gesture, and the game's own first swap.
 #include <algorithm>
 
-#include "board/GameVocabulary.h"
 #include "engine/CallFunc.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -17,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "board/GameVocabulary.h"
 #include "level/LevelScene.h"
 #include "state/CGameData.h"
 
@@ -40,8 +40,8 @@ void LevelScene::startTutorial() {
     band->setOpacity(0);
     band->setPosition(static_cast<float>(static_cast<int>(window.width / 2 - width / 2)),
                       static_cast<float>(static_cast<int>(window.height / 2 - height / 2)));
-    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2),
-                                         "Swap potions to make combinations", TextHAlignment::Center);
+    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), "Swap potions to make combinations",
+                                         TextHAlignment::Center);
     label->setScale(0.8f);
     label->setOpacity(0);
     label->setPosition(width / 2, height / 2);
@@ -49,8 +49,7 @@ void LevelScene::startTutorial() {
     running->addChild(band, LevelZ::kTutorialBand, LevelTag::kTutorialBand);
 
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { showLightBoxAndLabels(); }),
-                               DelayTime::create(3.0f),
-                               CallFunc::create([this] { hideLightBoxAndLabels(); })));
+                               DelayTime::create(3.0f), CallFunc::create([this] { hideLightBoxAndLabels(); })));
 }
 
 void LevelScene::showLightBoxAndLabels() {
@@ -79,11 +78,12 @@ void LevelScene::hideLightBoxAndLabels() {
     hand->setScale(3.0f);
     hand->setPosition(grid.cellToLocation({0, 0}));
     boardLayer->addChild(hand, LevelZ::kHand);
-    hand->runAction(Sequence::create(
-        MoveTo::create(1.0f, grid.cellToLocation(kFirstSwapFrom)), ScaleTo::create(0.5f, 1.75f),
-        MoveTo::create(0.5f, grid.cellToLocation(kFirstSwapTo)),
-        CallFunc::create([this] { OnLevel1Instruction(); }),
-        CallFunc::create([this] { removeLightBoxTiles(); }), FadeOut::create(0.5f), RemoveSelf::create()));
+    hand->runAction(Sequence::create(MoveTo::create(1.0f, grid.cellToLocation(kFirstSwapFrom)),
+                                     ScaleTo::create(0.5f, 1.75f),
+                                     MoveTo::create(0.5f, grid.cellToLocation(kFirstSwapTo)),
+                                     CallFunc::create([this] { OnLevel1Instruction(); }),
+                                     CallFunc::create([this] { removeLightBoxTiles(); }), FadeOut::create(0.5f),
+                                     RemoveSelf::create()));
     loadLightBoxTiles({{4, 5}, {5, 4}, {5, 5}, {5, 6}});
 }
 
@@ -98,8 +98,7 @@ void LevelScene::loadLightBoxTiles(const std::vector<CCCell>& lit) {
             }
             const Vec2 centre = grid.cellToLocation(cell);
             auto dim = LayerColor::create({0, 0, 0, 0}, s, s);
-            dim->setPosition(centre.x - static_cast<float>(tileSize / 2),
-                             centre.y - static_cast<float>(tileSize / 2));
+            dim->setPosition(centre.x - static_cast<float>(tileSize / 2), centre.y - static_cast<float>(tileSize / 2));
             boardLayer->addChild(dim, LevelZ::kDimmingTile, LevelTag::kDimmingTile);
             dim->runAction(FadeTo::create(0.25f, 150));
         }
@@ -109,8 +108,7 @@ void LevelScene::loadLightBoxTiles(const std::vector<CCCell>& lit) {
 void LevelScene::removeLightBoxTiles() {
     for (const auto& child : boardLayer->getChildren()) {
         if (child->getTag() == LevelTag::kDimmingTile) {
-            child->runAction(
-                Sequence::create(DelayTime::create(0.25f), FadeTo::create(0.25f, 0), RemoveSelf::create()));
+            child->runAction(Sequence::create(DelayTime::create(0.25f), FadeTo::create(0.25f, 0), RemoveSelf::create()));
         }
     }
 }
