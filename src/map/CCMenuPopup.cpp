@@ -44,8 +44,6 @@ std::shared_ptr<CCMenuPopup> CCMenuPopup::create(int kind, Node* parent, CCMenuP
     return popup->initPopup(kind, *parent, owner) ? popup : nullptr;
 }
 
-CCMenuPopup::~CCMenuPopup() = default;
-
 bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popupOwner) {
     TextureSource* textures = Director::instance().getTextureSource();
     const std::string image = GameData.getResourcePath("menu.png");

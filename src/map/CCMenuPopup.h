@@ -10,7 +10,6 @@
 
 class CCMenuPopupOwner;
 class Event;
-class FiniteTimeAction;
 class Label;
 class MenuItemSprite;
 class Touch;
@@ -62,8 +61,6 @@ public:
     /// the owner's was paused. `owner` may be null: the popup then only changes scenes.
     static std::shared_ptr<CCMenuPopup> create(int kind, Node* parent, CCMenuPopupOwner* owner);
 
-    ~CCMenuPopup() override;
-
     void update(float dt) override;
 
     /// Called when the popup is dismissed by its close, No or OK button.
@@ -96,9 +93,6 @@ public:
     int getKind() const { return kind; }
     bool isPopped() const { return popped; }
     float getTargetScale() const { return targetScale; }
-    const LevelGoalPreview& getGoals() const { return goals; }
-    /// Where the popup's presses lead, while they are still to come.
-    bool leadsToEndLevel() const { return endLevelOnClose; }
 
 private:
     bool initPopup(int kind, Node& parent, CCMenuPopupOwner* owner);
