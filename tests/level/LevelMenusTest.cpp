@@ -15,42 +15,8 @@
 
 namespace {
 
-class LevelMenus : public LevelPlay {
+class LevelMenus : public LevelGame {
 protected:
-    LevelMenus() {
-        SceneTable::set(SceneId::Map, [this] {
-            ++mapsShown;
-            return Scene::create();
-        });
-        SceneTable::set(SceneId::Level, [this] {
-            ++levelsStarted;
-            return Scene::create();
-        });
-    }
-
-    // A first swap in reading order that makes a line.
-    std::pair<CCCell, CCCell> matchingSwap() {
-        const CGrid& grid = scene().getGrid();
-        for (int y = 9; y >= 1; --y) {
-            for (int x = 1; x <= 9; ++x) {
-                for (const CCCell other : {CCCell(x + 1, y), CCCell(x, y - 1)}) {
-                    if (grid.cellIsSwappable({x, y}) && grid.cellIsSwappable(other) &&
-                        (grid.moveMakesLine({x, y}, other) || grid.moveMakesLine(other, {x, y}))) {
-                        return {{x, y}, other};
-                    }
-                }
-            }
-        }
-        return {};
-    }
-
-    void playMatching() {
-        const auto [a, b] = matchingSwap();
-        ASSERT_TRUE(a.IsSet());
-        swap(a, b);
-        waitUntilPlayable();
-    }
-
     CCMenuPopup* popup() { return MenuPopupPresses::open(driver()); }
 
     void press(int menuTag, size_t index = 0) {
@@ -76,9 +42,6 @@ protected:
         }
         return nullptr;
     }
-
-    int mapsShown = 0;
-    int levelsStarted = 0;
 };
 
 TEST_F(LevelMenus, TheBoardTakesNoSwapWhileAPopupIsOpen) {
@@ -89,7 +52,7 @@ TEST_F(LevelMenus, TheBoardTakesNoSwapWhileAPopupIsOpen) {
     level.OnClickShuffle(nullptr);
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->getKind(), CCMenuPopup::kUseShuffle);
-    const auto [a, b] = matchingSwap();
+    const auto [a, b] = findMatchingSwap(level.getGrid());
     swap(a, b);
     driver().stepSeconds(1.0f);
     EXPECT_EQ(GameData.movesLeft, moves);

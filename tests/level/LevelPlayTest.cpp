@@ -35,24 +35,6 @@ std::string readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class LevelGame : public LevelPlay {
-protected:
-    LevelGame() {
-        // Leaving a level goes to a stand-in map or a new attempt, as the game's table would.
-        SceneTable::set(SceneId::Map, [this] {
-            ++mapsShown;
-            return Scene::create();
-        });
-        SceneTable::set(SceneId::Level, [this] {
-            ++levelsStarted;
-            return Scene::create();
-        });
-    }
-
-    int mapsShown = 0;
-    int levelsStarted = 0;
-};
-
 struct GoldenCase {
     const char* name;
     int level;
@@ -100,21 +82,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, SameGameAsTheSimulator,
                              std::replace(name.begin(), name.end(), '-', '_');
                              return "Level" + name;
                          });
-
-// A first matching swap in reading order, from the board as it stands.
-std::pair<CCCell, CCCell> findMatchingSwap(const CGrid& grid) {
-    for (int y = 9; y >= 1; --y) {
-        for (int x = 1; x <= 9; ++x) {
-            for (const CCCell other : {CCCell(x + 1, y), CCCell(x, y - 1)}) {
-                if (grid.cellIsSwappable({x, y}) && grid.cellIsSwappable(other) &&
-                    (grid.moveMakesLine({x, y}, other) || grid.moveMakesLine(other, {x, y}))) {
-                    return {{x, y}, other};
-                }
-            }
-        }
-    }
-    return {};
-}
 
 // And the other way round: swaps chosen on the scene's own boards, replayed by the resolver.
 TEST_F(LevelGame, TheResolverReplaysTheScenesOwnSwaps) {
@@ -188,12 +155,6 @@ std::pair<CCCell, CCCell> findSwapWithoutLine(const CGrid& grid) {
 
 class LevelMoves : public LevelGame {
 protected:
-    void playMatching() {
-        const auto [a, b] = findMatchingSwap(scene().getGrid());
-        ASSERT_TRUE(a.IsSet());
-        swap(a, b);
-        waitUntilPlayable();
-    }
     std::string save() const { return dataDir() + "pellwick.db"; }
 };
 
