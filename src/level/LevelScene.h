@@ -13,8 +13,10 @@
 #include "level/CCBubblePopupScene.h"
 #include "level/CCPotion.h"
 #include "level/LevelSceneTags.h"
+#include "map/CCMenuPopupOwner.h"
 #include "platform/Geometry.h"
 
+class CCMenuPopup;
 class ControlSlider;
 class EventListenerCustom;
 class LayerColor;
@@ -37,7 +39,8 @@ class Sprite;
 class LevelScene : public Layer,
                    public CGridListener,
                    public CCPotionListener,
-                   public CCBubblePopupScene {
+                   public CCBubblePopupScene,
+                   public CCMenuPopupOwner {
 public:
     /// A new scene holding a new level layer and the display. When the level file cannot be
     /// read the scene stays empty, says so once and goes back to the map.
@@ -99,8 +102,8 @@ public:
     // Power-ups.
     void onUndo(Node* sender);
     void OnClickShuffle(Node* sender);
-    void OnConfirmShuffle();
-    void OnConfirmUndo();
+    void OnConfirmShuffle() override;
+    void OnConfirmUndo() override;
     void DisableShuffleButton() override;
     void OnClearTile(CCPotion* potion);
     void OnClearBoard();
@@ -114,15 +117,24 @@ public:
     void OnLevelCompletedFinished() override;
     void chargeFailureToken() override;
     void setLevelRunning(bool running) override { levelRunning = running; }
-    void Quit(Node* sender);
-    void reset(Node* sender);
+    void Quit(Node* sender) override;
+    void reset(Node* sender) override;
     void onReset(Node* sender);
+
+    // The menu popups over the level: each holds the board's touches while it is open.
+    void pauseTouchHandling() override { ++menuPopupHolds; }
+    void resumeTouchHandling() override;
+    /// A menu popup of that kind over the level; null (logged) when it cannot be shown.
+    CCMenuPopup* openMenuPopup(int kind);
+    bool isMenuPopupOpen() const { return menuPopupHolds > 0; }
+    /// A menu popup or the pause panel covers the board: fingers on it are not the board's.
+    bool areTouchesHeld() const { return paused || menuPopupHolds > 0; }
 
     // The pause panel and the back key.
     void onPause(Node* sender);
     void togglePause();
     void onMenu(Node* sender);
-    void resetShowMenu() { lockedHintShown = false; }
+    void resetShowMenu() override { lockedHintShown = false; }
     void OnMusicSliderChanged(ControlSlider& slider);
     void OnSoundSliderChanged(ControlSlider& slider);
     void onMusicMute();
@@ -139,6 +151,7 @@ public:
     bool isIntroDone() const { return introDone; }
     bool isFreshAttempt() const { return sequencer.isFreshAttempt(); }
     bool isPausedByPlayer() const { return paused; }
+    bool isLockedHintShown() const { return lockedHintShown; }
     int getTileSize() const { return tileSize; }
     float getTileScale() const { return tileScale; }
     int getGoalSlotTag(int slot) const { return goalSlotTags[slot]; }
@@ -194,8 +207,12 @@ private:
     void logResult(const char* result, int finalScore, int stars);
     void countAttempt() const;
 
+    // Power-ups (LevelScenePowerUps.cpp).
+    void showLockedHint(int kind);
+
     // The pause panel (LevelScenePausePanel.cpp).
     void buildPausePanel();
+    void storeVolumes() const;
     void addVolumeRow(LayerColor& backdrop, bool music);
     std::shared_ptr<MenuItemSprite> makeBubbleItem(float widthFactor, float heightFactor,
                                                    std::function<void(Node*)> action);
@@ -237,6 +254,8 @@ private:
     std::shared_ptr<LayerColor> pausePanel;
     int selectedTag = -1;
     bool lockedHintShown = false;
+    /// Menu popups open over the level, each holding the board's touches.
+    int menuPopupHolds = 0;
     /// A failed attempt owes a token until a continue is taken or the token is charged.
     bool failureTokenDue = false;
     bool levelEnded = false;

@@ -4,7 +4,6 @@
 
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
-#include "engine/EventDispatcher.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
@@ -19,7 +18,9 @@
 
 namespace {
 
-float u() { return GameData.layoutScale; }
+float u() {
+    return GameData.layoutScale;
+}
 
 std::shared_ptr<Label> panelLabel(eFontSize size, const std::string& text) {
     return Label::createWithBMFont(GameData.GetFontPath(size), text, TextHAlignment::Center);
@@ -38,7 +39,9 @@ std::string titleOf(int level) {
                          : string_format("Playing - Level %d", level);
 }
 
-std::string volumeText(float volume) { return string_format("%d", static_cast<int>(volume * 10)); }
+std::string volumeText(float volume) {
+    return string_format("%d", static_cast<int>(volume * 10));
+}
 
 void setText(Node* parent, int tag, const std::string& text) {
     if (auto* label = parent ? dynamic_cast<Label*>(parent->getChildByTag(tag)) : nullptr) {
@@ -50,14 +53,15 @@ void setText(Node* parent, int tag, const std::string& text) {
 
 std::shared_ptr<MenuItemSprite> LevelScene::makeBubbleItem(float widthFactor, float heightFactor,
                                                            std::function<void(Node*)> action) {
-    auto item = MenuItemSprite::create(getBubbleSprite(widthFactor, heightFactor, 255),
-                                       getBubbleSprite(widthFactor, heightFactor, 150), nullptr,
-                                       std::move(action));
+    auto item =
+        MenuItemSprite::create(getBubbleSprite(widthFactor, heightFactor, 255),
+                               getBubbleSprite(widthFactor, heightFactor, 150), nullptr, std::move(action));
     item->runAction(getSimpleBubbleActions());
     return item;
 }
 
-std::shared_ptr<MenuItemSprite> LevelScene::makeLabelledItem(float widthFactor, const std::string& text, int labelTag,
+std::shared_ptr<MenuItemSprite> LevelScene::makeLabelledItem(float widthFactor, const std::string& text,
+                                                             int labelTag,
                                                              std::function<void(Node*)> action) {
     auto item = makeBubbleItem(widthFactor, 0.21f, std::move(action));
     const Size size = item->getContentSize();
@@ -141,8 +145,9 @@ void LevelScene::addVolumeRow(LayerColor& backdrop, bool music) {
     value->setPosition(w / 2 + 70 * u(), rowY + 10 * u());
     backdrop.addChild(value, 1001, music ? LevelTag::kMusicValue : LevelTag::kSoundValue);
 
-    auto slider = ControlSlider::create(GameData.getResourcePath("slider.png"), GameData.getResourcePath("slider.png"),
-                                        GameData.getResourcePath("eOrbCenter.png"));
+    auto slider =
+        ControlSlider::create(GameData.getResourcePath("slider.png"), GameData.getResourcePath("slider.png"),
+                              GameData.getResourcePath("eOrbCenter.png"));
     if (!slider) {
         return;
     }
@@ -192,17 +197,25 @@ void LevelScene::onSoundFXMute() {
     setText(soundMuteItem, LevelTag::kSoundMuteLabel, GameData.soundOn ? "Mute" : "Unmute");
 }
 
-void LevelScene::onPause(Node*) { togglePause(); }
+void LevelScene::onPause(Node*) {
+    togglePause();
+}
+
+// The volumes are stored as the panel closes, and when the level is left or restarted from it.
+void LevelScene::storeVolumes() const {
+    GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
+    GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
+}
 
 void LevelScene::togglePause() {
     Scene* running = Director::instance().getRunningScene();
-    EventDispatcher& events = Director::instance().getEventDispatcher();
     AudioEngine& audio = Audio::get();
     if (!paused) {
         Node* backdrop = pausePanel->getChildByTag(LevelTag::kPauseBackdrop);
         setText(backdrop, LevelTag::kContinuesLabel,
                 string_format("You have %d Level Continues", GameData.continues));
-        events.pauseEventListenersForTarget(this);
+        // Setting `paused` holds the board's touches (and stops the clock); the back key still
+        // answers, and acts as Main on the open panel.
         paused = true;
         audio.pauseBackgroundMusic();
         if (running) {
@@ -210,9 +223,7 @@ void LevelScene::togglePause() {
         }
         return;
     }
-    GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
-    GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
-    events.resumeEventListenersForTarget(this);
+    storeVolumes();
     paused = false;
     audio.resumeBackgroundMusic();
     if (running) {

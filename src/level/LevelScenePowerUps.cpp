@@ -1,32 +1,46 @@
 // The undo and shuffle power-ups, and the board cleared and dropped in again for an undo.
 #include "board/GameVocabulary.h"
 #include "level/LevelScene.h"
+#include "map/CCMenuPopup.h"
 #include "state/CGameData.h"
 
+// The hint that a power-up opens later, once until it is dismissed.
+void LevelScene::showLockedHint(int kind) {
+    if (lockedHintShown) {
+        return;
+    }
+    lockedHintShown = true;
+    if (!openMenuPopup(kind)) {
+        lockedHintShown = false;
+    }
+}
+
 void LevelScene::OnClickShuffle(Node*) {
+    if (isMenuPopupOpen()) {
+        return;
+    }
     if (!GameData.shuffleUnlocked) {
-        // The locked notice ("Play on to unlock") comes with the level's menus.
-        lockedHintShown = true;
+        showLockedHint(CCMenuPopup::kShuffleLocked);
         return;
     }
     if (shuffleBlocked || GameData.shuffles < 1) {
         return;
     }
-    // The "Use 1 Shuffle?" question comes with the level's menus; until then the press is the
-    // answer.
-    OnConfirmShuffle();
+    openMenuPopup(CCMenuPopup::kUseShuffle);
 }
 
 void LevelScene::onUndo(Node*) {
+    if (isMenuPopupOpen()) {
+        return;
+    }
     if (!GameData.undoUnlocked) {
-        lockedHintShown = true;
+        showLockedHint(CCMenuPopup::kUndoLocked);
         return;
     }
     if (grid.getHistoryCount() < 2 || GameData.undos < 1 || undoBlocked || sequencer.isBusy()) {
         return;
     }
-    // Likewise "Use 1 Undo?".
-    OnConfirmUndo();
+    openMenuPopup(CCMenuPopup::kUseUndo);
 }
 
 void LevelScene::OnConfirmShuffle() {

@@ -17,6 +17,7 @@
 #include "engine/dialogs/MessageBoxes.h"
 #include "level/CCBubblePopup.h"
 #include "level/LevelScene.h"
+#include "map/CCMenuPopup.h"
 #include "online/GameMessages.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Log.h"
@@ -27,11 +28,16 @@ namespace {
 
 constexpr int kFirstBonusLevel = 1000;
 constexpr int kLikeQuestionAfterLevel = 8;
+constexpr int kShuffleUnlockLevel = 10;
+constexpr int kUndoUnlockLevel = 20;
 
-bool isRegularLevel(int level) { return level >= 1 && level <= GameData.levelCount; }
+bool isRegularLevel(int level) {
+    return level >= 1 && level <= GameData.levelCount;
+}
 
 bool isLevel(int level) {
-    return isRegularLevel(level) || (level >= kFirstBonusLevel && level < kFirstBonusLevel + GameData.levelCount / 10);
+    return isRegularLevel(level) ||
+           (level >= kFirstBonusLevel && level < kFirstBonusLevel + GameData.levelCount / 10);
 }
 
 void unlock(int level) {
@@ -131,7 +137,9 @@ void LevelScene::OnLevelCompleted() {
 void LevelScene::celebrate() {
     for (const BackgroundMosaic::Tile& tile : mosaic.tiles()) {
         const Color3B c = tile.startColour;
-        const auto bright = [](uint8_t channel) { return static_cast<uint8_t>(std::min(255, static_cast<int>(channel * 1.4))); };
+        const auto bright = [](uint8_t channel) {
+            return static_cast<uint8_t>(std::min(255, static_cast<int>(channel * 1.4)));
+        };
         const auto dim = [](uint8_t channel) { return static_cast<uint8_t>(channel * 0.9); };
         const float brighten = static_cast<float>(GameData.decorationRandom.below(5) + 5) * 0.1f;
         const float darken = static_cast<float>(GameData.decorationRandom.below(5) + 10) * 0.1f;
@@ -204,8 +212,15 @@ void LevelScene::OnLevelContinued() {
 }
 
 void LevelScene::OnPowerUpUnlocked() {
-    // The notice of the power-up just opened comes with the level's menus.
-    OnLevelCompletedFinished();
+    const int level = GameData.currentLevel;
+    if (level != kShuffleUnlockLevel && level != kUndoUnlockLevel) {
+        return;
+    }
+    // The notice leads on to the result when it is dismissed; without it the result comes now.
+    if (!openMenuPopup(level == kShuffleUnlockLevel ? CCMenuPopup::kShuffleUnlocked
+                                                    : CCMenuPopup::kUndoUnlocked)) {
+        OnLevelCompletedFinished();
+    }
 }
 
 void LevelScene::OnLevelCompletedFinished() {
@@ -213,16 +228,22 @@ void LevelScene::OnLevelCompletedFinished() {
     if (GameData.currentLevel > kLikeQuestionAfterLevel && !GameData.askedForFbLike) {
         GameData.database->SetVarAsBool("asked_for_fb_like", true);
         GameData.askedForFbLike = true;
-        MessageBoxEx("If you enjoy playing Vialora, show your support by liking us on Facebook.", "Like Vialora?",
-                     "event_message_like_yes", "event_message_like_no");
+        MessageBoxEx("If you enjoy playing Vialora, show your support by liking us on Facebook.",
+                     "Like Vialora?", "event_message_like_yes", "event_message_like_no");
     }
-    // The result popup (stars, score, Retry, Next, Bonus) comes with the level's menus; until then
-    // the level list follows, a moment later so that the like question's answer still finds
-    // this scene's listeners.
-    runAfter(0.1f, [this] { leaveFor(false); });
+    // The result was reckoned on the main thread as the level was completed (the result thread
+    // only stores and reports it), so the popup reads this play's stars and score.
+    if (!openMenuPopup(CCMenuPopup::kLevelResult)) {
+        // Without the result the map follows, a moment later so that the like question's
+        // answer still finds this scene's listeners.
+        runAfter(0.1f, [this] { leaveFor(false); });
+    }
 }
 
 void LevelScene::Quit(Node*) {
+    if (paused) {
+        storeVolumes();
+    }
     if (!sequencer.isFreshAttempt()) {
         GameData.LoseToken();
     }
@@ -231,6 +252,9 @@ void LevelScene::Quit(Node*) {
 }
 
 void LevelScene::reset(Node*) {
+    if (paused) {
+        storeVolumes();
+    }
     if (!sequencer.isFreshAttempt()) {
         GameData.LoseToken();
     }
@@ -241,18 +265,9 @@ void LevelScene::reset(Node*) {
         return;
     }
     paused = true;
+    // A restart from the pause panel finds the track paused; the next attempt carries it on.
+    Audio::get().resumeBackgroundMusic();
     leaveFor(true);
-}
-
-void LevelScene::onReset(Node* sender) {
-    // The restart question ("You will lose 1 token.") comes with the level's menus; until then
-    // the press is the answer.
-    reset(sender);
-}
-
-void LevelScene::onMenu(Node* sender) {
-    // Likewise the question before leaving a level that a move has begun.
-    Quit(sender);
 }
 
 void LevelScene::leaveFor(bool nextAttempt) {

@@ -17,7 +17,7 @@ Vec2 lastPoint(const std::vector<Touch*>& touches) {
 }  // namespace
 
 void LevelScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
-    if (inputLocked || touches.empty()) {
+    if (inputLocked || areTouchesHeld() || touches.empty()) {
         return;
     }
     if (touches.size() > 1) {
@@ -35,7 +35,7 @@ void LevelScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
 }
 
 void LevelScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
-    if (inputLocked || touches.empty()) {
+    if (inputLocked || areTouchesHeld() || touches.empty()) {
         return;
     }
     if (touches.size() > 1) {
@@ -48,7 +48,8 @@ void LevelScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
     const CCCell begin = grid.getBeginCell();
     const CCCell end = grid.getEndCell();
     for (const CCCell cell : {begin, end}) {
-        if (CCPotion* potion = grid.IsCellOutOfBounds(cell) ? nullptr : getPotionByTag(grid.cellToTag(cell))) {
+        if (CCPotion* potion =
+                grid.IsCellOutOfBounds(cell) ? nullptr : getPotionByTag(grid.cellToTag(cell))) {
             potion->setSelectedLook(false);
         }
     }
@@ -65,6 +66,11 @@ void LevelScene::onTouchesEnded(const std::vector<Touch*>&, Event*) {
         return;
     }
     clearSelection();
+    // A finger that went down before a popup or the pause panel opened starts no gesture later.
+    if (areTouchesHeld()) {
+        grid.touchesCancelled();
+        return;
+    }
     startHint();
 }
 

@@ -1,11 +1,14 @@
 #include "map/LevelStartPopup.h"
 
-#include "app/SceneTable.h"
-#include "platform/Log.h"
+#include "map/CCMenuPopup.h"
 
-bool openLevelStartPopup(Node&, Layer&, std::function<void()>) {
-    // Until the level menu popup exists the level opens at once; the start popup with its goals,
-    // best score and Play button takes this place, and Play then opens the level.
-    Log::print("Level start popup: opening level directly");
-    return SceneTable::replaceWith(SceneId::Level);
+bool openLevelStartPopup(Node& parent, Layer&, std::function<void()> onClose) {
+    // The map holds its own touches while the popup is open and takes them back in onClose, so
+    // the popup needs no owner: Play starts the level, close calls onClose.
+    auto popup = CCMenuPopup::create(CCMenuPopup::kLevelStart, &parent, nullptr);
+    if (!popup) {
+        return false;
+    }
+    popup->closeCallback = std::move(onClose);
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "board/MoveLog.h"
 #include "engine/LayerColor.h"
 #include "level/CCBubblePopup.h"
+#include "map/CCMenuPopup.h"
 
 namespace {
 
@@ -33,24 +34,6 @@ std::string readFile(const std::string& path) {
     std::ifstream in(path);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-class LevelGame : public LevelPlay {
-protected:
-    LevelGame() {
-        // Leaving a level goes to a stand-in map or a new attempt, as the game's table would.
-        SceneTable::set(SceneId::Map, [this] {
-            ++mapsShown;
-            return Scene::create();
-        });
-        SceneTable::set(SceneId::Level, [this] {
-            ++levelsStarted;
-            return Scene::create();
-        });
-    }
-
-    int mapsShown = 0;
-    int levelsStarted = 0;
-};
 
 struct GoldenCase {
     const char* name;
@@ -100,21 +83,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, SameGameAsTheSimulator,
                              return "Level" + name;
                          });
 
-// A first matching swap in reading order, from the board as it stands.
-std::pair<CCCell, CCCell> findMatchingSwap(const CGrid& grid) {
-    for (int y = 9; y >= 1; --y) {
-        for (int x = 1; x <= 9; ++x) {
-            for (const CCCell other : {CCCell(x + 1, y), CCCell(x, y - 1)}) {
-                if (grid.cellIsSwappable({x, y}) && grid.cellIsSwappable(other) &&
-                    (grid.moveMakesLine({x, y}, other) || grid.moveMakesLine(other, {x, y}))) {
-                    return {{x, y}, other};
-                }
-            }
-        }
-    }
-    return {};
-}
-
 // And the other way round: swaps chosen on the scene's own boards, replayed by the resolver.
 TEST_F(LevelGame, TheResolverReplaysTheScenesOwnSwaps) {
     logMovesTo(dataDir() + "moves.jsonl");
@@ -146,7 +114,8 @@ TEST_F(LevelGame, TheResolverReplaysTheScenesOwnSwaps) {
     for (size_t i = 0; i < played.size(); ++i) {
         const auto [a, b] = played[i];
         const bool matched = resolver.playSwap(a, b);
-        EXPECT_EQ(logged[i + 1], MoveLog::boardLine(grid, static_cast<int>(i + 1), {a.x, a.y, b.x, b.y}, matched))
+        EXPECT_EQ(logged[i + 1],
+                  MoveLog::boardLine(grid, static_cast<int>(i + 1), {a.x, a.y, b.x, b.y}, matched))
             << "move " << i + 1;
     }
 }
@@ -174,8 +143,9 @@ std::pair<CCCell, CCCell> findSwapWithoutLine(const CGrid& grid) {
     for (int y = 9; y >= 1; --y) {
         for (int x = 1; x < 9; ++x) {
             const CCCell a(x, y), b(x + 1, y);
-            if (grid.cellIsSwappable(a) && grid.cellIsSwappable(b) && grid.cellToCode(a) != grid.cellToCode(b) &&
-                !grid.moveMakesLine(a, b) && !grid.moveMakesLine(b, a)) {
+            if (grid.cellIsSwappable(a) && grid.cellIsSwappable(b) &&
+                grid.cellToCode(a) != grid.cellToCode(b) && !grid.moveMakesLine(a, b) &&
+                !grid.moveMakesLine(b, a)) {
                 return {a, b};
             }
         }
@@ -185,12 +155,6 @@ std::pair<CCCell, CCCell> findSwapWithoutLine(const CGrid& grid) {
 
 class LevelMoves : public LevelGame {
 protected:
-    void playMatching() {
-        const auto [a, b] = findMatchingSwap(scene().getGrid());
-        ASSERT_TRUE(a.IsSet());
-        swap(a, b);
-        waitUntilPlayable();
-    }
     std::string save() const { return dataDir() + "pellwick.db"; }
 };
 
@@ -312,8 +276,9 @@ TEST_F(LevelEnds, ACompletionKeepsTheBestAndOpensTheNextLevelAndItsDecadesBonus)
     ASSERT_TRUE(BackgroundTasks::waitUntilIdle(std::chrono::seconds(5)));
     EXPECT_EQ(GameData.database->GetVarAsInt("level20_wins", 0), 1);
     EXPECT_EQ(countRows(save(), "select count(*) from level_stat where number = 20 and stars = 3"), 1);
-    EXPECT_EQ(countRows(save(), "select count(*) from event where type = 'level completed' and "
-                                "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
+    EXPECT_EQ(countRows(save(),
+                        "select count(*) from event where type = 'level completed' and "
+                        "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
               1);
 }
 
@@ -338,6 +303,11 @@ TEST_F(LevelEnds, AFailureIsCountedAndQueuedAndOffersAContinue) {
     reachGoals();
     level.OnLevelCompleted();
     EXPECT_EQ(GameData.failedInARow, 0);
+}
+
+// The question the level has just opened over itself.
+CCMenuPopup& question(LevelScene& level) {
+    return dynamic_cast<CCMenuPopup&>(*level.getParent()->getChildren().back());
 }
 
 struct Leaving {
@@ -370,7 +340,25 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, WhatLeavingCosts,
     ::testing::Values(Leaving{"QuitBeforeAnyMove", false, false, [](LevelScene& l) { l.Quit(nullptr); }, 0},
                       Leaving{"QuitAfterAMove", true, false, [](LevelScene& l) { l.Quit(nullptr); }, 1},
-                      Leaving{"RestartAfterAMove", true, false, [](LevelScene& l) { l.onReset(nullptr); }, 1},
+                      Leaving{"RestartAfterAMove", true, false,
+                              [](LevelScene& l) {
+                                  l.onReset(nullptr);
+                                  question(l).pop(nullptr);
+                              },
+                              1},
+                      Leaving{"RestartAnsweredNo", true, false,
+                              [](LevelScene& l) {
+                                  l.onReset(nullptr);
+                                  question(l).closeMenu(nullptr);
+                              },
+                              0},
+                      Leaving{"MainAfterAMove", true, false,
+                              [](LevelScene& l) {
+                                  l.togglePause();
+                                  l.onMenu(nullptr);
+                                  question(l).pop(nullptr);
+                              },
+                              1},
                       Leaving{"BackKeyAfterAFailure", true, true,
                               [](LevelScene& l) {
                                   l.togglePause();
@@ -380,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Leaving{"RestartAfterAFailure", true, true, [](LevelScene& l) { l.reset(nullptr); }, 1},
                       Leaving{"BubbleCloseAfterAFailure", true, true,
                               [](LevelScene& l) {
-                                  auto* bubble =
-                                      dynamic_cast<CCBubblePopup*>(l.getBoardLayer()->getChildren().back().get());
+                                  auto* bubble = dynamic_cast<CCBubblePopup*>(
+                                      l.getBoardLayer()->getChildren().back().get());
                                   bubble->onMapScene(nullptr);
                               },
                               1}),
@@ -451,6 +439,8 @@ TEST_F(LevelEnds, AnUndoLeavesNoGhostOverlaysBehind) {
     ASSERT_GT(before, 0);
     playMatching();
     level.onUndo(nullptr);
+    question(level).OnConfirmUndo(nullptr);
+    driver().stepSeconds(0.5f);  // "Use 1 Undo?" has popped and the undo is made
     EXPECT_TRUE(level.isInputLocked());
     ASSERT_TRUE(waitUntilPlayable());
     driver().stepSeconds(1.0f);

@@ -2,13 +2,30 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SceneFixture.h"
+#include "app/SceneTable.h"
 #include "engine/Scene.h"
 #include "level/LevelScene.h"
 #include "platform/BackgroundTasks.h"
 #include "state/CGameData.h"
+
+// A first matching swap in reading order, from the board as it stands.
+inline std::pair<CCCell, CCCell> findMatchingSwap(const CGrid& grid) {
+    for (int y = 9; y >= 1; --y) {
+        for (int x = 1; x <= 9; ++x) {
+            for (const CCCell other : {CCCell(x + 1, y), CCCell(x, y - 1)}) {
+                if (grid.cellIsSwappable({x, y}) && grid.cellIsSwappable(other) &&
+                    (grid.moveMakesLine({x, y}, other) || grid.moveMakesLine(other, {x, y}))) {
+                    return {{x, y}, other};
+                }
+            }
+        }
+    }
+    return {};
+}
 
 /// A level played through its scene as a player would: fingers on the window, frames stepped.
 class LevelPlay : public SceneFixture {
@@ -90,4 +107,31 @@ protected:
 
 private:
     std::string moveLogFile_;
+};
+
+/// A level played through its scene, whose leaving goes to stand-ins that count the scenes asked for.
+class LevelGame : public LevelPlay {
+protected:
+    LevelGame() {
+        // Leaving a level goes to a stand-in map or a new attempt, as the game's table would.
+        SceneTable::set(SceneId::Map, [this] {
+            ++mapsShown;
+            return Scene::create();
+        });
+        SceneTable::set(SceneId::Level, [this] {
+            ++levelsStarted;
+            return Scene::create();
+        });
+    }
+
+    /// A matching swap by finger, played until the board is still.
+    void playMatching() {
+        const auto [a, b] = findMatchingSwap(scene().getGrid());
+        ASSERT_TRUE(a.IsSet());
+        swap(a, b);
+        waitUntilPlayable();
+    }
+
+    int mapsShown = 0;
+    int levelsStarted = 0;
 };

@@ -1,6 +1,7 @@
 // The map as the player meets it: the buttons of open and locked levels, where it scrolls to,
 // presses, drags and flicks, the bonus buttons, the prompts, a map file that cannot be read, the
 // save made when a level starts, and the back key.
+#include "map/CCMenuPopup.h"
 #include "map/MapScene.h"
 
 #include <gtest/gtest.h>
@@ -204,7 +205,8 @@ TEST_P(MapPress, ASmallMoveKeepsThePressAndALargerOneDragsTheMap) {
     EXPECT_EQ(map.getLevelButton(1)->isSelected(), GetParam().keepsThePress);
     driver().touchUp(point);
     driver().stepFrames(1);
-    EXPECT_EQ(levelsOpened, GetParam().keepsThePress ? 1 : 0);
+    // A press that stays a press opens the level's start popup.
+    EXPECT_EQ(map.isPopupOpen(), GetParam().keepsThePress);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MapPress, ::testing::Values(Drag{3, true}, Drag{5, false}),
@@ -313,6 +315,7 @@ TEST_F(MapTest, AnUnreadableMapFileShowsAnEmptyMapWithItsTabs) {
 TEST_F(MapTest, APopupThatCannotOpenLeavesTheMapAsItWas) {
     open(1, 0);
     MapScene& map = show(mapFile(kFiveLevels));
+    GameData.resourceDir = "Missing/";  // the popup's image cannot be found
     driver().tap(buttonPoint(1));
     EXPECT_FALSE(map.isPopupOpen());
     EXPECT_TRUE(log().contains("Level 1: its start popup could not be opened"));
@@ -328,6 +331,14 @@ TEST_F(MapTest, StartingALevelSavesTheLevelAndTheScrollOnItsOwnThread) {
     show(mapFile(kFiveLevels));
     GameData.mapScrollY = -123;
     driver().tap(buttonPoint(1));
+    // The start popup's Play opens the level.
+    CCMenuPopup* popup = nullptr;
+    for (const auto& child : driver().scene()->getChildren()) {
+        popup = popup ? popup : dynamic_cast<CCMenuPopup*>(child.get());
+    }
+    ASSERT_NE(popup, nullptr);
+    popup->pop(nullptr);
+    driver().stepSeconds(1.0f);
     ASSERT_TRUE(BackgroundTasks::waitUntilIdle(std::chrono::seconds(5)));
     EXPECT_EQ(levelsOpened, 1);
     EXPECT_EQ(GameData.currentLevel, 1);

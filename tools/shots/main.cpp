@@ -10,6 +10,7 @@
 #include "BubbleShotScene.h"
 #include "LevelShots.h"
 #include "MapShots.h"
+#include "MenuShots.h"
 #include "SocialShots.h"
 #include "TestBoardScene.h"
 #include "host/CommandLine.h"
@@ -21,9 +22,10 @@ constexpr const char* kUsage =
     "usage: vialora-shots OUTDIR [vialora options, e.g. --device tablet-hd]\n"
     "writes OUTDIR/splash-0.5s.png, splash-1.5s.png, board.png, bubble-KIND-WxH.png at 540x960\n"
     "and 960x540, level-N-goals.png and level-N.png for levels 1, 11, 41, 50 and 1000, and\n"
-    "messages-, friends-, settings- and credits-WxH.png in both sizes, and\n"
-    "map-DEVICE-WxH-WHERE.png for the phone and the large tablet (the save and the derived images\n"
-    "go to OUTDIR/data unless --data-dir says otherwise)\n";
+    "messages-, friends-, settings- and credits-WxH.png in both sizes, menu-NAME-WxH.png for\n"
+    "every menu popup and the pause panel over a level, and map-DEVICE-WxH-WHERE.png for the\n"
+    "phone and the large tablet (the save and the derived images go to OUTDIR/data unless\n"
+    "--data-dir says otherwise)\n";
 
 // Frames of the potion sheet before its shot: the power-up shake and flash are over by then.
 constexpr int kBoardFrames = 90;
@@ -88,7 +90,8 @@ int main(int argc, char** argv) {
         options.seed = 1;
     }
     const int status = runSplash(options, out) | runBoard(options, out) | runBubbles(options, out) |
-                       runLevelShots(options, out) | runSocialShots(options, out) | runMapShots(options, out);
+                       runLevelShots(options, out) | runSocialShots(options, out) | runMapShots(options, out) |
+                       runMenuShots(options, out);
     if (status == 0) {
         std::printf("Screenshots are in %s\n", out.c_str());
     }

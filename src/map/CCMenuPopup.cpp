@@ -1,0 +1,212 @@
+#include "map/CCMenuPopup.h"
+
+#include <vector>
+
+#include "engine/CallFunc.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileSource.h"
+#include "engine/ForwardingTouchListener.h"
+#include "engine/Repeat.h"
+#include "engine/RepeatForever.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/SkewTo.h"
+#include "engine/Spawn.h"
+#include "engine/TextureSource.h"
+#include "engine/TintTo.h"
+#include "engine/Touch.h"
+#include "map/CCMenuPopupOwner.h"
+#include "platform/Log.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr int kPopupZ = 1000;
+constexpr uint8_t kBuildingOpacity = 150;
+constexpr uint8_t kGrowingOpacity = 205;
+constexpr uint8_t kTouchedOpacity = 200;
+constexpr float kGrowSeconds = 0.35f;
+constexpr float kGlowStepSeconds = 1.5f;
+constexpr int kWobbleSteps = 9;
+
+const Color3B kGlowTints[] = {
+    {255, 100, 255}, {100, 255, 100}, {255, 225, 100}, {255, 255, 100}, {255, 100, 100}};
+
+}  // namespace
+
+std::shared_ptr<CCMenuPopup> CCMenuPopup::create(int kind, Node* parent, CCMenuPopupOwner* owner) {
+    if (!parent) {
+        Log::print("CCMenuPopup: no scene to open kind %d over", kind);
+        return nullptr;
+    }
+    auto popup = std::make_shared<CCMenuPopup>();
+    return popup->initPopup(kind, *parent, owner) ? popup : nullptr;
+}
+
+bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popupOwner) {
+    TextureSource* textures = Director::instance().getTextureSource();
+    const std::string image = GameData.getResourcePath("menu.png");
+    auto texture = textures ? textures->loadTexture(image) : nullptr;
+    if (!texture) {
+        Log::print("CCMenuPopup: %s is missing; kind %d not shown", image.c_str(), popupKind);
+        return false;
+    }
+    setTexture(std::move(texture));
+    setImageFile(image);
+    const Size area = parent.getContentSize();
+    setPosition(area.width / 2, area.height / 2);
+    parent.addChild(handle(), kPopupZ);
+    kind = popupKind;
+    owner = popupOwner;
+    if (auto* node = dynamic_cast<Node*>(popupOwner)) {
+        ownerIsNode = true;
+        ownerNode = node->weak_from_this();
+    }
+    holdOwnerTouches();
+
+    auto glow = Sprite::create(image);
+    if (glow) {
+        glow->setOpacity(150);
+        glow->setAnchorPoint({0, 0});
+        glow->setColor(kGlowTints[0]);
+    }
+    setOpacity(kBuildingOpacity);
+    listenToTouches();
+    loadXML();
+    if (kind == kLevelStart || kind == kLevelResult) {
+        addStars();
+    }
+    addLabel();
+    startGlow(glow);
+
+    const Size window = Director::instance().getWinSize();
+    const float W = getContentSize().width;
+    targetScale = (window.width > window.height ? window.height : window.width) / W * 0.97f;
+    runAction(Sequence::create(ScaleTo::create(kGrowSeconds, targetScale),
+                               CallFunc::create([this] { startBubbleActions(); })));
+
+    const FileSource* files = Director::instance().getFileSource();
+    buttonImagePath = (files ? files->getWritablePath() : std::string()) + "gray_menu.png";
+    switch (kind) {
+        case kLevelStart:
+            addStartMenu();
+            break;
+        case kLevelResult:
+            addRetryNextMenu();
+            break;
+        case kQuitLevel:
+        case kRestartLevel:
+            addQuitRestartMenu();
+            break;
+        case kUseShuffle:
+        case kUseUndo:
+            addConfirmPowerUpMenu();
+            break;
+        case kUndoLocked:
+        case kShuffleLocked:
+            addLockedPowerUpMenu();
+            break;
+        case kUndoUnlocked:
+        case kShuffleUnlocked:
+            addUnLockedPowerUpMenu();
+            break;
+        default:
+            Log::print("CCMenuPopup: kind %d has no buttons", kind);
+            break;
+    }
+    addCloseMenu();
+
+    setOpacity(kGrowingOpacity);
+    setScale(targetScale * 0.1f);
+    scheduleUpdate();
+    return true;
+}
+
+CCMenuPopupOwner* CCMenuPopup::liveOwner() const {
+    // An owner that is a node may have gone with its scene; one that is not is trusted to live.
+    return ownerIsNode && ownerNode.expired() ? nullptr : owner;
+}
+
+void CCMenuPopup::holdOwnerTouches() {
+    if (CCMenuPopupOwner* target = liveOwner()) {
+        ownerTouchesHeld = true;
+        target->pauseTouchHandling();
+    }
+}
+
+void CCMenuPopup::releaseOwnerTouches() {
+    if (!ownerTouchesHeld) {
+        return;
+    }
+    ownerTouchesHeld = false;
+    if (CCMenuPopupOwner* target = liveOwner()) {
+        target->resumeTouchHandling();
+    }
+}
+
+void CCMenuPopup::listenToTouches() {
+    auto listener = forwardTouches(std::static_pointer_cast<CCMenuPopup>(handle()), true,
+                                   &CCMenuPopup::touchBegan, nullptr, &CCMenuPopup::touchEnded, nullptr);
+    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+// A finger on the panel stays with it, so nothing beneath (the pause panel's buttons, the map's
+// level buttons) answers through it; fingers beside it go on to what they touch.
+bool CCMenuPopup::touchBegan(Touch* touch, Event*) {
+    if (popped) {
+        return false;
+    }
+    const Size size = getContentSize();
+    return containsWorldPoint(Rect(0, 0, size.width, size.height), touch->getLocation());
+}
+
+void CCMenuPopup::touchEnded(Touch*, Event*) {
+    if (!popped) {
+        setOpacity(kTouchedOpacity);
+    }
+}
+
+void CCMenuPopup::update(float) {
+    const Size window = Director::instance().getWinSize();
+    if (window.width != lastWindowSize.width && window.height != lastWindowSize.height) {
+        lastWindowSize = window;
+        setPosition(window.width / 2, window.height / 2);
+    }
+}
+
+void CCMenuPopup::startGlow(const std::shared_ptr<Sprite>& glow) {
+    if (!glow) {
+        return;
+    }
+    std::vector<FiniteTimeActionPtr> cycle;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Color3B& tint : kGlowTints) {
+            cycle.push_back(TintTo::create(kGlowStepSeconds, tint.r, tint.g, tint.b));
+        }
+    }
+    glow->runAction(RepeatForever::create(Sequence::create(cycle)));
+    glowSprite = glow.get();
+    addChild(glow, -1);
+}
+
+// The waiting wobble: nine uneven squeezes and nine uneven leans, side by side, forever.
+void CCMenuPopup::startBubbleActions() {
+    stopAllActions();
+    RandomSource& random = GameData.decorationRandom;
+    const float s = targetScale;
+    std::vector<FiniteTimeActionPtr> squeezes;
+    std::vector<FiniteTimeActionPtr> leans;
+    for (int step = 0; step < kWobbleSteps; ++step) {
+        const float a = static_cast<float>(random.below(3) + 3);
+        const float b = static_cast<float>(random.below(3) + 3);
+        const float c = static_cast<float>(random.below(4) + 8);
+        const float d = 0.014f * c + 0.2f * (a + b);
+        squeezes.push_back(ScaleTo::create(d, s + 0.004f * a, s - 0.004f * b));
+        squeezes.push_back(ScaleTo::create(d, s - 0.004f * a, s + 0.004f * b));
+        leans.push_back(SkewTo::create(0.1f * (c + 2), -0.1f * (a + 7), -0.1f * (b + 7)));
+        leans.push_back(SkewTo::create(0.1f * (c + 1), 0.1f * (a + 7), 0.1f * (b + 7)));
+    }
+    auto pair = Spawn::create(Sequence::create(squeezes), Sequence::create(leans));
+    runAction(RepeatForever::create(Repeat::create(pair, 2)));
+}

@@ -1,0 +1,178 @@
+// The popup's buttons: coloured bubbles made from the gray popup image, the menu of each kind,
+// the tilted Bonus with its lantern, and the close button.
+#include "engine/Director.h"
+#include "engine/Label.h"
+#include "engine/Menu.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Repeat.h"
+#include "engine/RepeatForever.h"
+#include "engine/ScaleTo.h"
+#include "engine/Sequence.h"
+#include "engine/SkewTo.h"
+#include "engine/Spawn.h"
+#include "engine/TextureSource.h"
+#include "map/CCMenuPopup.h"
+#include "map/LevelNumbers.h"
+#include "platform/Log.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr float kButtonScaleX = 0.3f;
+constexpr float kButtonScaleY = 0.15f;
+constexpr float kCloseScale = 0.15f;
+constexpr Color3B kGreen{0, 255, 0};
+constexpr Color3B kGreenPressed{0, 220, 0};
+constexpr Color3B kRed{255, 0, 0};
+constexpr Color3B kRedPressed{225, 0, 0};
+
+std::shared_ptr<Sprite> tinted(const std::string& image, Color3B colour) {
+    auto sprite = Sprite::create(image);
+    if (sprite) {
+        sprite->setColor(colour);
+    }
+    return sprite;
+}
+
+}  // namespace
+
+void CCMenuPopup::addSimpleBubbleMotion(Node& item, float sx, float sy) {
+    auto breathe = Spawn::create(Sequence::create(ScaleTo::create(0.55f, sx * 1.02f, sy * 0.98f),
+                                                  ScaleTo::create(0.65f, sx * 0.98f, sy * 1.02f)),
+                                 Sequence::create(SkewTo::create(0.8f, -1, -1), SkewTo::create(0.7f, 1, 1)));
+    item.runAction(RepeatForever::create(Repeat::create(breathe, 2)));
+}
+
+std::shared_ptr<MenuItemSprite> CCMenuPopup::addColouredButton(const std::string& text, Color3B normal,
+                                                               Color3B selected,
+                                                               void (CCMenuPopup::*action)(Node*)) {
+    // The gray variant is written by the splash; without it the buttons are made from the
+    // coloured image, so the popup can still be answered.
+    TextureSource* textures = Director::instance().getTextureSource();
+    std::string image = buttonImagePath;
+    if (!textures || !textures->loadTexture(image)) {
+        Log::print("CCMenuPopup: %s is missing; buttons made from menu.png", image.c_str());
+        image = GameData.getResourcePath("menu.png");
+    }
+    auto normalImage = tinted(image, normal);
+    auto selectedImage = tinted(image, selected);
+    if (!normalImage || !selectedImage) {
+        return nullptr;
+    }
+    auto item = MenuItemSprite::create(normalImage, selectedImage, nullptr,
+                                       [this, action](Node* sender) { (this->*action)(sender); });
+    if (auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), text)) {
+        label->setColor(Color3B::white());
+        label->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f);
+        label->setScale(3.6f, 4.0f);
+        item->addChild(label, 1);
+    }
+    item->setScale(kButtonScaleX, kButtonScaleY);
+    addSimpleBubbleMotion(*item, kButtonScaleX, kButtonScaleY);
+    return item;
+}
+
+void CCMenuPopup::addButtonMenu(std::shared_ptr<MenuItemSprite> left, std::shared_ptr<MenuItemSprite> right) {
+    auto menu = Menu::create();
+    for (const auto& item : {left, right}) {
+        if (item) {
+            menu->addChild(item);
+        }
+    }
+    menu->alignItemsHorizontallyWithPadding(10 * GameData.layoutScale);
+    menu->setPosition(getContentSize().width * 0.5f, getContentSize().height * 0.15f);
+    addChild(menu, 1, kButtonMenuTag);
+}
+
+void CCMenuPopup::addStartMenu() {
+    auto play = addColouredButton("Play", kGreen, kGreenPressed, &CCMenuPopup::pop);
+    if (play) {
+        play->getNormalImage()->setOpacity(200);
+        play->getSelectedImage()->setOpacity(200);
+    }
+    addButtonMenu(play);
+}
+
+void CCMenuPopup::addRetryNextMenu() {
+    addButtonMenu(addColouredButton("Retry", {255, 190, 0}, {255, 160, 0}, &CCMenuPopup::OnRetryLevel),
+                  addColouredButton("Next", kGreen, kGreenPressed, &CCMenuPopup::OnNextLevel));
+    if (LevelNumbers::offersBonus(GameData.currentLevel)) {
+        addBonusMenu();
+    }
+}
+
+void CCMenuPopup::addQuitRestartMenu() {
+    addButtonMenu(addColouredButton("No", kRed, kRedPressed, &CCMenuPopup::closeMenu),
+                  addColouredButton("Yes", kGreen, kGreenPressed, &CCMenuPopup::pop));
+}
+
+void CCMenuPopup::addConfirmPowerUpMenu() {
+    addButtonMenu(addColouredButton("No", kRed, kRedPressed, &CCMenuPopup::closeMenu),
+                  addColouredButton(
+                      "Yes", kGreen, kGreenPressed,
+                      kind == kUseShuffle ? &CCMenuPopup::OnConfirmShuffle : &CCMenuPopup::OnConfirmUndo));
+}
+
+void CCMenuPopup::addLockedPowerUpMenu() {
+    addButtonMenu(addColouredButton("OK", kGreen, kGreenPressed, &CCMenuPopup::closeMenu));
+}
+
+void CCMenuPopup::addUnLockedPowerUpMenu() {
+    // Dismissing the notice carries on with the end of the completed level.
+    endLevelOnClose = true;
+    addButtonMenu(addColouredButton("OK", kGreen, kGreenPressed, &CCMenuPopup::closeMenu));
+}
+
+void CCMenuPopup::addBonusMenu() {
+    auto bonus = addColouredButton("Bonus", {255, 120, 0}, {255, 80, 0}, &CCMenuPopup::OnBonusLevel);
+    if (!bonus) {
+        return;
+    }
+    if (auto lantern = Sprite::create(GameData.getResourcePath("Map/light.png"))) {
+        lantern->setScale(0.5f / bonus->getScaleX(), 0.5f / bonus->getScaleY());
+        lantern->setAnchorPoint({0, 0});
+        lantern->setPosition(0.8f * bonus->getBoundingBox().size.width,
+                             0.5f * lantern->getBoundingBox().size.height);
+        const std::string glowImage = GameData.getResourcePath("Map/light_glow.png");
+        if (auto halo = Sprite::create(glowImage)) {
+            halo->setAnchorPoint({0.19f, -0.02f});
+            halo->setScale(0.75f);
+            lantern->addChild(halo, -1);
+        }
+        if (auto glow = tinted(glowImage, {255, 255, 150})) {
+            glow->setAnchorPoint({0.19f, -0.02f});
+            lantern->addChild(glow, 1);
+        }
+        bonus->addChild(lantern, -1);
+    }
+    bonus->setRotation(20);
+    auto menu = Menu::create(bonus);
+    menu->setPosition(getContentSize().width * 0.5f + 0.9f * bonus->getBoundingBox().size.width,
+                      getContentSize().height * 0.3f);
+    addChild(menu, 1, kBonusMenuTag);
+}
+
+void CCMenuPopup::addCloseMenu() {
+    const std::string image = GameData.getResourcePath("menu.png");
+    auto normal = tinted(image, {220, 220, 220});
+    auto selected = tinted(image, {180, 180, 180});
+    if (!normal || !selected) {
+        return;
+    }
+    const auto action = kind == kLevelResult ? &CCMenuPopup::onMapScene : &CCMenuPopup::closeMenu;
+    auto item = MenuItemSprite::create(normal, selected, nullptr,
+                                       [this, action](Node* sender) { (this->*action)(sender); });
+    item->setScale(kCloseScale);
+    item->setOpacity(200);
+    if (auto cross = Sprite::create(GameData.getResourcePath("Buttons/close.png"))) {
+        const float at = 3.3f * item->getBoundingBox().size.width;
+        cross->setPosition(at, at);
+        cross->setScale(5.0f);
+        cross->setOpacity(230);
+        item->addChild(cross);
+    }
+    addSimpleBubbleMotion(*item, kCloseScale, kCloseScale);
+    auto menu = Menu::create(item);
+    menu->setPosition(getContentSize().width * 0.9f, getContentSize().height * 0.9f);
+    addChild(menu, 1, kCloseMenuTag);
+}
