@@ -15,6 +15,7 @@
 #include <regex>
 
 #include "online/CCCrypto.h"
+#include "online/JsonText.h"
 
 namespace {
 
@@ -93,26 +94,9 @@ bool equalInConstantTime(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-std::optional<Json::Value> parseJson(const std::string& text) {
-    Json::CharReaderBuilder builder;
-    builder["stackLimit"] = 64;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value root;
-    std::string errors;
-    // The reader throws, rather than fails, when the nesting passes the limit.
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-            return std::nullopt;
-        }
-    } catch (const Json::Exception&) {
-        return std::nullopt;
-    }
-    return root;
-}
-
 /// The accepted entries of an accept message: a JSON array of {"from_id": integer, "type": text}.
 std::optional<std::vector<std::pair<int64_t, std::string>>> acceptedEntries(const std::string& json) {
-    const auto root = parseJson(json);
+    const auto root = JsonText::parse(json);
     if (!root || !root->isArray()) {
         return std::nullopt;
     }
