@@ -233,15 +233,21 @@ ScriptAnswer Scripts::userInfo(const ScriptFields& fields) {
     return stored(store_.upsertPlayer(v[0], v[1], v[2]));
 }
 
-ScriptAnswer Scripts::userDataHash(const ScriptFields& fields) {
-    const auto values = take(fields, {"id"});
+ScriptError Scripts::takeSignedField(const ScriptFields& fields, const char* name, std::string& value) const {
+    const auto values = take(fields, {name});
     if (!values || (*values)[0].empty()) {
-        return answerWith(kBadInput);
+        return kBadInput;
     }
-    if (const ScriptError error = checkSignature(fields, {(*values)[0]}); error != kNoError) {
+    value = (*values)[0];
+    return checkSignature(fields, {value});
+}
+
+ScriptAnswer Scripts::userDataHash(const ScriptFields& fields) {
+    std::string id;
+    if (const ScriptError error = takeSignedField(fields, "id", id); error != kNoError) {
         return answerWith(error);
     }
-    const auto document = store_.document((*values)[0]);
+    const auto document = store_.document(id);
     if (!document) {
         return answerWith(kStorageFailure);
     }
@@ -253,14 +259,11 @@ ScriptAnswer Scripts::userDataHash(const ScriptFields& fields) {
 }
 
 ScriptAnswer Scripts::userData(const ScriptFields& fields) {
-    const auto values = take(fields, {"id"});
-    if (!values || (*values)[0].empty()) {
-        return answerWith(kBadInput);
-    }
-    if (const ScriptError error = checkSignature(fields, {(*values)[0]}); error != kNoError) {
+    std::string id;
+    if (const ScriptError error = takeSignedField(fields, "id", id); error != kNoError) {
         return answerWith(error);
     }
-    const auto document = store_.document((*values)[0]);
+    const auto document = store_.document(id);
     if (!document) {
         return answerWith(kStorageFailure);
     }
@@ -293,14 +296,11 @@ ScriptAnswer Scripts::userUpdate(const ScriptFields& fields) {
 }
 
 ScriptAnswer Scripts::notificationList(const ScriptFields& fields) {
-    const auto values = take(fields, {"to"});
-    if (!values || (*values)[0].empty()) {
-        return answerWith(kBadInput);
-    }
-    if (const ScriptError error = checkSignature(fields, {(*values)[0]}); error != kNoError) {
+    std::string to;
+    if (const ScriptError error = takeSignedField(fields, "to", to); error != kNoError) {
         return answerWith(error);
     }
-    const auto pending = store_.pendingNotifications((*values)[0]);
+    const auto pending = store_.pendingNotifications(to);
     if (!pending) {
         return answerWith(kStorageFailure);
     }

@@ -63,6 +63,9 @@ private:
     /// kNoError when the fields hold "time" within the window and "key" signs the named values.
     ScriptError checkSignature(const ScriptFields& fields,
                                const std::vector<std::string>& signedValues) const;
+    /// The one field a script is about (a player's id), not empty and signed; otherwise the
+    /// error to answer with.
+    ScriptError takeSignedField(const ScriptFields& fields, const char* name, std::string& value) const;
 
     GameStore& store_;
     Options options_;
