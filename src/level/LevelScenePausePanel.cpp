@@ -210,8 +210,10 @@ void LevelScene::togglePause() {
         }
         return;
     }
-    GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
-    GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
+    GameData.database->Transaction([] {
+        GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
+        GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
+    });
     events.resumeEventListenersForTarget(this);
     paused = false;
     audio.resumeBackgroundMusic();
