@@ -99,7 +99,12 @@ std::optional<Json::Value> parseJson(const std::string& text) {
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+            return std::nullopt;
+        }
+    } catch (const Json::Exception&) {
+        // The reader throws rather than answer false for nesting deeper than the limit.
         return std::nullopt;
     }
     return root;

@@ -18,7 +18,12 @@ bool isJsonSuccess(const std::string& body) {
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;
-    if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) || !root.isObject()) {
+    try {
+        if (!reader->parse(body.data(), body.data() + body.size(), &root, &errors) || !root.isObject()) {
+            return false;
+        }
+    } catch (const Json::Exception&) {
+        // The reader throws rather than answer false for nesting deeper than its limit.
         return false;
     }
     const Json::Value& error = root["error"];

@@ -51,8 +51,11 @@ protected:
     }
     /// The notification-accept body the game sends (urlencoded), accepting one entry.
     ServerAnswer accept(const std::string& to, int64_t fromId, const std::string& type) {
-        const std::string data = CCCrypto::encodeBase64("[{\"from_id\":" + std::to_string(fromId) +
-                                                        ",\"type\":\"" + type + "\"}]\n");
+        return acceptMessage(to, "[{\"from_id\":" + std::to_string(fromId) + ",\"type\":\"" + type + "\"}]\n");
+    }
+    /// A notification-accept body carrying any JSON text, signed.
+    ServerAnswer acceptMessage(const std::string& to, const std::string& json) {
+        const std::string data = CCCrypto::encodeBase64(json);
         const std::string time = now();
         const std::string key = requestSignature({to, data, time}, GameServerProcess::kRequestKey);
         const HttpResponse response = HttpClient::perform(
@@ -131,6 +134,13 @@ TEST_P(ServerScripts, ATokenRequestIsListedAcceptedAndAnsweredWithAToken) {
     // Accepting the same entry again finds nothing pending and sends no second token.
     EXPECT_TRUE(accept("B2", entry["from_id"].asInt64(), "tokenRequest").accepted());
     EXPECT_EQ(parsed(getData(signedGet("notification-list.php", "to", "A1")))["notifications"].size(), 1u);
+}
+
+TEST_P(ServerScripts, AnAcceptMessageNestedTooDeeplyIsBadInputAndTheServerGoesOn) {
+    const ServerAnswer answer = acceptMessage("B2", std::string(3000, '['));
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(errorOf(answer.body), 1);
+    EXPECT_TRUE(accept("B2", 1, "tokenRequest").accepted());
 }
 
 TEST_P(ServerScripts, TheSignedFormOfATokenRequestIsChecked) {
