@@ -90,6 +90,22 @@ TEST_P(ServerScripts, TheInsertScriptsStoreTheirRowsAfterCommit) {
     EXPECT_EQ(rows("SELECT device_id FROM test_device"), std::vector<std::string>{"d1"});
 }
 
+// An upload whose answer was lost comes again: the same device, time, type and data is one event.
+TEST_P(ServerScripts, AnEventSentAgainIsStoredOnce) {
+    const std::map<std::string, std::string> event = {{"data", "{\"number\":\"12\"}\n"},
+                                                      {"device_id", "d1"},
+                                                      {"time", "1700000000"},
+                                                      {"type", "level failed"},
+                                                      {"version", "1.0"}};
+    std::map<std::string, std::string> anotherLevel = event;
+    anotherLevel["data"] = "{\"number\":\"13\"}\n";
+    for (const auto& fields : {event, event, anotherLevel, event}) {
+        EXPECT_TRUE(postData(server->url() + "insert-event.php", fields));
+    }
+    EXPECT_EQ(rows("SELECT data FROM event ORDER BY id"),
+              (std::vector<std::string>{"{\"number\":\"12\"}\n", "{\"number\":\"13\"}\n"}));
+}
+
 TEST_P(ServerScripts, UserDataIsStoredByCompareAndSetAndReturnedByteForByte) {
     const std::string url = server->url();
     EXPECT_TRUE(postData(url + "user-info.php", userInfo("1234", "Ann")));
