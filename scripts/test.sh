@@ -5,6 +5,7 @@
 #   tsan       all tests under ThreadSanitizer (the game starts threads of its own too)
 #   unsigned   all tests with char unsigned, as on ARM
 #   fuzz       each libFuzzer target (clang, ASan + UBSan) for a few seconds on its corpus
+#   arm64      the board, state and engine core cross-built for aarch64, tests under qemu-user
 # The game server's tests get a throwaway PostgreSQL cluster, started here and stopped at the end
 # (also on failure).
 set -euo pipefail
@@ -43,4 +44,6 @@ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -
 cmake --build build/fuzz --target fuzzers -j "${jobs}" >> build/fuzz.log 2>&1 || { grep -E 'error' -A3 build/fuzz.log | head -80; exit 1; }
 echo "=== fuzz: run"
 ctest --test-dir build/fuzz --output-on-failure -j "${jobs}" -L fuzz
+
+bash scripts/test-arm64.sh "${jobs}"
 echo "=== all configurations passed"
