@@ -14,5 +14,7 @@ inline std::string fuzzText(const uint8_t* data, size_t size) {
 /// Keeps the readers' complaints about bad input off the fuzzer's output while it lives.
 class QuietLog {
 public:
-    QuietLog() { Log::setSink([](const std::string&) {}); }
+    QuietLog() {
+        Log::setSink([](const std::string&) {});
+    }
 };

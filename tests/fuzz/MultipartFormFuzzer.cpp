@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ServedFrontend served;
     const std::string body = fuzzText(data, size);
     postWhole(served.port, std::string("POST /insert-event.php HTTP/1.1\r\nHost: 127.0.0.1\r\n") +
-                              "Content-Type: multipart/form-data; boundary=" + kBoundary +
-                              "\r\nContent-Length: " + std::to_string(body.size()) +
-                              "\r\nConnection: close\r\n\r\n" + body);
+                               "Content-Type: multipart/form-data; boundary=" + kBoundary +
+                               "\r\nContent-Length: " + std::to_string(body.size()) +
+                               "\r\nConnection: close\r\n\r\n" + body);
     return 0;
 }

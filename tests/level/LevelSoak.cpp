@@ -94,7 +94,8 @@ std::vector<std::string> simulatorLines(int level, uint32_t seed, const std::vec
     int move = 0;
     for (const SimSwap& swap : swaps) {
         const bool matched = game.resolver().playSwap(swap.a, swap.b);
-        lines.push_back(MoveLog::boardLine(game.grid(), ++move, {swap.a.x, swap.a.y, swap.b.x, swap.b.y}, matched));
+        lines.push_back(
+            MoveLog::boardLine(game.grid(), ++move, {swap.a.x, swap.a.y, swap.b.x, swap.b.y}, matched));
     }
     lines.push_back(MoveLog::resultLine(game.resultName(), GameData.levelScore, game.endScore(),
                                         game.resolver().stars()));
@@ -111,7 +112,8 @@ std::string withoutClock(const std::string& line) {
 std::string describe(const std::vector<SimSwap>& swaps) {
     std::ostringstream text;
     for (const SimSwap& swap : swaps) {
-        text << (text.tellp() > 0 ? ";" : "") << swap.a.x << "," << swap.a.y << "," << swap.b.x << "," << swap.b.y;
+        text << (text.tellp() > 0 ? ";" : "") << swap.a.x << "," << swap.a.y << "," << swap.b.x << ","
+             << swap.b.y;
     }
     return text.str();
 }
@@ -221,7 +223,8 @@ TEST_F(LevelSoak, EveryLevelPlaysAsTheSimulatorPlaysItAndSettles) {
         }
         ASSERT_EQ(logged.size(), expected.size()) << where;
         for (size_t i = 0; i < expected.size(); ++i) {
-            ASSERT_EQ(timed ? withoutClock(logged[i]) : logged[i], timed ? withoutClock(expected[i]) : expected[i])
+            ASSERT_EQ(timed ? withoutClock(logged[i]) : logged[i],
+                      timed ? withoutClock(expected[i]) : expected[i])
                 << where << ", line " << i + 1;
         }
         if (n + 1 == static_cast<int>(levels.size())) {
@@ -229,10 +232,11 @@ TEST_F(LevelSoak, EveryLevelPlaysAsTheSimulatorPlaysItAndSettles) {
         }
     }
     const long resident = residentKilobytes();
-    std::printf("%d level attempts, %ld frames, the longest settle %d frames (%s); resident memory %ld KiB "
-                "after the first round of %zu, %ld KiB at the end (%+ld KiB)\n",
-                soakOptions.attempts, frames, longestSettle, longestWhere.c_str(), residentAfterFirstRound,
-                levels.size(), resident, residentAfterFirstRound ? resident - residentAfterFirstRound : 0);
+    std::printf(
+        "%d level attempts, %ld frames, the longest settle %d frames (%s); resident memory %ld KiB "
+        "after the first round of %zu, %ld KiB at the end (%+ld KiB)\n",
+        soakOptions.attempts, frames, longestSettle, longestWhere.c_str(), residentAfterFirstRound,
+        levels.size(), resident, residentAfterFirstRound ? resident - residentAfterFirstRound : 0);
 }
 
 }  // namespace

@@ -129,8 +129,8 @@ TEST_F(EventUpload, EveryEventArrivesOnceThoughTheServerIsKilledDuringTheBurst) 
     for (int n = 0; n < kEvents; ++n) {
         const std::string data = "{\"number\":\"" + std::to_string(n) + "\"}\n";
         queue->AddEvent(n % 2 ? "level failed" : "level completed", data);
-        expected.push_back(std::to_string(1'700'000'000 + n) + "|" + (n % 2 ? "level failed" : "level completed") +
-                           "|" + data + "|device-1|1.2.3");
+        expected.push_back(std::to_string(1'700'000'000 + n) + "|" +
+                           (n % 2 ? "level failed" : "level completed") + "|" + data + "|device-1|1.2.3");
         clock.advance(1);
     }
     std::mt19937 random(7);
@@ -138,7 +138,8 @@ TEST_F(EventUpload, EveryEventArrivesOnceThoughTheServerIsKilledDuringTheBurst) 
         startServer();
         EventSender sender(*queue, {server->url(), "device-1", "1.2.3", [] { return false; }, 1ms});
         sender.start();
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 120)(random)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 120)(random)));
         server->killNow();
     }
     startServer();

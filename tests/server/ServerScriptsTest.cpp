@@ -51,7 +51,8 @@ protected:
     }
     /// The notification-accept body the game sends (urlencoded), accepting one entry.
     ServerAnswer accept(const std::string& to, int64_t fromId, const std::string& type) {
-        return acceptMessage(to, "[{\"from_id\":" + std::to_string(fromId) + ",\"type\":\"" + type + "\"}]\n");
+        return acceptMessage(to,
+                             "[{\"from_id\":" + std::to_string(fromId) + ",\"type\":\"" + type + "\"}]\n");
     }
     /// A notification-accept body carrying any JSON text, signed.
     ServerAnswer acceptMessage(const std::string& to, const std::string& json) {

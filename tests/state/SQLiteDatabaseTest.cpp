@@ -280,8 +280,9 @@ TEST_F(Database, ATransactionsWritesAreSavedTogetherAndToldOnce) {
         database.SetVarAsTime("lost_token_time", 1'700'000'000);
         database.AddLevelStat(3, 20, 2, 900);
     });
-    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Save var tokens = 4", "Save var lost_token_time = 1700000000",
-                                                     "Save level_stat 3", "Saved"}));
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"Save var tokens = 4", "Save var lost_token_time = 1700000000",
+                                        "Save level_stat 3", "Saved"}));
     EXPECT_EQ(query("SELECT value FROM var WHERE name IN ('tokens', 'lost_token_time') ORDER BY name"),
               (std::vector<std::string>{"1700000000", "4"}));
 }
