@@ -9,6 +9,14 @@ elseif(NOT VIALORA_SANITIZE STREQUAL "")
     message(FATAL_ERROR "Unknown VIALORA_SANITIZE value '${VIALORA_SANITIZE}'")
 endif()
 
+# The fuzzers (tests/fuzz): every library instrumented for libFuzzer's coverage; clang only.
+if(VIALORA_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "VIALORA_FUZZ needs clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 if(VIALORA_UNSIGNED_CHAR)
     add_compile_options(-funsigned-char)
 endif()

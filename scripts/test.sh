@@ -4,6 +4,8 @@
 #   asan       all tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   tsan       all tests under ThreadSanitizer (the game starts threads of its own too)
 #   unsigned   all tests with char unsigned, as on ARM
+#   fuzz       each libFuzzer target (clang, ASan + UBSan) for a few seconds on its corpus
+#   arm64      the board, state and engine core cross-built for aarch64, tests under qemu-user
 # The game server's tests get a throwaway PostgreSQL cluster, started here and stopped at the end
 # (also on failure).
 set -euo pipefail
@@ -35,4 +37,13 @@ run_configuration release "" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_configuration asan "" -DCMAKE_BUILD_TYPE=Debug -DVIALORA_SANITIZE=address -DVIALORA_BENCHMARKS=OFF
 run_configuration tsan "" -DCMAKE_BUILD_TYPE=Debug -DVIALORA_SANITIZE=thread -DVIALORA_BENCHMARKS=OFF
 run_configuration unsigned "" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALORA_UNSIGNED_CHAR=ON -DVIALORA_BENCHMARKS=OFF
+
+echo "=== fuzz: configure and build"
+cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
+    -DVIALORA_SANITIZE=address -DVIALORA_FUZZ=ON -DVIALORA_BENCHMARKS=OFF > build/fuzz.log 2>&1 || { cat build/fuzz.log; exit 1; }
+cmake --build build/fuzz --target fuzzers -j "${jobs}" >> build/fuzz.log 2>&1 || { grep -E 'error' -A3 build/fuzz.log | head -80; exit 1; }
+echo "=== fuzz: run"
+ctest --test-dir build/fuzz --output-on-failure -j "${jobs}" -L fuzz
+
+bash scripts/test-arm64.sh "${jobs}"
 echo "=== all configurations passed"

@@ -7,7 +7,8 @@ namespace {
 
 const SqlStatement kInsertEvent = {
     "insert_event",
-    "INSERT INTO event (device_id, version, time, type, data, received) VALUES ($1, $2, $3, $4, $5, $6)"};
+    "INSERT INTO event (device_id, version, time, type, data, received) VALUES ($1, $2, $3, $4, $5, $6) "
+    "ON CONFLICT DO NOTHING"};
 const SqlStatement kInsertLevelStat = {
     "insert_level_stat",
     "INSERT INTO level_stat (device_id, version, number, time, stars, score, attempts, wins, received) "

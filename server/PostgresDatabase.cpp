@@ -34,6 +34,17 @@ CREATE TABLE IF NOT EXISTS notification (
     id BIGSERIAL PRIMARY KEY, from_player BIGINT NOT NULL, to_login TEXT NOT NULL,
     type TEXT NOT NULL, accepted INTEGER NOT NULL DEFAULT 0, created BIGINT NOT NULL);
 CREATE INDEX IF NOT EXISTS notification_pending ON notification (to_login, accepted);
+-- An upload retried after its answer was lost is the same event: device, time, type and data
+-- (the data by its digest, as an index entry has a size limit). Copies stored before the index
+-- existed are dropped once, when it is made.
+DO $$ BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_indexes WHERE indexname = 'event_once') THEN
+        DELETE FROM event a USING event b
+            WHERE a.id > b.id AND a.device_id = b.device_id AND a.time = b.time AND a.type = b.type
+              AND a.data = b.data;
+        CREATE UNIQUE INDEX event_once ON event (device_id, time, type, md5(data));
+    END IF;
+END $$;
 )";
 
 struct Connection {

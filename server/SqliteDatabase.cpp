@@ -29,6 +29,11 @@ CREATE TABLE IF NOT EXISTS notification (
     id INTEGER PRIMARY KEY AUTOINCREMENT, from_player INTEGER NOT NULL, to_login TEXT NOT NULL,
     type TEXT NOT NULL, accepted INTEGER NOT NULL DEFAULT 0, created INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS notification_pending ON notification (to_login, accepted);
+-- An upload retried after its answer was lost is the same event: device, time, type and data.
+-- Copies stored before the index existed are dropped once, when it is made.
+DELETE FROM event WHERE NOT EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'event_once')
+    AND id NOT IN (SELECT min(id) FROM event GROUP BY device_id, time, type, data);
+CREATE UNIQUE INDEX IF NOT EXISTS event_once ON event (device_id, time, type, data);
 )";
 
 /// The server's statements number their parameters $1, $2, …; SQLite writes the same ?1, ?2, ….

@@ -17,6 +17,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlSystemFontSource.h"
 #include "engine/render/SdlTextureCache.h"
+#include "host/AssetsFolder.h"
 #include "host/DeviceScreens.h"
 #include "host/FrameTime.h"
 #include "host/GameScenes.h"
@@ -168,7 +169,9 @@ bool DesktopHost::setUp() {
         GameData.decorationRandom.seed(*seed ^ 0x5bd1e995u);
     }
 
-    files_.addSearchPath(options_.assetsDir.empty() ? VIALORA_ASSETS_DIR : options_.assetsDir);
+    const std::string assets = options_.assetsDir.empty() ? defaultAssetsFolder() : options_.assetsDir;
+    Log::print("Assets from %s", assets.c_str());
+    files_.addSearchPath(assets);
     files_.setWritablePath(activity_->getUserFilesDir());
     openTarget();
     if (!target_) {

@@ -20,24 +20,27 @@ constexpr float kRewardBubbleScale = 0.32f;
 // Sparkles "forever": a repeat count no session reaches.
 constexpr unsigned kPracticallyForever = 1000000;
 
-// The free reward of the seventh failure in a row, counted and saved; answers its name.
+// The free reward of the seventh failure in a row, counted and saved (the reward and the end of
+// the run of failures together); answers its name.
 const char* grantFreeReward() {
     const int draw = GameData.randomSource.below(20);
     const char* name = "Continue";
-    if (draw < 10) {
-        name = "Undo";
-        GameData.database->SetVarAsInt("undos", ++GameData.undos);
-    } else if (draw < 16) {
-        name = "Shuffle";
-        GameData.database->SetVarAsInt("shuffles", ++GameData.shuffles);
-    } else {
-        GameData.database->SetVarAsInt("continues", ++GameData.continues);
-    }
-    GameData.failedInARow = 0;
-    GameData.database->SetVarAsInt("failedinarow", 0);
-    if (GameData.tokens == 1) {
-        GameData.AddToken();
-    }
+    GameData.database->Transaction([&] {
+        if (draw < 10) {
+            name = "Undo";
+            GameData.database->SetVarAsInt("undos", ++GameData.undos);
+        } else if (draw < 16) {
+            name = "Shuffle";
+            GameData.database->SetVarAsInt("shuffles", ++GameData.shuffles);
+        } else {
+            GameData.database->SetVarAsInt("continues", ++GameData.continues);
+        }
+        GameData.failedInARow = 0;
+        GameData.database->SetVarAsInt("failedinarow", 0);
+        if (GameData.tokens == 1) {
+            GameData.AddToken();
+        }
+    });
     return name;
 }
 

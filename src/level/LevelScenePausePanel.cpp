@@ -203,8 +203,10 @@ void LevelScene::onPause(Node*) {
 
 // The volumes are stored as the panel closes, and when the level is left or restarted from it.
 void LevelScene::storeVolumes() const {
-    GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
-    GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
+    GameData.database->Transaction([] {
+        GameData.database->SetVarAsFloat("music_volume", GameData.musicVolume);
+        GameData.database->SetVarAsFloat("soundfx_volume", GameData.soundFxVolume);
+    });
 }
 
 void LevelScene::togglePause() {

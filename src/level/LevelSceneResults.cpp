@@ -57,9 +57,11 @@ struct LevelResult {
 
 void storeAndReport(const LevelResult& result) {
     SQLiteDatabase& save = *GameData.database;
-    save.SetLevelData(result.level, static_cast<int>(result.elapsed), result.stars, result.finalScore);
-    save.AddLevelStat(result.level, static_cast<int>(result.elapsed), result.stars, result.finalScore);
-    save.SetVarAsInt("failedinarow", 0);
+    save.Transaction([&] {
+        save.SetLevelData(result.level, static_cast<int>(result.elapsed), result.stars, result.finalScore);
+        save.AddLevelStat(result.level, static_cast<int>(result.elapsed), result.stars, result.finalScore);
+        save.SetVarAsInt("failedinarow", 0);
+    });
     LevelStatistics row;
     row.number = result.level;
     row.time = result.elapsed;
@@ -104,15 +106,21 @@ void LevelScene::OnLevelCompleted() {
     levelRunning = false;
     const int level = GameData.currentLevel;
     const std::string wins = string_format("level%d_wins", level);
-    GameData.database->SetVarAsInt(wins, GameData.database->GetVarAsInt(wins, 0) + 1);
+    SQLiteDatabase& save = *GameData.database;
+    save.Transaction([&] {
+        save.SetVarAsInt(wins, save.GetVarAsInt(wins, 0) + 1);
+        if (level == 10) {
+            save.SetVarAsBool("shuffle_unlocked", true);
+        } else if (level == 20) {
+            save.SetVarAsBool("undo_unlocked", true);
+        }
+    });
     if (GameData.highestUnlockedLevel == level) {
         ++GameData.highestUnlockedLevel;
     }
     if (level == 10) {
-        GameData.database->SetVarAsBool("shuffle_unlocked", true);
         showUnlockedPowerUp(true);
     } else if (level == 20) {
-        GameData.database->SetVarAsBool("undo_unlocked", true);
         showUnlockedPowerUp(false);
     }
     GameData.mapFocusLevel = level + 1;
@@ -154,7 +162,7 @@ void LevelScene::countAttempt() const {
     const std::string key = string_format("level%d_attempts", GameData.currentLevel);
     BackgroundTasks::run([key] {
         SQLiteDatabase& save = *GameData.database;
-        save.SetVarAsInt(key, save.GetVarAsInt(key, 0) + 1);
+        save.Transaction([&] { save.SetVarAsInt(key, save.GetVarAsInt(key, 0) + 1); });
     });
 }
 
@@ -165,8 +173,10 @@ void LevelScene::OnLevelFailed() {
     levelEnded = true;
     Log::print("level failed!");
     GameData.failedInARow += 1;
-    GameData.database->SetVarAsInt("failedinarow", GameData.failedInARow);
-    GameData.AddEvent("level failed", {{"number", string_format("%d", GameData.currentLevel)}});
+    GameData.database->Transaction([] {
+        GameData.database->SetVarAsInt("failedinarow", GameData.failedInARow);
+        GameData.AddEvent("level failed", {{"number", string_format("%d", GameData.currentLevel)}});
+    });
     sequencer.setFreshAttempt(true);
     levelRunning = false;
     failureTokenDue = true;

@@ -176,14 +176,17 @@ void CGameData::AddToken() {
 }
 
 void CGameData::LoseToken() {
-    UpdateTokens();
-    if (!tokenTimerRunning) {
-        tokenTimerStart = now();
-        database->SetVarAsTime("lost_token_time", tokenTimerStart);
-        tokenTimerRunning = true;
-    }
-    tokens -= 1;
-    database->SetVarAsInt("tokens", tokens);
+    // The token and the clock of its return are kept together or not at all.
+    database->Transaction([this] {
+        UpdateTokens();
+        if (!tokenTimerRunning) {
+            tokenTimerStart = now();
+            database->SetVarAsTime("lost_token_time", tokenTimerStart);
+            tokenTimerRunning = true;
+        }
+        tokens -= 1;
+        database->SetVarAsInt("tokens", tokens);
+    });
 }
 
 void CGameData::UpdateTokens() {
@@ -204,13 +207,19 @@ void CGameData::UpdateTokens() {
         static_cast<int>(std::clamp(intervalsPast, 0.0, static_cast<double>(kMaxRegeneratedTokens - tokens)));
     if (regained > 0) {
         tokens += regained;
-        database->SetVarAsInt("tokens", tokens);
         tokenTimerStart = static_cast<long>(static_cast<double>(tokenTimerStart) + regained * tokenInterval);
-        // Stored at once, so a restart carries on from this token rather than the first lost one.
-        database->SetVarAsTime("lost_token_time", tokenTimerStart);
+        // Stored at once, so a restart carries on from this token rather than the first lost one;
+        // the tokens and their clock together, so a restart cannot credit the same token twice.
+        database->Transaction([this] {
+            database->SetVarAsInt("tokens", tokens);
+            if (tokens == kMaxRegeneratedTokens) {
+                database->VarDelete("lost_token_time");
+            } else {
+                database->SetVarAsTime("lost_token_time", tokenTimerStart);
+            }
+        });
     }
     if (tokens == kMaxRegeneratedTokens) {
-        database->VarDelete("lost_token_time");
         tokenTimerRunning = false;
     }
 }

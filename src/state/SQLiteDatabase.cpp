@@ -15,11 +15,16 @@
 namespace {
 
 // One lock for the whole process, however many database objects exist: every statement on the
-// shared connection runs under it.
-std::mutex& databaseLock() {
-    static std::mutex lock;
+// shared connection runs under it, and a transaction holds it from its start to its end.
+std::recursive_mutex& databaseLock() {
+    static std::recursive_mutex lock;
     return lock;
 }
+
+using DatabaseLock = std::lock_guard<std::recursive_mutex>;
+
+// What a logged value may show of itself: enough to tell it, never a flood.
+constexpr int kLoggedValueLength = 80;
 
 const char* const kCreateVar =
     "CREATE TABLE var (name VARCHAR PRIMARY KEY  NOT NULL  UNIQUE, value VARCHAR);";
@@ -62,7 +67,7 @@ void SQLiteDatabase::Init() {
 
 void SQLiteDatabase::setBusyTimeout(int milliseconds) {
     busyTimeoutMs_ = milliseconds;
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     if (db_) {
         sqlite3_busy_timeout(db_, busyTimeoutMs_);
     }
@@ -85,7 +90,7 @@ bool SQLiteDatabase::_Open(const std::string& path) {
 }
 
 std::optional<std::string> SQLiteDatabase::_Damage() {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement check(db_, "PRAGMA quick_check");
     const int result = check.prepared() ? check.step() : check.errorCode();
     if (result == SQLITE_CORRUPT || result == SQLITE_NOTADB) {
@@ -135,7 +140,7 @@ void SQLiteDatabase::_CheckTables() {
 }
 
 bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "SELECT name FROM sqlite_master WHERE name = ?");
     if (!statement.prepared()) {
         return true;
@@ -145,7 +150,7 @@ bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
 }
 
 bool SQLiteDatabase::_CreateTable(const char* name, const char* statement) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     if (db_ && sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) == SQLITE_OK) {
         return true;
     }
@@ -154,13 +159,12 @@ bool SQLiteDatabase::_CreateTable(const char* name, const char* statement) {
 }
 
 void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "REPLACE INTO var(name, value) VALUES(?, ?)");
     statement.bind(1, name);
     statement.bind(2, value);
-    if (statement.step() != SQLITE_DONE) {
-        Log::print("Error in SetVar: '%s'", statement.error().c_str());
-    }
+    _Write(statement, string_format("var %s = %.*s", name.c_str(), kLoggedValueLength, value.c_str()),
+           "Error in SetVar: '%s'");
 }
 
 void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) {
@@ -180,7 +184,7 @@ void SQLiteDatabase::SetVarAsBool(const std::string& name, bool value) {
 }
 
 SQLiteDatabase::VarRow SQLiteDatabase::_SelectVar(const std::string& name, const char* caller) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "SELECT value FROM var WHERE name = ?");
     VarRow row;
     if (!statement.prepared()) {
@@ -230,16 +234,14 @@ bool SQLiteDatabase::VarExist(const std::string& name) {
 }
 
 void SQLiteDatabase::VarDelete(const std::string& name) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "DELETE FROM var WHERE name = ?");
     statement.bind(1, name);
-    if (statement.step() != SQLITE_DONE) {
-        Log::print("%s", statement.error().c_str());
-    }
+    _Write(statement, "var deleted " + name, "%s");
 }
 
 void SQLiteDatabase::SetLevelData(int id, int time, int stars, int score) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     // Keep the best stars and the best score separately; the time is always the latest.
     {
         SQLiteStatement select(db_, "SELECT stars, score FROM level WHERE id = ?");
@@ -262,13 +264,12 @@ void SQLiteDatabase::SetLevelData(int id, int time, int stars, int score) {
     replace.bind(2, time);
     replace.bind(3, stars);
     replace.bind(4, score);
-    if (replace.step() != SQLITE_DONE) {
-        Log::print("Error while replacing data. '%s'", replace.error().c_str());
-    }
+    _Write(replace, string_format("level %d stars %d score %d", id, stars, score),
+           "Error while replacing data. '%s'");
 }
 
 bool SQLiteDatabase::GetLevelData(int id, double& time, int& stars, int& score) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "SELECT time, stars, score FROM level WHERE id = ?");
     if (!statement.prepared()) {
         Log::print("Error while selecting data. '%s'", statement.error().c_str());
@@ -285,31 +286,27 @@ bool SQLiteDatabase::GetLevelData(int id, double& time, int& stars, int& score) 
 }
 
 void SQLiteDatabase::AddLevelStat(int number, int time, int stars, int score) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "INSERT INTO level_stat(number, time, stars, score) VALUES(?, ?, ?, ?)");
     statement.bind(1, number);
     statement.bind(2, time);
     statement.bind(3, stars);
     statement.bind(4, score);
-    if (statement.step() != SQLITE_DONE) {
-        Log::print("Error while inserting data. '%s'", statement.error().c_str());
-    }
+    _Write(statement, string_format("level_stat %d", number), "Error while inserting data. '%s'");
 }
 
 void SQLiteDatabase::AddEvent(const std::string& type, const std::string& data) {
     const std::string time = string_format("%lu", static_cast<unsigned long>(clock_->unixSeconds()));
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "INSERT INTO event(time, type, data) VALUES(?, ?, ?)");
     statement.bind(1, time);
     statement.bind(2, type);
     statement.bind(3, data);
-    if (statement.step() != SQLITE_DONE) {
-        Log::print("Error while inserting data. '%s'", statement.error().c_str());
-    }
+    _Write(statement, "event added " + type, "Error while inserting data. '%s'");
 }
 
 bool SQLiteDatabase::GetEvent(std::string& time, std::string& type, std::string& data, int64_t& id) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "SELECT rowid, time, type, data FROM event ORDER BY rowid LIMIT 1");
     if (!statement.prepared()) {
         Log::print("Error while selecting data. '%s'", statement.error().c_str());
@@ -332,10 +329,50 @@ bool SQLiteDatabase::GetEvent(std::string& time, std::string& type, std::string&
 }
 
 void SQLiteDatabase::DeleteEvent(int64_t id) {
-    std::lock_guard<std::mutex> lock(databaseLock());
+    DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "DELETE FROM event WHERE rowid = ?");
     statement.bind(1, id);
-    if (statement.step() != SQLITE_DONE) {
-        Log::print("Error in DeleteEvent: '%s'", statement.error().c_str());
+    _Write(statement, string_format("event deleted %lld", static_cast<long long>(id)),
+           "Error in DeleteEvent: '%s'");
+}
+
+void SQLiteDatabase::Transaction(const std::function<void()>& writes) {
+    DatabaseLock lock(databaseLock());
+    if (transactionDepth_ > 0 || !db_) {
+        writes();
+        return;
     }
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        // Busy past the timeout, most likely: none of the writes could be kept either.
+        Log::print("Error in Transaction: '%s'", sqlite3_errmsg(db_));
+        return;
+    }
+    transactionDepth_ = 1;
+    transactionFailed_ = false;
+    writes();
+    transactionDepth_ = 0;
+    if (!transactionFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        Log::print("Saved");
+        return;
+    }
+    Log::print("Error in Transaction: '%s'; nothing of it is kept", sqlite3_errmsg(db_));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    Log::print("Save failed");
+}
+
+bool SQLiteDatabase::_Write(SQLiteStatement& statement, const std::string& what, const char* errorFormat) {
+    Log::print("Save %s", what.c_str());
+    if (statement.step() != SQLITE_DONE) {
+        Log::print(errorFormat, statement.error().c_str());
+        if (transactionDepth_ > 0) {
+            transactionFailed_ = true;
+        } else {
+            Log::print("Save failed");
+        }
+        return false;
+    }
+    if (transactionDepth_ == 0) {
+        Log::print("Saved");
+    }
+    return true;
 }

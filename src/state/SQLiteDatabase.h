@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,8 @@ struct sqlite3;
 ///
 ///     database.Init();
 ///     int tokens = database.GetVarAsInt("tokens", 5);
+class SQLiteStatement;
+
 class SQLiteDatabase {
 public:
     SQLiteDatabase() = default;
@@ -38,6 +41,16 @@ public:
     /// How long a statement waits for a lock another process holds on the file before it fails
     /// (5 s unless changed).
     void setBusyTimeout(int milliseconds);
+
+    /// Runs `writes` (calls of this object's methods) as one transaction: every write in it is
+    /// kept, or none. Other threads' statements wait until it ends; a transaction begun inside
+    /// one joins it.
+    ///
+    ///     database.Transaction([&] { database.SetVarAsInt("tokens", 4); database.SetVarAsTime(...); });
+    void Transaction(const std::function<void()>& writes);
+
+    // Every write logs "Save <what>" before it and "Saved" once it is on disk (at the end of its
+    // transaction), or "Save failed": whenever the process stops, its log tells what the file holds.
 
     // Name/value table.
     void SetVar(const std::string& name, const std::string& value);
@@ -78,6 +91,8 @@ private:
     std::optional<std::string> _Damage();
     /// Renames the damaged file (and its journal) aside; the new name, or empty when it failed.
     std::string _KeepAside(const std::string& path);
+    /// Steps one write statement, logging it as above; false when it failed.
+    bool _Write(SQLiteStatement& statement, const std::string& what, const char* errorFormat);
     void _CheckTables();
     bool _TableIsMissing(const std::string& name);
     bool _CreateTable(const char* name, const char* statement);
@@ -86,4 +101,7 @@ private:
     const Clock* clock_ = &Clock::system();
     int busyTimeoutMs_ = 5000;
     std::string damagedSaveKeptAs_;
+    // Guarded by the database lock.
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
 };

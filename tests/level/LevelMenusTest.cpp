@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TheBackKey,
                          ::testing::Values(BackKey{"PanelClosed", false, false, true, false, 0},
                                            BackKey{"PanelOpenBeforeAnyMove", false, true, false, false, 1},
                                            BackKey{"PanelOpenAfterAMove", true, true, true, true, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LevelMenus, ThePanelShowsTheContinuesAndTheVolumesAsTheyAre) {
     GameData.musicVolume = 0.75f;

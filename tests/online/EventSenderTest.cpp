@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "FakeHostActivity.h"
@@ -117,6 +118,35 @@ TEST_F(EventUpload, ABacklogQueuedOfflineSurvivesARestartAndArrivesInOrder) {
                               }));
     EXPECT_TRUE(eventually([&] { return queueIsEmpty(); }));
     EXPECT_TRUE(log.contains("success!!!"));
+}
+
+// The server is killed over and over during a burst of uploads and started again: every event
+// reaches its store exactly once (a retry of one it stored before it died is known again), and
+// the queue keeps each until then.
+TEST_F(EventUpload, EveryEventArrivesOnceThoughTheServerIsKilledDuringTheBurst) {
+    constexpr int kEvents = 150;
+    std::vector<std::string> expected;
+    for (int n = 0; n < kEvents; ++n) {
+        const std::string data = "{\"number\":\"" + std::to_string(n) + "\"}\n";
+        queue->AddEvent(n % 2 ? "level failed" : "level completed", data);
+        expected.push_back(std::to_string(1'700'000'000 + n) + "|" +
+                           (n % 2 ? "level failed" : "level completed") + "|" + data + "|device-1|1.2.3");
+        clock.advance(1);
+    }
+    std::mt19937 random(7);
+    for (int kill = 0; kill < 6 && !queueIsEmpty(); ++kill) {
+        startServer();
+        EventSender sender(*queue, {server->url(), "device-1", "1.2.3", [] { return false; }, 1ms});
+        sender.start();
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 120)(random)));
+        server->killNow();
+    }
+    startServer();
+    EventSender sender(*queue, {server->url(), "device-1", "1.2.3", [] { return false; }, 1ms});
+    sender.start();
+    ASSERT_TRUE(eventually([&] { return queueIsEmpty(); }));
+    EXPECT_EQ(storedEvents(), expected);
 }
 
 TEST_F(EventUpload, AnEventStaysQueuedUntilTheServerReallyTookIt) {

@@ -52,8 +52,12 @@ protected:
     }
     /// The notification-accept body the game sends (urlencoded), accepting one entry.
     ServerAnswer accept(const std::string& to, int64_t fromId, const std::string& type) {
-        const std::string data = CCCrypto::encodeBase64("[{\"from_id\":" + std::to_string(fromId) +
-                                                        ",\"type\":\"" + type + "\"}]\n");
+        return acceptMessage(to,
+                             "[{\"from_id\":" + std::to_string(fromId) + ",\"type\":\"" + type + "\"}]\n");
+    }
+    /// A notification-accept body carrying any JSON text, signed.
+    ServerAnswer acceptMessage(const std::string& to, const std::string& json) {
+        const std::string data = CCCrypto::encodeBase64(json);
         const std::string time = now();
         const std::string key = requestSignature({to, data, time}, GameServerProcess::kRequestKey);
         const HttpResponse response = HttpClient::perform(
@@ -86,6 +90,22 @@ TEST_P(ServerScripts, TheInsertScriptsStoreTheirRowsAfterCommit) {
     EXPECT_EQ(rows("SELECT number, stars, score, attempts, wins, device_id FROM level_stat"),
               std::vector<std::string>{"12|2|1500|3|1|d1"});
     EXPECT_EQ(rows("SELECT device_id FROM test_device"), std::vector<std::string>{"d1"});
+}
+
+// An upload whose answer was lost comes again: the same device, time, type and data is one event.
+TEST_P(ServerScripts, AnEventSentAgainIsStoredOnce) {
+    const std::map<std::string, std::string> event = {{"data", "{\"number\":\"12\"}\n"},
+                                                      {"device_id", "d1"},
+                                                      {"time", "1700000000"},
+                                                      {"type", "level failed"},
+                                                      {"version", "1.0"}};
+    std::map<std::string, std::string> anotherLevel = event;
+    anotherLevel["data"] = "{\"number\":\"13\"}\n";
+    for (const auto& fields : {event, event, anotherLevel, event}) {
+        EXPECT_TRUE(postData(server->url() + "insert-event.php", fields));
+    }
+    EXPECT_EQ(rows("SELECT data FROM event ORDER BY id"),
+              (std::vector<std::string>{"{\"number\":\"12\"}\n", "{\"number\":\"13\"}\n"}));
 }
 
 TEST_P(ServerScripts, UserDataIsStoredByCompareAndSetAndReturnedByteForByte) {
@@ -133,6 +153,13 @@ TEST_P(ServerScripts, ATokenRequestIsListedAcceptedAndAnsweredWithAToken) {
     // Accepting the same entry again finds nothing pending and sends no second token.
     EXPECT_TRUE(accept("B2", entry["from_id"].asInt64(), "tokenRequest").accepted());
     EXPECT_EQ(parsed(getData(signedGet("notification-list.php", "to", "A1")))["notifications"].size(), 1u);
+}
+
+TEST_P(ServerScripts, AnAcceptMessageNestedTooDeeplyIsBadInputAndTheServerGoesOn) {
+    const ServerAnswer answer = acceptMessage("B2", std::string(3000, '['));
+    EXPECT_EQ(answer.status, 400);
+    EXPECT_EQ(errorOf(answer.body), 1);
+    EXPECT_TRUE(accept("B2", 1, "tokenRequest").accepted());
 }
 
 TEST_P(ServerScripts, ATokenRequestMustBeSignedByItsSender) {

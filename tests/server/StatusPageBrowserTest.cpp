@@ -79,10 +79,14 @@ TEST_P(StatusPageInABrowser, ShowsTheKnownRowsAndIsKeptAsAScreenshot) {
                               {"version", "1"},
                               {"wins", "1"}}));
     }
+    // Three events, each its own: a second copy of one would be taken for a retried upload.
+    int eventTime = 0;
     for (const char* type : {"level failed", "level completed", "level failed"}) {
-        ASSERT_TRUE(postData(
-            server->url() + "insert-event.php",
-            {{"data", "{}\n"}, {"device_id", "phone"}, {"time", "1"}, {"type", type}, {"version", "1"}}));
+        ASSERT_TRUE(postData(server->url() + "insert-event.php", {{"data", "{}\n"},
+                                                                  {"device_id", "phone"},
+                                                                  {"time", std::to_string(++eventTime)},
+                                                                  {"type", type},
+                                                                  {"version", "1"}}));
     }
     ASSERT_TRUE(postData(server->url() + "insert-test-device.php", {{"device_id", "tester-phone"}}));
 

@@ -208,7 +208,7 @@ TEST(DatabaseFailures, AFileThatIsNotADatabaseIsKeptAsideAndANewSaveStarted) {
     EXPECT_EQ(database.GetVarAsInt("tokens", 0), 5) << "a new save, seeded";
     database.SetVarAsInt("tokens", 2);
     EXPECT_EQ(database.GetVarAsInt("tokens", 0), 2);
-    EXPECT_EQ(log.lines(),
+    EXPECT_EQ(log.linesBesideSaves(),
               (std::vector<std::string>{dir.path() + "pellwick.db",
                                         "Saved progress could not be read (file is not a database); "
                                         "kept as " +
@@ -252,7 +252,7 @@ TEST_F(Database, AFileWithDamagedPagesIsKeptAsideNotTakenForAnEmptySave) {
     int score = 0;
     EXPECT_FALSE(database.GetLevelData(5, time, stars, score));
     EXPECT_EQ(database.GetVar("k1999", "none"), "none");
-    EXPECT_EQ(log.lines().size(), 2u) << "the path and the one line, nothing per read";
+    EXPECT_EQ(log.linesBesideSaves().size(), 2u) << "the path and the one line, nothing per read";
 }
 
 TEST_F(Database, AStatementWaitsForALockAnotherProcessHoldsForAMoment) {
@@ -270,7 +270,34 @@ TEST_F(Database, AStatementWaitsForALockAnotherProcessHoldsForAMoment) {
     holder.join();
     sqlite3_close(other);
     EXPECT_EQ(database.GetVarAsInt("tokens", 5), 1);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{"Save var tokens = 1", "Saved"}));
+}
+
+TEST_F(Database, ATransactionsWritesAreSavedTogetherAndToldOnce) {
+    LogCapture log;
+    database.Transaction([&] {
+        database.SetVarAsInt("tokens", 4);
+        database.SetVarAsTime("lost_token_time", 1'700'000'000);
+        database.AddLevelStat(3, 20, 2, 900);
+    });
+    EXPECT_EQ(log.lines(),
+              (std::vector<std::string>{"Save var tokens = 4", "Save var lost_token_time = 1700000000",
+                                        "Save level_stat 3", "Saved"}));
+    EXPECT_EQ(query("SELECT value FROM var WHERE name IN ('tokens', 'lost_token_time') ORDER BY name"),
+              (std::vector<std::string>{"1700000000", "4"}));
+}
+
+TEST_F(Database, AWriteThatFailsInATransactionTakesTheOthersBackWithIt) {
+    database.SetVarAsInt("failedinarow", 3);
+    query("DROP TABLE level");
+    LogCapture log;
+    database.Transaction([&] {
+        database.SetVarAsInt("failedinarow", 0);
+        database.Transaction([&] { database.SetLevelData(1, 10, 3, 500); });
+    });
+    EXPECT_EQ(database.GetVarAsInt("failedinarow", -1), 3);
+    EXPECT_EQ(log.lines().back(), "Save failed");
+    EXPECT_FALSE(log.contains("Saved"));
 }
 
 TEST_F(Database, WritesToALockedFileAreLoggedAndLost) {

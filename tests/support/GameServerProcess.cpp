@@ -123,6 +123,16 @@ int GameServerProcess::stop() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void GameServerProcess::killNow() {
+    if (pid_ <= 0) {
+        return;
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    url_.clear();
+}
+
 TestPostgresDatabase::TestPostgresDatabase() {
     const char* server = std::getenv("VIALORA_TEST_POSTGRES");
     if (!server || !*server) {

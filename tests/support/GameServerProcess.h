@@ -30,6 +30,8 @@ public:
 
     /// SIGTERM, then the exit status (-1 when it did not exit on its own within 20 s).
     int stop();
+    /// SIGKILL, as a crash or a power cut would end it: nothing in flight is finished.
+    void killNow();
 
     /// The server binary of this build.
     static std::string binary();

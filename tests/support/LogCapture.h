@@ -26,6 +26,17 @@ public:
         return lines_;
     }
 
+    /// The lines but the save's account of its writes ("Save ...", "Saved").
+    std::vector<std::string> linesBesideSaves() const {
+        std::vector<std::string> kept;
+        for (const std::string& line : lines()) {
+            if (line.rfind("Save ", 0) != 0 && line != "Saved") {
+                kept.push_back(line);
+            }
+        }
+        return kept;
+    }
+
     /// True when some line is exactly this text.
     bool contains(const std::string& line) const {
         const auto all = lines();

@@ -49,7 +49,7 @@ std::vector<SimSwap> SimBot::candidates(const CGrid& grid) {
     return swaps;
 }
 
-std::optional<SimSwap> SimBot::choose(CGrid& grid) {
+std::optional<SimSwap> SimBot::choose(const CGrid& grid) {
     const std::vector<SimSwap> swaps = candidates(grid);
     if (swaps.empty()) {
         return std::nullopt;

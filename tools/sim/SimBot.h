@@ -16,7 +16,7 @@ public:
     SimBot(SimOptions::Strategy strategy, uint32_t seed);
 
     /// Nothing when the board has no swap that makes a line.
-    std::optional<SimSwap> choose(CGrid& grid);
+    std::optional<SimSwap> choose(const CGrid& grid);
 
     /// Every neighbouring pair whose swap makes a line by the hint rule, in column order; the
     /// first cell of each is the one that moves into the line.
