@@ -238,8 +238,9 @@ std::optional<SyncResult> UpdateUserData(const OnlinePlayer& player, SQLiteDatab
 }
 
 void applySyncResult(const SyncResult& result) {
-    for (const auto& [level, merged] : result.merged) {
-        GameData.UpdateLevel(level, [&](CLevelData& record) {
+    for (const auto& entry : result.merged) {
+        const auto& merged = entry.second;
+        GameData.UpdateLevel(entry.first, [&merged](CLevelData& record) {
             record.time = merged.time;
             record.stars = std::max(record.stars, merged.stars);
             record.score = std::max(record.score, merged.score);
