@@ -1,7 +1,6 @@
 // Whole levels played by a script through the real game, headless, as a player would: taps and
 // drags at window pixels. What the save holds afterwards is what the player keeps.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -9,27 +8,13 @@
 #include <sstream>
 
 #include "LogCapture.h"
+#include "SqlRows.h"
 #include "TempDir.h"
 #include "host/DesktopHost.h"
 #include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
-
-int queryInt(const std::string& database, const std::string& query) {
-    sqlite3* db = nullptr;
-    int value = -1;
-    if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            value = sqlite3_column_int(statement, 0);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return value;
-}
 
 // The centre of board cell (x, y) in window pixels from the top-left, on the 540 x 960 window
 // (cells of 56 pixels, the board's lower-left corner 18 pixels in and 228 up).
@@ -65,7 +50,7 @@ protected:
 
     std::string save() const { return dir.path() + "data/pellwick.db"; }
     int stored(const std::string& name) const {
-        return queryInt(save(), "select value from var where name = '" + name + "'");
+        return sqlInt(save(), "select value from var where name = '" + name + "'");
     }
 
     TempDir dir;
@@ -86,12 +71,12 @@ TEST_F(ScriptedPlay, TheFirstLevelIsWonAfterItsTutorialAndNextOpensTheSecond) {
     script += "40 quit\n";
     ASSERT_EQ(play(1, script), 0);
 
-    EXPECT_GE(queryInt(save(), "select stars from level where id = 1"), 1);
+    EXPECT_GE(sqlInt(save(), "select stars from level where id = 1"), 1);
     EXPECT_EQ(stored("level1_attempts"), 1);
     EXPECT_EQ(stored("level1_wins"), 1);
     EXPECT_EQ(stored("failedinarow"), 0);
-    EXPECT_EQ(queryInt(save(), "select count(*) from level_stat where number = 1"), 1);
-    EXPECT_EQ(queryInt(save(), "select count(*) from event where type = 'level completed'"), 1);
+    EXPECT_EQ(sqlInt(save(), "select count(*) from level_stat where number = 1"), 1);
+    EXPECT_EQ(sqlInt(save(), "select count(*) from event where type = 'level completed'"), 1);
     EXPECT_FALSE(GameData.GetLevel(2).locked);
     EXPECT_GE(GameData.lastStars, 1);
     EXPECT_EQ(GameData.currentLevel, 2);
@@ -111,7 +96,7 @@ TEST_F(ScriptedPlay, AVolumeChosenOnThePausePanelIsKeptByARestart) {
     const float chosen = GameData.musicVolume;
     EXPECT_GT(chosen, 0.2f);
     EXPECT_LT(chosen, 0.8f);
-    EXPECT_EQ(queryInt(save(), "select cast(value * 10 + 0.5 as int) from var where name = 'music_volume'"),
+    EXPECT_EQ(sqlInt(save(), "select cast(value * 10 + 0.5 as int) from var where name = 'music_volume'"),
               static_cast<int>(chosen * 10 + 0.5f));
     EXPECT_EQ(GameData.tokens, 5);  // no move was made: the restart is free
     const auto lines = quiet.lines();
@@ -149,7 +134,7 @@ TEST_F(ScriptedPlay, TheMapOpensLevelOneAndTakesThePlayerBackAfterTheWin) {
     };
     EXPECT_NE(text(level).find("\"type\":\"LevelScene\""), std::string::npos);
     EXPECT_NE(text(map).find("\"type\":\"MapScene\""), std::string::npos);
-    EXPECT_GE(queryInt(save(), "select stars from level where id = 1"), 1);
+    EXPECT_GE(sqlInt(save(), "select stars from level where id = 1"), 1);
     EXPECT_EQ(stored("last_level_played"), 1);
     EXPECT_FALSE(GameData.GetLevel(2).locked);
 }
@@ -159,8 +144,8 @@ TEST_F(ScriptedPlay, AFailedLevelLeftByItsBubbleCostsOneToken) {
     ASSERT_EQ(play(41, "52.0 tap 436 314\n54.0 quit\n"), 0);
     EXPECT_EQ(stored("tokens"), 4);
     EXPECT_EQ(stored("failedinarow"), 1);
-    EXPECT_EQ(queryInt(save(), "select count(*) from event where type = 'level failed'"), 1);
-    EXPECT_EQ(queryInt(save(), "select count(*) from level"), 0);
+    EXPECT_EQ(sqlInt(save(), "select count(*) from event where type = 'level failed'"), 1);
+    EXPECT_EQ(sqlInt(save(), "select count(*) from level"), 0);
 }
 
 }  // namespace

@@ -2,11 +2,10 @@
 // continues, the tutorial, the end of a level with what it keeps, and what leaving costs.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <sstream>
 
 #include "LevelPlayTestSupport.h"
+#include "SqlRows.h"
 #include "app/SceneTable.h"
 #include "board/GameVocabulary.h"
 #include "board/LevelFileReader.h"
@@ -123,21 +122,6 @@ TEST_F(LevelGame, TheResolverReplaysTheScenesOwnSwaps) {
 }  // namespace
 
 namespace {
-
-int countRows(const std::string& database, const std::string& query) {
-    sqlite3* db = nullptr;
-    int count = -1;
-    if (sqlite3_open(database.c_str(), &db) == SQLITE_OK) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
-            sqlite3_step(statement) == SQLITE_ROW) {
-            count = sqlite3_column_int(statement, 0);
-        }
-        sqlite3_finalize(statement);
-    }
-    sqlite3_close(db);
-    return count;
-}
 
 std::pair<CCCell, CCCell> findSwapWithoutLine(const CGrid& grid) {
     for (int y = 9; y >= 1; --y) {
@@ -275,8 +259,8 @@ TEST_F(LevelEnds, ACompletionKeepsTheBestAndOpensTheNextLevelAndItsDecadesBonus)
     EXPECT_TRUE(level.isFreshAttempt());  // leaving now is free
     ASSERT_TRUE(BackgroundTasks::waitUntilIdle(std::chrono::seconds(5)));
     EXPECT_EQ(GameData.database->GetVarAsInt("level20_wins", 0), 1);
-    EXPECT_EQ(countRows(save(), "select count(*) from level_stat where number = 20 and stars = 3"), 1);
-    EXPECT_EQ(countRows(save(),
+    EXPECT_EQ(sqlInt(save(), "select count(*) from level_stat where number = 20 and stars = 3"), 1);
+    EXPECT_EQ(sqlInt(save(),
                         "select count(*) from event where type = 'level completed' and "
                         "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
               1);
@@ -294,7 +278,7 @@ TEST_F(LevelEnds, AFailureIsCountedAndQueuedAndOffersAContinue) {
     level.OnLevelFailed();
     EXPECT_EQ(GameData.failedInARow, 1);
     EXPECT_EQ(GameData.database->GetVarAsInt("failedinarow", 0), 1);
-    EXPECT_EQ(countRows(save(), "select count(*) from event where type = 'level failed'"), 1);
+    EXPECT_EQ(sqlInt(save(), "select count(*) from event where type = 'level failed'"), 1);
     auto* bubble = dynamic_cast<CCBubblePopup*>(level.getBoardLayer()->getChildren().back().get());
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->getKind(), CCBubblePopup::kFailed);

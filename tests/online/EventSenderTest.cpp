@@ -14,6 +14,7 @@
 #include "GameServerProcess.h"
 #include "LocalHttpServer.h"
 #include "LogCapture.h"
+#include "SqlRows.h"
 #include "TempDir.h"
 #include "online/GameMessages.h"
 #include "online/ServerRequests.h"
@@ -59,21 +60,9 @@ protected:
 
     /// The events the server stored, as "time|type|data|device|version", oldest first.
     std::vector<std::string> storedEvents() const {
-        std::vector<std::string> rows;
-        sqlite3* db = nullptr;
-        sqlite3_open((serverDir.path() + "server.db").c_str(), &db);
-        sqlite3_busy_timeout(db, 2000);
-        sqlite3_exec(
-            db,
-            "SELECT time || '|' || type || '|' || data || '|' || device_id || '|' || version FROM event "
-            "ORDER BY id",
-            [](void* out, int, char** values, char**) {
-                static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
-                return 0;
-            },
-            &rows, nullptr);
-        sqlite3_close(db);
-        return rows;
+        return sqlRows(serverDir.path() + "server.db",
+                       "SELECT time || '|' || type || '|' || data || '|' || device_id || '|' || version FROM event "
+                       "ORDER BY id");
     }
 
     bool queueIsEmpty() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <ctime>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "GameServerProcess.h"
+#include "SqlRows.h"
 #include "TempDir.h"
 #include "online/RequestSignature.h"
 #include "online/UrlEncoding.h"
@@ -46,23 +46,7 @@ protected:
         if (postgres) {
             return postgres->query(sql);
         }
-        std::vector<std::string> result;
-        sqlite3* db = nullptr;
-        sqlite3_open((dir.path() + "server.db").c_str(), &db);
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void* out, int columns, char** values, char**) {
-                std::string row;
-                for (int i = 0; i < columns; ++i) {
-                    row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-                }
-                static_cast<std::vector<std::string>*>(out)->push_back(row);
-                return 0;
-            },
-            &result, nullptr);
-        sqlite3_close(db);
-        return result;
+        return sqlRows(dir.path() + "server.db", sql);
     }
 
     static std::string now() { return std::to_string(std::time(nullptr)); }

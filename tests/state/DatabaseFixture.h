@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FakeHostActivity.h"
+#include "SqlRows.h"
 #include "TempDir.h"
 #include "state/SQLiteDatabase.h"
 
@@ -16,24 +17,7 @@ protected:
     std::string databaseFile() const { return dir.path() + "pellwick.db"; }
 
     /// Runs a query on a second connection and returns each row's columns joined by '|'.
-    std::vector<std::string> query(const std::string& sql) const {
-        sqlite3* db = nullptr;
-        std::vector<std::string> rows;
-        sqlite3_open(databaseFile().c_str(), &db);
-        sqlite3_exec(
-            db, sql.c_str(),
-            [](void* out, int columns, char** values, char**) {
-                std::string row;
-                for (int i = 0; i < columns; ++i) {
-                    row += (i ? "|" : "") + std::string(values[i] ? values[i] : "NULL");
-                }
-                static_cast<std::vector<std::string>*>(out)->push_back(row);
-                return 0;
-            },
-            &rows, nullptr);
-        sqlite3_close(db);
-        return rows;
-    }
+    std::vector<std::string> query(const std::string& sql) const { return sqlRows(databaseFile(), sql); }
 
     TempDir dir;
     FakeHostActivity host{dir.path()};
