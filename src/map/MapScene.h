@@ -130,6 +130,10 @@ private:
     Scene* runningScene() const;
 
     // Bubbles (MapSceneBubbles.cpp).
+    struct BubbleRise;
+    /// The bubble rises from its start to its top at `x`, bursts, starts again lower; forever
+    /// (action tag `index`).
+    void startRising(Sprite& bubble, MenuItemSprite& button, const BubbleRise& rise, float x, int index);
     void bubblePop(Node& button, const Sprite& bubble);
     void bubbleReset(Sprite& bubble, int index, const MenuItemSprite& button);
 

@@ -58,7 +58,9 @@ int resetLaneOf(int index) {
     return index > 3 ? index - 4 : index;
 }
 
-struct Rise {
+}  // namespace
+
+struct MapScene::BubbleRise {
     Vec2 start;
     float startScale = 0;
     float grownScale = 0;
@@ -68,12 +70,14 @@ struct Rise {
     float restSeconds = 0;
 };
 
-std::shared_ptr<Sprite> makeBubble(Color3B colour, const Rise& rise) {
+namespace {
+
+std::shared_ptr<Sprite> makeBubble(Color3B colour, Vec2 start, float startScale) {
     auto bubble = Sprite::create(GameData.getResourcePath("big_bubble.png"));
     if (bubble) {
         bubble->setColor(colour);
-        bubble->setScale(rise.startScale);
-        bubble->setPosition(rise.start);
+        bubble->setScale(startScale);
+        bubble->setPosition(start);
     }
     return bubble;
 }
@@ -88,21 +92,20 @@ std::shared_ptr<RepeatForever> MapScene::getSimpleBubbleActions() {
     return SceneParts::getSimpleBubbleActions();
 }
 
-namespace {
-
 // Rises, bursts, starts again from a new point below, rests; forever.
-std::shared_ptr<Speed> riseForever(const Rise& rise, float x, std::function<void()> pop,
-                                   std::function<void()> reset) {
-    auto cycle = Sequence::create(ScaleTo::create(rise.growSeconds, rise.grownScale),
-                                  MoveTo::create(rise.riseSeconds, {x, rise.top / 1.5f}),
-                                  MoveTo::create(rise.riseSeconds, {x, rise.top}), FadeOut::create(0.25f),
-                                  CallFunc::create(std::move(pop)), CallFunc::create(std::move(reset)),
-                                  ScaleTo::create(0.01f, rise.startScale), FadeIn::create(0.25f),
-                                  DelayTime::create(rise.restSeconds));
-    return Speed::create(RepeatForever::create(Repeat::create(cycle, 2)), 1.0f);
+void MapScene::startRising(Sprite& bubble, MenuItemSprite& button, const BubbleRise& rise, float x, int index) {
+    Sprite* bubbleNode = &bubble;
+    MenuItemSprite* buttonNode = &button;
+    auto cycle = Sequence::create(
+        ScaleTo::create(rise.growSeconds, rise.grownScale), MoveTo::create(rise.riseSeconds, {x, rise.top / 1.5f}),
+        MoveTo::create(rise.riseSeconds, {x, rise.top}), FadeOut::create(0.25f),
+        CallFunc::create([this, buttonNode, bubbleNode] { bubblePop(*buttonNode, *bubbleNode); }),
+        CallFunc::create([this, buttonNode, bubbleNode, index] { bubbleReset(*bubbleNode, index, *buttonNode); }),
+        ScaleTo::create(0.01f, rise.startScale), FadeIn::create(0.25f), DelayTime::create(rise.restSeconds));
+    auto forever = Speed::create(RepeatForever::create(Repeat::create(cycle, 2)), 1.0f);
+    forever->setTag(index);
+    bubble.runAction(forever);
 }
-
-}  // namespace
 
 void MapScene::addPotionBubbles(MenuItemSprite& item, Color3B colour, int stars) {
     while (item.getChildByTag(MapTag::kBubble)) {
@@ -115,7 +118,7 @@ void MapScene::addPotionBubbles(MenuItemSprite& item, Color3B colour, int stars)
     for (int i = 0; i < count; ++i) {
         const int offset = laneOf(i) * (space.b / 2) - space.b + below(static_cast<float>(space.b / 2));
         const int r = static_cast<int>(draws().next() & 0x7FFFFFFF);
-        Rise rise;
+        BubbleRise rise;
         rise.start = {static_cast<float>(space.a + offset),
                       static_cast<float>(space.c + below(0.75f * static_cast<float>(space.c)))};
         float grow = static_cast<float>(draws().below(1600) + 700);
@@ -133,7 +136,7 @@ void MapScene::addPotionBubbles(MenuItemSprite& item, Color3B colour, int stars)
         rise.top = static_cast<float>(space.d + (reach > 0 ? r % reach : 0));
         rise.riseSeconds = 1 - 0.1f * static_cast<float>(stars);
 
-        auto bubble = makeBubble(colour, rise);
+        auto bubble = makeBubble(colour, rise.start, rise.startScale);
         if (!bubble) {
             return;
         }
@@ -145,14 +148,7 @@ void MapScene::addPotionBubbles(MenuItemSprite& item, Color3B colour, int stars)
             continue;
         }
         anyMoves = true;
-        Sprite* bubbleNode = bubble.get();
-        MenuItemSprite* button = &item;
-        auto forever = riseForever(
-            rise, static_cast<float>(space.a + offset / 5),
-            [this, button, bubbleNode] { bubblePop(*button, *bubbleNode); },
-            [this, button, bubbleNode, i] { bubbleReset(*bubbleNode, i, *button); });
-        forever->setTag(i);
-        bubble->runAction(forever);
+        startRising(*bubble, item, rise, static_cast<float>(space.a + offset / 5), i);
     }
 }
 
@@ -160,7 +156,7 @@ void MapScene::addBombPotionBubbles(MenuItemSprite& item, Color3B colour) {
     const ButtonSpace space = spaceOf(item);
     for (int i = 0; i < kBombBubbles; ++i) {
         const int offset = -space.b + resetLaneOf(i) * (space.b / 2) + below(static_cast<float>(space.b / 2));
-        Rise rise;
+        BubbleRise rise;
         rise.top = static_cast<float>(space.d + below(0.55f * static_cast<float>(space.d)));
         rise.start = {static_cast<float>(space.a + offset),
                       static_cast<float>(space.c + below(0.75f * static_cast<float>(space.c)))};
@@ -170,18 +166,11 @@ void MapScene::addBombPotionBubbles(MenuItemSprite& item, Color3B colour) {
         rise.startScale = 0.1f * static_cast<float>(4 + draws().below(3));
         rise.riseSeconds = 0.1f * static_cast<float>(4 + (draws().next() & 3));
 
-        auto bubble = makeBubble(colour, rise);
+        auto bubble = makeBubble(colour, rise.start, rise.startScale);
         if (!bubble) {
             return;
         }
-        Sprite* bubbleNode = bubble.get();
-        MenuItemSprite* button = &item;
-        auto forever = riseForever(
-            rise, static_cast<float>(space.a + offset / 5),
-            [this, button, bubbleNode] { bubblePop(*button, *bubbleNode); },
-            [this, button, bubbleNode, i] { bubbleReset(*bubbleNode, i, *button); });
-        forever->setTag(i);
-        bubble->runAction(forever);
+        startRising(*bubble, item, rise, static_cast<float>(space.a + offset / 5), i);
         item.addChild(bubble, 2);
     }
 }
