@@ -8,6 +8,7 @@
 #include "engine/Sequence.h"
 #include "engine/SkewTo.h"
 #include "engine/Spawn.h"
+#include "engine/TintTo.h"
 #include "state/CGameData.h"
 #include "state/ScreenProfile.h"
 
@@ -98,5 +99,28 @@ Vec2 bottomRight(Size window, Size button) {
 Vec2 bottomLeft(Size, Size button) {
     return {button.width / 2 + cornerInset(), button.height / 2 + cornerInset()};
 }
+
+}  // namespace SceneParts
+
+namespace {
+
+const Color3B kGlowTints[] = {
+    {255, 100, 255}, {100, 255, 100}, {255, 225, 100}, {255, 255, 100}, {255, 100, 100}};
+
+}  // namespace
+
+namespace SceneParts {
+
+std::shared_ptr<RepeatForever> glowTintCycle(float stepSeconds, int passes) {
+    std::vector<FiniteTimeActionPtr> cycle;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (const Color3B& tint : kGlowTints) {
+            cycle.push_back(TintTo::create(stepSeconds, tint.r, tint.g, tint.b));
+        }
+    }
+    return RepeatForever::create(Sequence::create(cycle));
+}
+
+Color3B firstGlowTint() { return kGlowTints[0]; }
 
 }  // namespace SceneParts

@@ -26,6 +26,11 @@ float sceneTileScale();
 SpritePtr getBubbleSprite(float widthFactor, float heightFactor, uint8_t opacity, float tileScale);
 /// Forever: two plays of [breathe to (1.01, 0.99) and (0.99, 1.01), lean to −1° and 1°].
 std::shared_ptr<RepeatForever> getSimpleBubbleActions();
+/// The glow behind the big popups: forever through magenta, green, gold, yellow and red, each
+/// tint reached in `stepSeconds`, `passes` times a cycle.
+std::shared_ptr<RepeatForever> glowTintCycle(float stepSeconds, int passes);
+/// The first tint of that cycle, the glow's colour before it starts.
+Color3B firstGlowTint();
 /// A bubble button (opacity 255, pressed 150) already running its idle motion.
 MenuItemSpritePtr bubbleButton(float widthFactor, float heightFactor, float tileScale,
                                MenuItem::Callback callback);

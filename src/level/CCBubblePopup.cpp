@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/SceneParts.h"
 #include "app/SceneTable.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
@@ -14,7 +15,6 @@
 #include "engine/SkewTo.h"
 #include "engine/Spawn.h"
 #include "engine/TextureSource.h"
-#include "engine/TintTo.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
 #include "level/CCBubblePopupScene.h"
@@ -32,9 +32,6 @@ constexpr int kJellySteps = 2;
 constexpr float kHaloTintSeconds = 1.5f;
 constexpr int kShuffleUnlockLevel = 10;
 constexpr int kUndoUnlockLevel = 20;
-
-const Color3B kHaloTints[] = {
-    {255, 100, 255}, {100, 255, 100}, {255, 225, 100}, {255, 255, 100}, {255, 100, 100}};
 
 }  // namespace
 
@@ -94,12 +91,8 @@ void CCBubblePopup::addHalo() {
     // Anchored at its corner, the halo lies exactly under the bubble's image.
     halo->setAnchorPoint({0, 0});
     halo->setOpacity(210);
-    halo->setColor(kHaloTints[0]);
-    std::vector<FiniteTimeActionPtr> cycle;
-    for (const Color3B& tint : kHaloTints) {
-        cycle.push_back(TintTo::create(kHaloTintSeconds, tint.r, tint.g, tint.b));
-    }
-    halo->runAction(RepeatForever::create(Sequence::create(cycle)));
+    halo->setColor(SceneParts::firstGlowTint());
+    halo->runAction(SceneParts::glowTintCycle(kHaloTintSeconds, 1));
     halo_ = halo.get();
     addChild(halo, -1);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/SceneParts.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -14,7 +15,6 @@
 #include "engine/SkewTo.h"
 #include "engine/Spawn.h"
 #include "engine/TextureSource.h"
-#include "engine/TintTo.h"
 #include "engine/Touch.h"
 #include "map/CCMenuPopupOwner.h"
 #include "platform/Log.h"
@@ -29,9 +29,6 @@ constexpr uint8_t kTouchedOpacity = 200;
 constexpr float kGrowSeconds = 0.35f;
 constexpr float kGlowStepSeconds = 1.5f;
 constexpr int kWobbleSteps = 9;
-
-const Color3B kGlowTints[] = {
-    {255, 100, 255}, {100, 255, 100}, {255, 225, 100}, {255, 255, 100}, {255, 100, 100}};
 
 }  // namespace
 
@@ -69,7 +66,7 @@ bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popup
     if (glow) {
         glow->setOpacity(150);
         glow->setAnchorPoint({0, 0});
-        glow->setColor(kGlowTints[0]);
+        glow->setColor(SceneParts::firstGlowTint());
     }
     setOpacity(kBuildingOpacity);
     listenToTouches();
@@ -179,13 +176,7 @@ void CCMenuPopup::startGlow(const std::shared_ptr<Sprite>& glow) {
     if (!glow) {
         return;
     }
-    std::vector<FiniteTimeActionPtr> cycle;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Color3B& tint : kGlowTints) {
-            cycle.push_back(TintTo::create(kGlowStepSeconds, tint.r, tint.g, tint.b));
-        }
-    }
-    glow->runAction(RepeatForever::create(Sequence::create(cycle)));
+    glow->runAction(SceneParts::glowTintCycle(kGlowStepSeconds, 2));
     glowSprite = glow.get();
     addChild(glow, -1);
 }
