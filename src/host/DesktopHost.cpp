@@ -21,6 +21,7 @@
 #include "host/DeviceScreens.h"
 #include "host/FrameTime.h"
 #include "host/GameScenes.h"
+#include "host/LoadedLibraries.h"
 #include "host/SdlDialogs.h"
 #include "level/LevelScene.h"
 #include "online/DesktopSocialSetup.h"
@@ -71,7 +72,9 @@ DesktopHost::~DesktopHost() {
 
 void DesktopHost::shutDownSdl() {
     // Everything made with SDL goes before SDL itself, which then shuts down whole (its video
-    // driver and its message-bus connection too), so nothing of it is left at exit.
+    // driver and its message-bus connection too), so nothing of it is left at exit. The display
+    // driver's library stays mapped, though: what it still holds must stay reachable.
+    keepLoadedLibrariesUntilExit();
     app_.reset();
     dialogs_.reset();
     audio_.reset();
