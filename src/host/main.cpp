@@ -14,6 +14,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 
+// Read by ThreadSanitizer in its builds. The software display driver (what a virtual display
+// gives) runs its own drawing threads and orders them with atomics the sanitizer cannot see.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n";
+}
+
 int main(int argc, char** argv) {
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
