@@ -1,8 +1,8 @@
 // Every level played through the real level scene, in one process: the greedy bot's swaps go
 // in as fingers on the window, frames are stepped without drawing, and each attempt's moves log
 // must be the simulator's for the same seed and swaps. A level that does not settle after a
-// generous number of frames fails with its seed and swaps. Resident memory is measured across
-// the attempts.
+// generous number of frames fails with its seed and swaps. Resident memory is measured after
+// every round of all the levels.
 //
 //     level_soak [--attempts N] [--swaps N] [gtest options]
 //
@@ -176,6 +176,9 @@ protected:
             attempt.stalled = !settle(attempt);
         }
         attempt.lines = loggedMoves();
+        // The fixture's record of the log and of the effects played grows with every attempt and
+        // would hide what the game's own memory does.
+        forgetHistory();
         // The scene goes before the simulator resets the level's fields under it.
         driver().runScene(Scene::create());
         driver().stepFrames(1);
@@ -227,8 +230,13 @@ TEST_F(LevelSoak, EveryLevelPlaysAsTheSimulatorPlaysItAndSettles) {
                       timed ? withoutClock(expected[i]) : expected[i])
                 << where << ", line " << i + 1;
         }
-        if (n + 1 == static_cast<int>(levels.size())) {
-            residentAfterFirstRound = residentKilobytes();
+        // One line a round, so that growth that levels off tells itself from growth that goes on.
+        if ((n + 1) % static_cast<int>(levels.size()) == 0) {
+            const long resident = residentKilobytes();
+            std::printf("round %zu: resident memory %ld KiB\n", (n + 1) / levels.size(), resident);
+            if (residentAfterFirstRound == 0) {
+                residentAfterFirstRound = resident;
+            }
         }
     }
     const long resident = residentKilobytes();

@@ -26,6 +26,13 @@ public:
         return lines_;
     }
 
+    /// Forgets the lines collected so far.
+    void clear() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.clear();
+        lines_.shrink_to_fit();
+    }
+
     /// The lines but the save's account of its writes ("Save ...", "Saved").
     std::vector<std::string> linesBesideSaves() const {
         std::vector<std::string> kept;

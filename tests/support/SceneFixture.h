@@ -30,6 +30,12 @@ protected:
     const std::string& dataDir() const { return services_.dataDir(); }
     /// What the game played: effects and the music track.
     const SilentAudioEngine& audio() const { return services_.audio(); }
+    /// Forgets the lines logged and the effects played so far: a long run keeps only what it
+    /// still reads.
+    void forgetHistory() {
+        log_.clear();
+        services_.audio().forgetEffects();
+    }
     /// A game file ("Levels/3.xml") that is found before the shipped one of that name.
     void addGameFile(const std::string& name, const std::string& text) { services_.addGameFile(name, text); }
 

@@ -27,6 +27,7 @@ public:
     void install();
     const std::string& dataDir() const { return dir_.path(); }
     const SilentAudioEngine& audio() const { return audio_; }
+    SilentAudioEngine& audio() { return audio_; }
     /// A game file ("Levels/3.xml") that is found before the shipped one of that name.
     void addGameFile(const std::string& name, const std::string& text);
 

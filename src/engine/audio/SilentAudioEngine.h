@@ -28,6 +28,8 @@ public:
     void resumeAll() override { allPaused_ = false; }
 
     const std::vector<Effect>& effects() const { return effects_; }
+    /// Forgets the effects played so far.
+    void forgetEffects() { effects_ = {}; }
     const std::string& musicPath() const { return musicPath_; }
     bool musicLooping() const { return musicLooping_; }
     bool musicPaused() const { return musicPaused_; }
