@@ -39,10 +39,15 @@ const char* const kCreateEvent = "CREATE TABLE event (time VARCHAR, type VARCHAR
 }  // namespace
 
 SQLiteDatabase::~SQLiteDatabase() {
+    DatabaseLock lock(databaseLock());
     sqlite3_close(db_);
 }
 
 void SQLiteDatabase::Init() {
+    // The connection may be replaced below (a damaged save, a test's second launch): no other
+    // thread's statement may run on it meanwhile, or it would run on a closed connection, and a
+    // connection closed with a statement still open is never freed.
+    DatabaseLock lock(databaseLock());
     damagedSaveKeptAs_.clear();
     const std::string path = OSHelper::getDatabasePath() + "pellwick.db";
     Log::print("%s", path.c_str());
@@ -63,6 +68,11 @@ void SQLiteDatabase::Init() {
         }
     }
     _CheckTables();
+}
+
+bool SQLiteDatabase::IsOpen() const {
+    DatabaseLock lock(databaseLock());
+    return db_ != nullptr;
 }
 
 void SQLiteDatabase::setBusyTimeout(int milliseconds) {

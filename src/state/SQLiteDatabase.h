@@ -34,7 +34,7 @@ public:
     /// failure. A file that is damaged (not a database, or failing SQLite's quick check) is
     /// renamed aside, never overwritten, and a new save is started in its place.
     void Init();
-    bool IsOpen() const { return db_ != nullptr; }
+    bool IsOpen() const;
     /// Where the last Init kept a damaged save aside; empty when the save was sound.
     const std::string& damagedSaveKeptAs() const { return damagedSaveKeptAs_; }
 

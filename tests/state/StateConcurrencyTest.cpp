@@ -2,6 +2,7 @@
 // the main thread does too: nothing may race, and no write may be lost.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,28 @@ TEST_F(StateConcurrency, TheLevelTableIsNeverSeenHalfChanged) {
     }
     loader.join();
     EXPECT_EQ(data->GetLevels().size(), static_cast<size_t>(kLevels));
+}
+
+TEST_F(StateConcurrency, TheSaveOpenedAgainWhileTheUploadReadsItStaysSound) {
+    // A launch opens the save (and replaces the connection when the file was damaged) while the
+    // last launch's event upload may still be reading it.
+    std::atomic<bool> reopening{true};
+    std::thread upload([&] {
+        std::string time, type, eventData;
+        int64_t id = 0;
+        for (int i = 0; reopening; ++i) {
+            data->database->AddEvent("level started", std::to_string(i));
+            if (data->database->IsOpen()) {
+                data->database->GetEvent(time, type, eventData, id);
+            }
+        }
+    });
+    for (int i = 0; i < 50; ++i) {
+        data->database->Init();
+    }
+    reopening = false;
+    upload.join();
+    EXPECT_EQ(query("PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
 }
 
 }  // namespace
