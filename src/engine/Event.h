@@ -2,10 +2,10 @@
 
 class Node;
 
-/// Something dispatched to listeners: touches, keys or a named custom event.
+/// Something dispatched to listeners: touches, keys, the mouse or a named custom event.
 class Event {
 public:
-    enum class Type { Touch, Keyboard, Custom };
+    enum class Type { Touch, Keyboard, Mouse, Custom };
 
     explicit Event(Type type) : type_(type) {}
     virtual ~Event() = default;

@@ -8,8 +8,10 @@
 #include "engine/EventKeyboard.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerMouse.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/EventListenerTouchOneByOne.h"
+#include "engine/EventMouse.h"
 #include "engine/EventTouch.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -194,35 +196,49 @@ void EventDispatcher::dispatchEvent(Event& event) {
             return;
         case Event::Type::Keyboard: {
             const auto& keyEvent = static_cast<EventKeyboard&>(event);
-            for (const auto& listener : listenersInOrder(EventListener::Kind::Keyboard)) {
-                if (event.isStopped()) {
-                    return;
-                }
-                if (!isActive(*listener)) {
-                    continue;
-                }
-                const auto& keyboard = static_cast<EventListenerKeyboard&>(*listener);
+            callActive(EventListener::Kind::Keyboard, event, [&](const EventListener& listener) {
+                const auto& keyboard = static_cast<const EventListenerKeyboard&>(listener);
                 const auto& handler = keyEvent.isPressed() ? keyboard.onKeyPressed : keyboard.onKeyReleased;
-                event.setCurrentTarget(listener->getNode().get());
                 if (handler) {
                     handler(keyEvent.getKeyCode(), &event);
                 }
-            }
+            });
+            return;
+        }
+        case Event::Type::Mouse: {
+            auto& mouseEvent = static_cast<EventMouse&>(event);
+            const bool scroll = mouseEvent.getMouseEventType() == EventMouse::MouseEventType::Scroll;
+            callActive(EventListener::Kind::Mouse, event, [&](const EventListener& listener) {
+                const auto& mouse = static_cast<const EventListenerMouse&>(listener);
+                const auto& handler = scroll ? mouse.onMouseScroll : mouse.onMouseMove;
+                if (handler) {
+                    handler(&mouseEvent);
+                }
+            });
             return;
         }
         case Event::Type::Custom: {
-            const auto& name = static_cast<EventCustom&>(event).getEventName();
-            for (const auto& listener : listenersInOrder(EventListener::Kind::Custom)) {
-                if (event.isStopped()) {
-                    return;
+            auto& customEvent = static_cast<EventCustom&>(event);
+            callActive(EventListener::Kind::Custom, event, [&](const EventListener& listener) {
+                const auto& custom = static_cast<const EventListenerCustom&>(listener);
+                if (custom.getEventName() == customEvent.getEventName()) {
+                    custom.invoke(&customEvent);
                 }
-                const auto& custom = static_cast<const EventListenerCustom&>(*listener);
-                if (isActive(*listener) && custom.getEventName() == name) {
-                    event.setCurrentTarget(listener->getNode().get());
-                    custom.invoke(&static_cast<EventCustom&>(event));
-                }
-            }
+            });
             return;
+        }
+    }
+}
+
+void EventDispatcher::callActive(EventListener::Kind kind, Event& event,
+                                 const std::function<void(const EventListener&)>& call) {
+    for (const auto& listener : listenersInOrder(kind)) {
+        if (event.isStopped()) {
+            return;
+        }
+        if (isActive(*listener)) {
+            event.setCurrentTarget(listener->getNode().get());
+            call(*listener);
         }
     }
 }

@@ -13,10 +13,10 @@ class EventListenerCustom;
 class EventTouch;
 class Node;
 
-/// Hands events to listeners in priority order: fixed priorities below 0 (lower first), then
-/// scene-graph listeners (the front-most node first, as drawn), then fixed priorities 0 and up.
-/// Equal priorities keep the order of adding. Listeners of nodes outside the running scene or of
-/// paused nodes are skipped, except that one which claimed a finger hears it cancelled when it
+/// Hands events (touches, keys, the mouse, custom events) to listeners in priority order: fixed priorities
+/// below 0 (lower first), then scene-graph listeners (the front-most node first, as drawn), then fixed
+/// priorities 0 and up. Equal priorities keep the order of adding. Listeners of nodes outside the running
+/// scene or of paused nodes are skipped, except that one which claimed a finger hears it cancelled when it
 /// lifts. Listeners added during a dispatch wait for the next event; listeners
 /// removed during one receive nothing more.
 ///
@@ -52,6 +52,9 @@ private:
     void forEachListenerOf(Node* node, bool recursive, const std::function<void(EventListener&)>& action);
     void unregister(EventListener& listener);
     std::vector<EventListenerPtr> listenersInOrder(EventListener::Kind kind);
+    /// Calls `call` for each active listener of the kind, front-most first, until the event is stopped.
+    void callActive(EventListener::Kind kind, Event& event,
+                    const std::function<void(const EventListener&)>& call);
     static bool isActive(const EventListener& listener);
     /// Numbers the nodes of the scene back to front, the order they are drawn in.
     static void numberInDrawOrder(Node& node, int& counter);

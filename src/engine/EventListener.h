@@ -11,7 +11,7 @@ class Node;
 /// priority of its node in the scene graph (front-most first) or with a fixed priority.
 class EventListener {
 public:
-    enum class Kind { TouchOneByOne, TouchAllAtOnce, Keyboard, Custom };
+    enum class Kind { TouchOneByOne, TouchAllAtOnce, Keyboard, Mouse, Custom };
 
     explicit EventListener(Kind kind) : kind_(kind) {}
     virtual ~EventListener() = default;

@@ -3,8 +3,24 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerKeyboard.h"
+#include "engine/EventListenerMouse.h"
 #include "engine/EventListenerTouchAllAtOnce.h"
 #include "engine/ForwardingTouchListener.h"
+
+namespace {
+
+// A handler that calls a member function of the layer, held weakly: the dispatcher may outlive
+// it for a moment.
+template <typename... Args>
+std::function<void(Args...)> forwardTo(const std::weak_ptr<Layer>& weak, void (Layer::*handler)(Args...)) {
+    return [weak, handler](Args... args) {
+        if (const auto layer = weak.lock()) {
+            (layer.get()->*handler)(args...);
+        }
+    };
+}
+
+}  // namespace
 
 std::shared_ptr<Layer> Layer::create() {
     return std::make_shared<Layer>();
@@ -24,33 +40,29 @@ std::shared_ptr<EventListener> Layer::makeTouchListener() {
                               &Layer::onTouchBegan, &Layer::onTouchMoved, &Layer::onTouchEnded,
                               &Layer::onTouchCancelled);
     }
-    std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(handle());
+    const std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(handle());
     auto listener = EventListenerTouchAllAtOnce::create();
-    using Handler = void (Layer::*)(const std::vector<Touch*>&, Event*);
-    const auto forward = [weak](Handler handler) {
-        return [weak, handler](const std::vector<Touch*>& touches, Event* event) {
-            if (const auto layer = weak.lock()) {
-                (layer.get()->*handler)(touches, event);
-            }
-        };
-    };
-    listener->onTouchesBegan = forward(&Layer::onTouchesBegan);
-    listener->onTouchesMoved = forward(&Layer::onTouchesMoved);
-    listener->onTouchesEnded = forward(&Layer::onTouchesEnded);
-    listener->onTouchesCancelled = forward(&Layer::onTouchesCancelled);
+    listener->onTouchesBegan = forwardTo(weak, &Layer::onTouchesBegan);
+    listener->onTouchesMoved = forwardTo(weak, &Layer::onTouchesMoved);
+    listener->onTouchesEnded = forwardTo(weak, &Layer::onTouchesEnded);
+    listener->onTouchesCancelled = forwardTo(weak, &Layer::onTouchesCancelled);
     return listener;
 }
 
-void Layer::setTouchEnabled(bool enabled) {
+void Layer::replaceListener(std::shared_ptr<EventListener>& slot, std::shared_ptr<EventListener> listener) {
     auto& dispatcher = Director::instance().getEventDispatcher();
-    if (touchListener_) {
-        dispatcher.removeEventListener(touchListener_);
-        touchListener_.reset();
+    if (slot) {
+        dispatcher.removeEventListener(slot);
+        slot.reset();
     }
-    if (enabled && handle()) {
-        touchListener_ = makeTouchListener();
-        dispatcher.addEventListenerWithSceneGraphPriority(touchListener_, this);
+    if (listener && handle()) {
+        slot = std::move(listener);
+        dispatcher.addEventListenerWithSceneGraphPriority(slot, this);
     }
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    replaceListener(touchListener_, enabled && handle() ? makeTouchListener() : nullptr);
 }
 
 void Layer::setTouchMode(TouchMode mode) {
@@ -68,28 +80,21 @@ void Layer::setSwallowsTouches(bool swallow) {
 }
 
 void Layer::setKeyboardEnabled(bool enabled) {
-    auto& dispatcher = Director::instance().getEventDispatcher();
-    if (keyboardListener_) {
-        dispatcher.removeEventListener(keyboardListener_);
-        keyboardListener_.reset();
+    std::shared_ptr<EventListenerKeyboard> listener;
+    if (enabled && handle()) {
+        const std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(handle());
+        listener = EventListenerKeyboard::create();
+        listener->onKeyPressed = forwardTo(weak, &Layer::onKeyPressed);
+        listener->onKeyReleased = forwardTo(weak, &Layer::onKeyReleased);
     }
-    if (!enabled || !handle()) {
-        return;
-    }
-    std::weak_ptr<Layer> weak = std::static_pointer_cast<Layer>(handle());
-    auto listener = EventListenerKeyboard::create();
-    listener->onKeyPressed = [weak](KeyCode key, Event* event) {
-        if (const auto layer = weak.lock()) {
-            layer->onKeyPressed(key, event);
-        }
-    };
-    listener->onKeyReleased = [weak](KeyCode key, Event* event) {
-        if (const auto layer = weak.lock()) {
-            layer->onKeyReleased(key, event);
-        }
-    };
-    keyboardListener_ = listener;
-    dispatcher.addEventListenerWithSceneGraphPriority(keyboardListener_, this);
+    replaceListener(keyboardListener_, listener);
+}
+
+void Layer::setMouseEnabled(bool enabled) {
+    replaceListener(mouseListener_, enabled && handle()
+                                        ? forwardMouse(std::static_pointer_cast<Layer>(handle()),
+                                                       &Layer::onMouseMove, &Layer::onMouseScroll)
+                                        : nullptr);
 }
 
 bool Layer::onTouchBegan(Touch*, Event*) {
@@ -104,3 +109,5 @@ void Layer::onTouchesEnded(const std::vector<Touch*>&, Event*) {}
 void Layer::onTouchesCancelled(const std::vector<Touch*>&, Event*) {}
 void Layer::onKeyPressed(KeyCode, Event*) {}
 void Layer::onKeyReleased(KeyCode, Event*) {}
+void Layer::onMouseMove(EventMouse*) {}
+void Layer::onMouseScroll(EventMouse*) {}

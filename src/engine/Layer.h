@@ -8,11 +8,12 @@
 
 class Event;
 class EventListener;
+class EventMouse;
 class Touch;
 
-/// A full-window node that game screens and overlays derive from. It can listen to touches and
-/// keys through overridable handlers: `setTouchEnabled(true)` registers a listener at this
-/// layer's scene-graph priority that calls them.
+/// A full-window node that game screens and overlays derive from. It can listen to touches,
+/// keys and the mouse through overridable handlers: `setTouchEnabled(true)` registers a listener
+/// at this layer's scene-graph priority that calls them.
 class Layer : public Node {
 public:
     enum class TouchMode { OneByOne, AllAtOnce };
@@ -28,6 +29,7 @@ public:
     void setTouchMode(TouchMode mode);
     void setSwallowsTouches(bool swallow);
     void setKeyboardEnabled(bool enabled);
+    void setMouseEnabled(bool enabled);
 
     virtual bool onTouchBegan(Touch* touch, Event* event);
     virtual void onTouchMoved(Touch* touch, Event* event);
@@ -39,12 +41,17 @@ public:
     virtual void onTouchesCancelled(const std::vector<Touch*>& touches, Event* event);
     virtual void onKeyPressed(KeyCode key, Event* event);
     virtual void onKeyReleased(KeyCode key, Event* event);
+    virtual void onMouseMove(EventMouse* event);
+    virtual void onMouseScroll(EventMouse* event);
 
 private:
     std::shared_ptr<EventListener> makeTouchListener();
+    /// Removes the slot's listener and registers the new one (if any) in its place.
+    void replaceListener(std::shared_ptr<EventListener>& slot, std::shared_ptr<EventListener> listener);
 
     std::shared_ptr<EventListener> touchListener_;
     std::shared_ptr<EventListener> keyboardListener_;
+    std::shared_ptr<EventListener> mouseListener_;
     TouchMode touchMode_ = TouchMode::AllAtOnce;
     bool swallowsTouches_ = true;
 };

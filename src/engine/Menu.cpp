@@ -2,6 +2,8 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/EventListenerMouse.h"
+#include "engine/EventMouse.h"
 #include "engine/ForwardingTouchListener.h"
 #include "engine/Touch.h"
 
@@ -31,7 +33,21 @@ Menu::Menu() {
 void Menu::listen() {
     auto listener = forwardTouches(std::static_pointer_cast<Menu>(handle()), true, &Menu::touchBegan,
                                    &Menu::touchMoved, &Menu::touchEnded, &Menu::touchCancelled);
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    EventDispatcher& events = Director::instance().getEventDispatcher();
+    events.addEventListenerWithSceneGraphPriority(listener, this);
+    events.addEventListenerWithSceneGraphPriority(
+        forwardMouse(std::static_pointer_cast<Menu>(handle()), &Menu::pointerMoved, nullptr), this);
+}
+
+void Menu::pointerMoved(EventMouse* event) {
+    MenuItem* item = nullptr;
+    if (event->isHovering() && !event->isHoverTaken() && enabled_ && isVisibleWithAncestors()) {
+        item = itemAt(event->getLocation());
+    }
+    if (item != nullptr) {
+        event->takeHover();
+    }
+    hover_.show(item);
 }
 
 void Menu::alignItemsHorizontallyWithPadding(float padding) {

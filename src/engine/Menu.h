@@ -7,11 +7,13 @@
 #include "engine/MenuItem.h"
 
 class Event;
+class EventMouse;
 class Touch;
 
 /// Holds menu items and presses them: a finger that goes down on an enabled, visible item selects
 /// it, sliding selects the item under the finger, lifting activates the selected one. The menu
-/// swallows the touches it takes. It sits at the window's centre and items are placed relative
+/// swallows the touches it takes. The item under the desktop's pointer shows its hover look,
+/// unless an item in front already does. It sits at the window's centre and items are placed relative
 /// to its position (ignoring its anchor, like a layer).
 ///
 ///     auto menu = Menu::create(retryItem, continueItem);
@@ -45,8 +47,10 @@ private:
     void touchMoved(Touch* touch, Event* event);
     void touchEnded(Touch* touch, Event* event);
     void touchCancelled(Touch* touch, Event* event);
+    void pointerMoved(EventMouse* event);
 
     bool enabled_ = true;
+    MenuItemHover hover_;
     std::weak_ptr<MenuItem> selectedItem_;
     bool tracking_ = false;
 };

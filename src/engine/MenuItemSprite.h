@@ -5,8 +5,8 @@
 #include "engine/MenuItem.h"
 
 /// A button shown by images: the normal one, the selected one while pressed, the disabled one
-/// while disabled (each optional but the normal one). The images are children at (0, 0) with
-/// anchor (0, 0), the normal image first; the item takes the normal image's size.
+/// while disabled (each optional but the normal one); hovered, the normal image swells a little. The images
+/// are children at (0, 0) with anchor (0, 0), the normal image first; the item takes the normal image's size.
 ///
 ///     auto play = MenuItemSprite::create(normal, pressed, nullptr, [this](Node* sender) { onPlay(sender);
 ///     });
@@ -26,6 +26,9 @@ public:
     void selected() override;
     void unselected() override;
     void setEnabled(bool enabled) override;
+
+protected:
+    void showHover(bool hovered) override;
 
 private:
     void replaceImage(NodePtr& slot, NodePtr image);

@@ -6,6 +6,22 @@
 namespace {
 
 constexpr Color3B kDisabledTextColor{126, 126, 126};
+// How much a hovered button's image grows: enough to see, not enough to touch its neighbours.
+constexpr float kHoverSwell = 1.06f;
+
+// Grows an image of a button about its own centre, or shrinks it back. The image's anchor is
+// its lower-left corner, so the corner moves by half the growth.
+void swell(Node* image, bool grow) {
+    if (image == nullptr) {
+        return;
+    }
+    const float factor = grow ? kHoverSwell : 1.0f / kHoverSwell;
+    const Size size = image->getContentSize();
+    const Vec2 before{size.width * image->getScaleX(), size.height * image->getScaleY()};
+    image->setScale(image->getScaleX() * factor, image->getScaleY() * factor);
+    const Vec2 after{size.width * image->getScaleX(), size.height * image->getScaleY()};
+    image->setPosition(image->getPosition() - (after - before) * 0.5f);
+}
 
 }  // namespace
 
@@ -36,9 +52,31 @@ void MenuItem::setEnabled(bool enabled) {
     enabled_ = enabled;
 }
 
+void MenuItem::setHovered(bool hovered) {
+    if (hovered != hovered_) {
+        hovered_ = hovered;
+        showHover(hovered);
+    }
+}
+
 Rect MenuItem::rect() const {
     const Vec2 anchor = getAnchorPointInPoints();
     return {getPosition() - anchor, getContentSize()};
+}
+
+void MenuItemHover::show(MenuItem* item) {
+    const auto current = item_.lock();
+    if (current.get() == item) {
+        return;
+    }
+    if (current) {
+        current->setHovered(false);
+    }
+    item_.reset();
+    if (item != nullptr) {
+        item_ = std::static_pointer_cast<MenuItem>(item->shared_from_this());
+        item->setHovered(true);
+    }
 }
 
 std::shared_ptr<MenuItemSprite> MenuItemSprite::create(NodePtr normalImage, NodePtr selectedImage,
@@ -67,6 +105,10 @@ void MenuItemSprite::replaceImage(NodePtr& slot, NodePtr image) {
 void MenuItemSprite::setNormalImage(NodePtr image) {
     replaceImage(normal_, std::move(image));
     setContentSize(normal_ ? normal_->getContentSize() : Size{});
+    // A new image of a hovered button takes the hover look the old one had.
+    if (isHovered()) {
+        swell(normal_.get(), true);
+    }
 }
 
 void MenuItemSprite::setSelectedImage(NodePtr image) {
@@ -90,6 +132,10 @@ void MenuItemSprite::unselected() {
 void MenuItemSprite::setEnabled(bool enabled) {
     MenuItem::setEnabled(enabled);
     showImages();
+}
+
+void MenuItemSprite::showHover(bool hovered) {
+    swell(normal_.get(), hovered);
 }
 
 void MenuItemSprite::showImages() {
@@ -135,4 +181,8 @@ void MenuItemLabel::setEnabled(bool enabled) {
         label_->setColor(enabled ? enabledColor_ : kDisabledTextColor);
     }
     MenuItem::setEnabled(enabled);
+}
+
+void MenuItemLabel::showHover(bool hovered) {
+    swell(label_.get(), hovered);
 }

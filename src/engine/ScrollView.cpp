@@ -4,6 +4,8 @@
 
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/EventListenerMouse.h"
+#include "engine/EventMouse.h"
 #include "engine/ForwardingTouchListener.h"
 #include "engine/MoveTo.h"
 #include "engine/Renderer.h"
@@ -37,7 +39,11 @@ void ScrollView::listen() {
     auto listener =
         forwardTouches(std::static_pointer_cast<ScrollView>(handle()), false, &ScrollView::touchBegan,
                        &ScrollView::touchMoved, &ScrollView::touchEnded, &ScrollView::touchEnded);
-    Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
+    EventDispatcher& events = Director::instance().getEventDispatcher();
+    events.addEventListenerWithSceneGraphPriority(listener, this);
+    events.addEventListenerWithSceneGraphPriority(
+        forwardMouse(std::static_pointer_cast<ScrollView>(handle()), nullptr, &ScrollView::wheelTurned),
+        this);
 }
 
 Vec2 ScrollView::getContentOffset() const {
@@ -100,6 +106,21 @@ void ScrollView::touchEnded(Touch*, Event*) {
     if (inside != getContentOffset()) {
         setContentOffset(inside, true);
     }
+}
+
+void ScrollView::wheelTurned(EventMouse* event) {
+    const Size view = getContentSize();
+    if (!isVisibleWithAncestors() || !touchEnabled_ || dragging_ ||
+        !containsWorldPoint(Rect(0, 0, view.width, view.height), event->getLocation())) {
+        return;
+    }
+    // The wheel over this view is this view's, whether or not the container can go further.
+    event->stopPropagation();
+    const float steps = event->getScrollSteps();
+    const Vec2 step = direction_ == Direction::Horizontal ? Vec2(steps * view.width * kWheelStepShare, 0)
+                                                          : Vec2(0, -steps * view.height * kWheelStepShare);
+    container_->stopActionByTag(kSlideActionTag);
+    container_->setPosition(clamped(getContentOffset() + step));
 }
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t inheritedOpacity,

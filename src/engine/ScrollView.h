@@ -5,19 +5,24 @@
 #include "engine/Node.h"
 
 class Event;
+class EventMouse;
 class Touch;
 
 /// A window onto a larger container that the finger drags. The view shows `viewSize` from its
 /// position; the content offset is where the container's lower-left corner sits in the view
 /// (0 at most, down to view size − container size). A bouncing view lets the container be dragged
 /// past its ends and slides it back when the finger lifts; a non-bouncing one stops at the ends.
-/// The view does not swallow touches, so the layer it sits on sees them too.
+/// The view does not swallow touches, so the layer it sits on sees them too. The mouse wheel over
+/// the view scrolls it (without bouncing): each step an eighth of the view, positive steps
+/// towards the container's top (or its left end, for a horizontal view).
 class ScrollView : public Node {
 public:
     enum class Direction { Vertical, Horizontal, Both };
 
     /// Seconds the container takes to slide back inside after a bounce.
     static constexpr float kBounceBackSeconds = 0.15f;
+    /// The share of the view one step of the wheel scrolls.
+    static constexpr float kWheelStepShare = 0.125f;
 
     static std::shared_ptr<ScrollView> create(Size viewSize, NodePtr container = nullptr);
 
@@ -49,6 +54,7 @@ private:
     bool touchBegan(Touch* touch, Event* event);
     void touchMoved(Touch* touch, Event* event);
     void touchEnded(Touch* touch, Event* event);
+    void wheelTurned(EventMouse* event);
     Vec2 clamped(Vec2 offset) const;
 
     NodePtr container_;

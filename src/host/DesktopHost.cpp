@@ -317,18 +317,20 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEMOTION:
-            input_.fingerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            input_.pointerMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            break;
+        case SDL_MOUSEWHEEL:
+            wheelTurned(event.wheel);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
                 input_.fingerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             }
             break;
-        case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
-                input_.backKey();
-            } else if (event.key.keysym.sym == SDLK_r) {
-                rotate();
+        case SDL_KEYDOWN:
+            // A held key acts once.
+            if (!event.key.repeat) {
+                keyPressed(event.key.keysym.sym, event.key.keysym.mod);
             }
             break;
         case SDL_WINDOWEVENT:
@@ -350,6 +352,52 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
     }
 }
 
+void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers) {
+    // With Alt, Ctrl or the system key held, a key is the desktop's shortcut, not the game's.
+    if (modifiers & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) {
+        return;
+    }
+    if (key == SDLK_r) {
+        rotate();
+        return;
+    }
+    static constexpr std::pair<SDL_Keycode, KeyCode> kGameKeys[] = {
+        {SDLK_ESCAPE, KeyCode::Back},    {SDLK_BACKSPACE, KeyCode::Back},   {SDLK_AC_BACK, KeyCode::Back},
+        {SDLK_RETURN, KeyCode::Enter},   {SDLK_KP_ENTER, KeyCode::Enter},   {SDLK_SPACE, KeyCode::Space},
+        {SDLK_LEFT, KeyCode::LeftArrow}, {SDLK_RIGHT, KeyCode::RightArrow}, {SDLK_UP, KeyCode::UpArrow},
+        {SDLK_DOWN, KeyCode::DownArrow}};
+    for (const auto& [sdlKey, gameKey] : kGameKeys) {
+        if (sdlKey == key) {
+            input_.key(gameKey);
+        }
+    }
+}
+
+void DesktopHost::wheelTurned(const SDL_MouseWheelEvent& wheel) {
+    // A trackpad's two-finger slide comes in fractions of a step where SDL gives them.
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    const float steps = wheel.preciseY;
+#else
+    const float steps = static_cast<float>(wheel.y);
+#endif
+    if (steps != 0.0f && wheel.which != SDL_TOUCH_MOUSEID) {
+        input_.wheel(steps);
+    }
+}
+
+void DesktopHost::runScriptKey(ScriptCommand::ScriptKey key) {
+    using Key = ScriptCommand::ScriptKey;
+    static constexpr std::pair<Key, SDL_Keycode> kKeys[] = {
+        {Key::Back, SDLK_AC_BACK}, {Key::Escape, SDLK_ESCAPE}, {Key::Enter, SDLK_RETURN},
+        {Key::Space, SDLK_SPACE},  {Key::Left, SDLK_LEFT},     {Key::Right, SDLK_RIGHT},
+        {Key::Up, SDLK_UP},        {Key::Down, SDLK_DOWN},     {Key::F11, SDLK_F11}};
+    for (const auto& [name, code] : kKeys) {
+        if (name == key) {
+            keyPressed(code, KMOD_NONE);
+        }
+    }
+}
+
 void DesktopHost::runDueScriptCommands() {
     using Kind = ScriptCommand::Kind;
     while (nextCommand_ < script_.commands.size() &&
@@ -365,13 +413,19 @@ void DesktopHost::runDueScriptCommands() {
                 input_.fingerDown(point);
                 break;
             case Kind::Move:
-                input_.fingerMove(point);
+                input_.pointerMoved(point);
                 break;
             case Kind::Up:
                 input_.fingerUp(point);
                 break;
-            case Kind::KeyBack:
-                input_.backKey();
+            case Kind::Click:
+                input_.click(point);
+                break;
+            case Kind::Wheel:
+                input_.wheel(command.steps);
+                break;
+            case Kind::Key:
+                runScriptKey(command.key);
                 break;
             case Kind::Answer:
                 if (scriptedDialogs_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_keycode.h>
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,7 @@ class SdlRenderer;
 class SdlSystemFontSource;
 class SdlTextureCache;
 union SDL_Event;
+struct SDL_MouseWheelEvent;
 
 /// The desktop program around the game: it opens the window (or an off-screen frame when there
 /// is no display or --headless asks for one), wires the engine's drawing, sound, files and
@@ -51,6 +54,10 @@ private:
     void frame(float dt);
     void drawFrame();
     void handleEvent(const SDL_Event& event);
+    /// A key going down, from the keyboard or from the script: the game's keys, the window's own.
+    void keyPressed(SDL_Keycode key, Uint16 modifiers);
+    void wheelTurned(const SDL_MouseWheelEvent& wheel);
+    void runScriptKey(ScriptCommand::ScriptKey key);
     void runDueScriptCommands();
     void rotate();
     void enterBackground();

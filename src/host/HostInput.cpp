@@ -2,6 +2,7 @@
 
 #include "engine/Director.h"
 #include "engine/EventKeyboard.h"
+#include "engine/EventMouse.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ void HostInput::fingerDown(Vec2 windowPoint) {
         fingerUp(windowPoint);
     }
     down_ = true;
-    last_ = windowPoint;
+    pointer_ = windowPoint;
+    // A pressed button shows no hover look: the press shows the pressed one.
+    hover(false);
     Director::instance().getTouchInput().touchesBegan(mouseFinger(windowPoint));
 }
 
@@ -26,7 +29,7 @@ void HostInput::fingerMove(Vec2 windowPoint) {
     if (!down_) {
         return;
     }
-    last_ = windowPoint;
+    pointer_ = windowPoint;
     Director::instance().getTouchInput().touchesMoved(mouseFinger(windowPoint));
 }
 
@@ -35,7 +38,9 @@ void HostInput::fingerUp(Vec2 windowPoint) {
         return;
     }
     down_ = false;
+    pointer_ = windowPoint;
     Director::instance().getTouchInput().touchesEnded(mouseFinger(windowPoint));
+    hover(true);
 }
 
 void HostInput::tap(Vec2 windowPoint) {
@@ -43,17 +48,42 @@ void HostInput::tap(Vec2 windowPoint) {
     fingerUp(windowPoint);
 }
 
-void HostInput::backKey() {
+void HostInput::pointerMoved(Vec2 windowPoint) {
+    if (down_) {
+        fingerMove(windowPoint);
+        return;
+    }
+    pointer_ = windowPoint;
+    hover(true);
+}
+
+void HostInput::click(Vec2 windowPoint) {
+    pointerMoved(windowPoint);
+    tap(windowPoint);
+}
+
+void HostInput::wheel(float steps) {
+    EventMouse event = EventMouse::scrolled(Director::instance().convertToGL(pointer_), steps);
+    Director::instance().getEventDispatcher().dispatchEvent(event);
+}
+
+void HostInput::key(KeyCode key) {
     EventDispatcher& events = Director::instance().getEventDispatcher();
-    EventKeyboard pressed(KeyCode::Back, true);
+    EventKeyboard pressed(key, true);
     events.dispatchEvent(pressed);
-    EventKeyboard released(KeyCode::Back, false);
+    EventKeyboard released(key, false);
     events.dispatchEvent(released);
 }
 
 void HostInput::cancel() {
     if (down_) {
         down_ = false;
-        Director::instance().getTouchInput().touchesCancelled(mouseFinger(last_));
+        Director::instance().getTouchInput().touchesCancelled(mouseFinger(pointer_));
     }
+    hover(false);
+}
+
+void HostInput::hover(bool hovering) const {
+    EventMouse event = EventMouse::moved(Director::instance().convertToGL(pointer_), hovering);
+    Director::instance().getEventDispatcher().dispatchEvent(event);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/KeyCode.h"
 #include "platform/Geometry.h"
 
-/// Hands the desktop's input to the engine as a phone would give it: the mouse is one finger,
-/// Escape and Backspace are the back key. Points are window pixels from the top-left corner.
+/// Hands the desktop's input to the engine as a phone would give it, with the desktop's extras:
+/// the mouse is one finger while its button is down and a pointer that hovers while it is not;
+/// its wheel scrolls what lies under the pointer; keys come pressed and released at once.
+/// Points are window pixels from the top-left corner.
 class HostInput {
 public:
     void fingerDown(Vec2 windowPoint);
@@ -11,14 +14,24 @@ public:
     void fingerUp(Vec2 windowPoint);
     /// A down and an up at once.
     void tap(Vec2 windowPoint);
+    /// The pointer goes there (a finger that is down follows it) and hovers while no button is down.
+    void pointerMoved(Vec2 windowPoint);
+    /// The pointer goes there, then its button is pressed and released.
+    void click(Vec2 windowPoint);
+    /// The wheel turns at the pointer by so many steps; positive shows what lies above.
+    void wheel(float steps);
+    /// A key pressed and released.
+    void key(KeyCode key);
     /// The back key, pressed and released.
-    void backKey();
-    /// Lifts a finger that is down without a release (the window lost the pointer).
+    void backKey() { key(KeyCode::Back); }
+    /// Lifts a finger that is down without a release and ends the hover (the window lost the pointer).
     void cancel();
 
     bool fingerIsDown() const { return down_; }
 
 private:
+    void hover(bool hovering) const;
+
     bool down_ = false;
-    Vec2 last_;
+    Vec2 pointer_;
 };

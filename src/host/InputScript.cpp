@@ -13,7 +13,9 @@ const std::map<std::string, Kind>& commandNames() {
                                                    {"down", Kind::Down},
                                                    {"move", Kind::Move},
                                                    {"up", Kind::Up},
-                                                   {"key", Kind::KeyBack},
+                                                   {"click", Kind::Click},
+                                                   {"wheel", Kind::Wheel},
+                                                   {"key", Kind::Key},
                                                    {"answer", Kind::Answer},
                                                    {"rotate", Kind::Rotate},
                                                    {"background", Kind::Background},
@@ -24,6 +26,16 @@ const std::map<std::string, Kind>& commandNames() {
     return names;
 }
 
+using Key = ScriptCommand::ScriptKey;
+
+const std::map<std::string, Key>& keyNames() {
+    static const std::map<std::string, Key> names{
+        {"back", Key::Back},   {"escape", Key::Escape}, {"enter", Key::Enter},
+        {"space", Key::Space}, {"left", Key::Left},     {"right", Key::Right},
+        {"up", Key::Up},       {"down", Key::Down},     {"f11", Key::F11}};
+    return names;
+}
+
 // What a message echoes of the script stays readable: a word of a megabyte is cut short.
 constexpr size_t kMaxEchoed = 40;
 
@@ -31,21 +43,31 @@ std::string quoted(const std::string& word) {
     return "'" + (word.size() > kMaxEchoed ? word.substr(0, kMaxEchoed) + "..." : word) + "'";
 }
 
-bool isTouch(Kind kind) {
-    return kind == Kind::Tap || kind == Kind::Down || kind == Kind::Move || kind == Kind::Up;
+bool isPointed(Kind kind) {
+    return kind == Kind::Tap || kind == Kind::Down || kind == Kind::Move || kind == Kind::Up ||
+           kind == Kind::Click;
 }
 
 // Reads what follows the command word; returns an error text, empty when the arguments fit.
 std::string readArguments(std::istringstream& words, ScriptCommand& command) {
-    if (isTouch(command.kind)) {
+    if (isPointed(command.kind)) {
         if (!(words >> command.x >> command.y) || !std::isfinite(command.x) || !std::isfinite(command.y)) {
             return "expected X Y after the command";
         }
-    } else if (command.kind == Kind::KeyBack) {
-        std::string key;
-        if (!(words >> key) || key != "back") {
-            return "the only key is 'back'";
+    } else if (command.kind == Kind::Wheel) {
+        if (!(words >> command.steps) || !std::isfinite(command.steps)) {
+            return "wheel needs a number of steps";
         }
+    } else if (command.kind == Kind::Key) {
+        std::string key;
+        if (!(words >> key) || !keyNames().count(key)) {
+            std::string known;
+            for (const auto& [name, value] : keyNames()) {
+                known += (known.empty() ? "" : ", ") + name;
+            }
+            return "key is one of " + known;
+        }
+        command.key = keyNames().at(key);
     } else if (command.kind == Kind::Answer) {
         std::string answer;
         if (!(words >> answer) || (answer != "yes" && answer != "no")) {
@@ -54,7 +76,8 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
         command.answerYes = answer == "yes";
     } else if (command.kind == Kind::Screenshot || command.kind == Kind::DumpTree) {
         if (!(words >> command.file)) {
-            return command.kind == Kind::Screenshot ? "screenshot needs a file name" : "dump-tree needs a file name";
+            return command.kind == Kind::Screenshot ? "screenshot needs a file name"
+                                                    : "dump-tree needs a file name";
         }
     }
     std::string extra;

@@ -10,6 +10,8 @@
 ///     1.0 down 100 200
 ///     1.2 move 140 200
 ///     1.3 up 140 200
+///     1.5 click 300 500
+///     1.8 wheel -2.5
 ///     2.0 key back
 ///     2.5 answer yes
 ///     3.0 rotate
@@ -20,14 +22,19 @@
 ///     6.0 quit
 ///
 /// Times are seconds of game time from launch; points are window pixels from the top-left
-/// corner, as on a touch screen.
+/// corner, as on a touch screen. `move` without a finger down moves the mouse pointer, which
+/// hovers; `click` moves the pointer there, then presses and releases; `wheel` turns the mouse
+/// wheel at the pointer by so many steps (positive shows what lies above: higher levels on the
+/// map); `key` presses and releases one of the keys of ScriptKey, as the keyboard would.
 struct ScriptCommand {
     enum class Kind {
         Tap,
         Down,
         Move,
         Up,
-        KeyBack,
+        Click,
+        Wheel,
+        Key,
         Answer,
         Rotate,
         Background,
@@ -42,6 +49,9 @@ struct ScriptCommand {
     float x = 0.0f;
     float y = 0.0f;
     bool answerYes = false;
+    float steps = 0.0f;  ///< Wheel only.
+    /// Key only: which key.
+    enum class ScriptKey { Back, Escape, Enter, Space, Left, Right, Up, Down, F11 } key = ScriptKey::Back;
     std::string file;  ///< Screenshot and dump-tree only.
     int line = 0;      ///< Where it stands in the script, for messages.
 };

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr Color4B kLineColour{240, 220, 160, 255};
-constexpr Color4B kShadowColour{0, 0, 0, 150};
-
 // A distance from the cell's centre across its side: so many half cells plus so many line widths.
 struct Across {
     double halves;

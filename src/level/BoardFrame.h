@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "board/CCCell.h"
+#include "engine/Color4B.h"
 #include "platform/Geometry.h"
 
 class CGrid;
@@ -18,6 +19,10 @@ class Node;
 ///     frame.addCellBorders(grid, CCCell(x, y), *boardLayer, tileSize);   // for every cell
 class BoardFrame {
 public:
+    /// The colours of the frame's line and of its shadow (the keyboard's cursor wears them too).
+    static constexpr Color4B kLineColour{240, 220, 160, 255};
+    static constexpr Color4B kShadowColour{0, 0, 0, 150};
+
     enum class Side { Top, Bottom, Left, Right };
     enum class Reach { Plain, Edge, Full };
     /// One piece of frame. `e` matters for edge pieces only: 1 reaches past the left end of a

@@ -188,6 +188,22 @@ private:
     // Touches (LevelSceneTouches.cpp).
     void setSelectedLook(CCPotion* potion, bool selected);
     void clearSelection();
+    /// A click on a cell (unset: beside the board): picks its potion, swaps the picked one with
+    /// it when they are neighbours, or lets the picked one go.
+    void clickCell(CCCell cell);
+    /// Gives the cell's potion the selected look and keeps it picked; false when it cannot be moved.
+    bool pick(CCCell cell);
+    void dropPick();
+    /// Swaps two neighbours by feeding the board the gesture a finger would make.
+    void swapAsDrag(CCCell a, CCCell b);
+    /// The gesture has chosen the board's begin and end cells: they swap unless one is held in place.
+    void swapChosenCells();
+
+    // The keyboard's play (LevelSceneKeys.cpp).
+    /// Arrows, Space and Enter on the board.
+    void boardKey(KeyCode key);
+    void showCursor();
+    void hideCursor();
     /// Moves the potions of two exchanged cells to their new places; false when one is missing.
     bool exchangePotions(CCCell a, CCCell b, bool thenCheck);
 
@@ -253,6 +269,13 @@ private:
     bool paused = false;
     std::shared_ptr<LayerColor> pausePanel;
     int selectedTag = -1;
+    /// The cell a press began on while its gesture is open (a release there is a click).
+    CCCell pressedCell;
+    /// The potion picked by a click or a key, waiting for the neighbour it swaps with.
+    CCCell pickedCell;
+    /// The keyboard's cursor: its cell, and its ring on the board layer once a key has been used.
+    CCCell cursorCell{5, 5};
+    Node* cursor = nullptr;
     bool lockedHintShown = false;
     /// Menu popups open over the level, each holding the board's touches.
     int menuPopupHolds = 0;

@@ -107,6 +107,8 @@ void LevelScene::OnFallenTile() {
 
 void LevelScene::OnShuffle() {
     stopHint();
+    // The potions change places: none stays picked.
+    dropPick();
     // No touch may start a second chain while the shuffled potions move.
     inputLocked = true;
     moveInProgress = true;

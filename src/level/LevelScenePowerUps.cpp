@@ -53,6 +53,7 @@ void LevelScene::OnConfirmShuffle() {
 
 void LevelScene::OnConfirmUndo() {
     stopHint();
+    dropPick();
     // No touch may start a chain while the restored board drops in.
     inputLocked = true;
     moveInProgress = true;

@@ -109,6 +109,7 @@ void MapScene::onEnter() {
     setTouchMode(TouchMode::OneByOne);
     setSwallowsTouches(true);
     setTouchEnabled(true);
+    setMouseEnabled(true);
 }
 
 void MapScene::onExit() {
@@ -118,6 +119,7 @@ void MapScene::onExit() {
     }
     customListeners.clear();
     setTouchEnabled(false);
+    setMouseEnabled(false);
     removeObservers();
     Layer::onExit();
 }

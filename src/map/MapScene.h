@@ -8,10 +8,10 @@
 #include "engine/Color3B.h"
 #include "engine/Color4B.h"
 #include "engine/Layer.h"
+#include "engine/MenuItem.h"
 #include "platform/Geometry.h"
 
 class EventListenerCustom;
-class MenuItem;
 class MenuItemSprite;
 class RepeatForever;
 class Scene;
@@ -67,6 +67,9 @@ public:
     MenuItem* GetItemWithinTouch(const Touch& touch);
     /// Carries the map on after a flick.
     void scrollMap();
+    /// The desktop's pointer: the hover look of the button under it, and the wheel's scroll.
+    void onMouseMove(EventMouse* event) override;
+    void onMouseScroll(EventMouse* event) override;
     void onKeyReleased(KeyCode key, Event* event) override;
 
     // Building (MapSceneBuild.cpp, MapSceneButtons.cpp, MapSceneBubbles.cpp).
@@ -127,6 +130,10 @@ private:
     float lowestY(Size window) const;
     /// The map's y after a drag, kept between the map's ends.
     float clampedY(float y, Size window) const;
+    /// Scrolls the map to that y, kept between its ends, and remembers where it is.
+    void moveMapTo(float y);
+    /// The button under a window point, among the tabs first, then the level buttons.
+    MenuItem* buttonAt(Vec2 worldPoint) const;
     Scene* runningScene() const;
 
     // Bubbles (MapSceneBubbles.cpp).
@@ -148,6 +155,7 @@ private:
     Size lastWindowSize;
     Size buttonSize;
     MenuItem* pressedItem = nullptr;
+    MenuItemHover buttonHover;
     int mapHeight = 0;
     float panelTop = 0;
     float tileScale = 10.0f;

@@ -2,10 +2,12 @@
 
 #include "engine/Director.h"
 #include "engine/EaseOut.h"
+#include "engine/EventMouse.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/MoveTo.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Touch.h"
 #include "map/MapScene.h"
 #include "platform/Log.h"
@@ -41,15 +43,16 @@ MenuItem* itemUnder(const Node& parent, Vec2 worldPoint) {
 
 }  // namespace
 
-MenuItem* MapScene::GetItemWithinTouch(const Touch& touch) {
-    const Vec2 point = touch.getLocation();
+MenuItem* MapScene::buttonAt(Vec2 worldPoint) const {
     MenuItem* item = nullptr;
     if (const Scene* scene = runningScene()) {
-        item = itemUnder(*scene, point);
+        item = itemUnder(*scene, worldPoint);
     }
-    if (!item) {
-        item = itemUnder(*this, point);
-    }
+    return item ? item : itemUnder(*this, worldPoint);
+}
+
+MenuItem* MapScene::GetItemWithinTouch(const Touch& touch) {
+    MenuItem* item = buttonAt(touch.getLocation());
     if (item && popupOpen) {
         item->unselected();
         return nullptr;
@@ -87,10 +90,7 @@ void MapScene::onTouchMoved(Touch* touch, Event*) {
     if (popupOpen) {
         return;
     }
-    const Size window = Director::instance().getWinSize();
-    const float y = clampedY(getPositionY() + d.y, window);
-    GameData.mapScrollY = static_cast<int>((y - window.height / 2) / getScale());
-    setPositionY(y);
+    moveMapTo(getPositionY() + d.y);
     lastMoveTime = now;
     lastPos = getPosition();
 }
@@ -120,6 +120,37 @@ void MapScene::onTouchCancelled(Touch*, Event*) {
         pressedItem->unselected();
         pressedItem = nullptr;
     }
+}
+
+void MapScene::onMouseMove(EventMouse* event) {
+    // The map presses its buttons itself, so it shows their hover look itself too.
+    MenuItem* item = nullptr;
+    if (event->isHovering() && !event->isHoverTaken() && !popupOpen) {
+        item = buttonAt(event->getLocation());
+    }
+    if (item) {
+        event->takeHover();
+    }
+    buttonHover.show(item);
+}
+
+void MapScene::onMouseScroll(EventMouse* event) {
+    if (popupOpen) {
+        return;
+    }
+    event->stopPropagation();
+    // The wheel takes the map from where it is, a glide from a flick included; positive steps
+    // bring the higher levels, above, into view.
+    stopAllActions();
+    const float step = Director::instance().getWinSize().height * ScrollView::kWheelStepShare;
+    moveMapTo(getPositionY() - event->getScrollSteps() * step);
+}
+
+void MapScene::moveMapTo(float y) {
+    const Size window = Director::instance().getWinSize();
+    const float kept = clampedY(y, window);
+    GameData.mapScrollY = static_cast<int>((kept - window.height / 2) / getScale());
+    setPositionY(kept);
 }
 
 void MapScene::scrollMap() {

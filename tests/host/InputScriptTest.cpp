@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Kind = ScriptCommand::Kind;
@@ -28,6 +30,26 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(script.commands[11].kind, Kind::Quit);
 }
 
+TEST(InputScript, ReadsTheMouseAndTheKeys) {
+    const InputScript script = parseInputScript(
+        "1 click 30 40\n2 wheel -2.5\n3 wheel 1\n4 key back\n4 key escape\n4 key enter\n4 key space\n"
+        "5 key left\n5 key right\n5 key up\n5 key down\n6 key f11\n");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.commands.size(), 12u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Click);
+    EXPECT_FLOAT_EQ(script.commands[0].y, 40.0f);
+    EXPECT_EQ(script.commands[1].kind, Kind::Wheel);
+    EXPECT_FLOAT_EQ(script.commands[1].steps, -2.5f);
+    using Key = ScriptCommand::ScriptKey;
+    std::vector<Key> keys;
+    for (size_t i = 3; i < script.commands.size(); ++i) {
+        EXPECT_EQ(script.commands[i].kind, Kind::Key);
+        keys.push_back(script.commands[i].key);
+    }
+    EXPECT_EQ(keys, (std::vector<Key>{Key::Back, Key::Escape, Key::Enter, Key::Space, Key::Left, Key::Right,
+                                      Key::Up, Key::Down, Key::F11}));
+}
+
 struct Malformed {
     const char* text;
     const char* error;
@@ -48,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 jump 5 5\n", "line 1: unknown command 'jump'"},
                       Malformed{"1\n", "line 1: unknown command ''"},
                       Malformed{"2 rotate\n1 rotate\n", "line 2: time goes back"},
-                      Malformed{"1 key home\n", "line 1: the only key is 'back'"},
+                      Malformed{
+                          "1 key home\n",
+                          "line 1: key is one of back, down, enter, escape, f11, left, right, space, up"},
+                      Malformed{"1 wheel\n", "line 1: wheel needs a number of steps"},
+                      Malformed{"1 wheel inf\n", "line 1: wheel needs a number of steps"},
+                      Malformed{"1 click 5\n", "line 1: expected X Y after the command"},
                       Malformed{"1 answer maybe\n", "line 1: answer is 'yes' or 'no'"},
                       Malformed{"1 quit now\n", "line 1: unexpected 'now'"},
                       Malformed{"1 screenshot\n", "line 1: screenshot needs a file name"},
