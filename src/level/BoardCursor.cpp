@@ -35,7 +35,7 @@ std::shared_ptr<Node> makeBoardCursor(int cellSize, float layoutScale) {
     cursor->setAnchorPoint({0.5f, 0.5f});
     cursor->setCascadeOpacityEnabled(true);
     // The line lies just inside the cell, over its shadow a unit lower and to the right.
-    const float width = 2 * layoutScale;
+    const float width = 3 * layoutScale;
     const Vec2 inside{width, width};
     const float side = size - 2 * width;
     addRing(*cursor, BoardFrame::kShadowColour, inside + Vec2(layoutScale, -layoutScale), side, width, 0);

@@ -41,8 +41,12 @@ void LevelScene::boardKey(KeyCode key) {
     if (inputLocked || areTouchesHeld() || !boardLayer) {
         return;
     }
-    // The first key shows where the cursor stands; the next ones move it.
+    // The first key shows where the cursor stands (on a potion the mouse picked, if any); the
+    // next ones move it.
     if (!cursor || !cursor->isVisible()) {
+        if (pickedCell.IsSet()) {
+            cursorCell = pickedCell;
+        }
         showCursor();
         return;
     }

@@ -8,6 +8,7 @@
 #include "engine/Director.h"
 #include "engine/EngineTestDriver.h"
 #include "engine/EventListenerTouchOneByOne.h"
+#include "engine/EventMouse.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemLabel.h"
 #include "engine/MenuItemSprite.h"
@@ -37,6 +38,11 @@ protected:
     std::shared_ptr<Scene> scene = Scene::create();
     std::vector<std::string> pressed;
 };
+
+void movePointer(Vec2 point, bool hovering = true) {
+    EventMouse event = EventMouse::moved(point, hovering);
+    Director::instance().getEventDispatcher().dispatchEvent(event);
+}
 
 TEST_F(MenuTest, ItemsAlignAroundTheMenuCentreWithPadding) {
     auto left = button("left");
@@ -180,6 +186,41 @@ TEST_F(MenuTest, OpacityAndColourCascadeFromMenuToItemToImagesAndLabels) {
     EXPECT_EQ(label->getColor(), Color3B(126, 126, 126));
     item->setEnabled(true);
     EXPECT_EQ(label->getColor(), Color3B::white());
+}
+
+// The pointer's item swells about its centre; only the front-most item under the pointer does,
+// and none while a button is down, in a disabled menu or once the pointer has gone.
+TEST_F(MenuTest, TheItemUnderThePointerShowsItsHoverLook) {
+    auto back = button("back");
+    auto front = button("front");
+    auto backMenu = Menu::create(back);
+    auto frontMenu = Menu::create(front);
+    scene->addChild(backMenu, 1);
+    scene->addChild(frontMenu, 2);
+    frontMenu->setPosition(400, 640);  // overlapping the back item's right part
+
+    movePointer({330, 640});
+    EXPECT_TRUE(back->isHovered());
+    EXPECT_FALSE(front->isHovered());
+    Node* image = back->getNormalImage();
+    EXPECT_FLOAT_EQ(image->getScaleX(), 1.06f);
+    EXPECT_NEAR(image->getPositionX(), -3.0f, 1e-4);  // 6 pixels wider, half of them to the left
+    EXPECT_NEAR(image->getPositionY(), -1.2f, 1e-4);
+
+    movePointer({390, 640});  // over both: the front one
+    EXPECT_FALSE(back->isHovered());
+    EXPECT_TRUE(front->isHovered());
+    EXPECT_FLOAT_EQ(image->getScaleX(), 1.0f);
+    EXPECT_NEAR(image->getPositionX(), 0.0f, 1e-5);
+
+    movePointer({390, 640}, false);  // a button goes down
+    EXPECT_FALSE(front->isHovered());
+    frontMenu->setEnabled(false);
+    movePointer({390, 640});
+    EXPECT_FALSE(front->isHovered());
+    EXPECT_TRUE(back->isHovered()) << "the disabled menu in front takes nothing";
+    movePointer({10, 10});
+    EXPECT_FALSE(back->isHovered());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "RecordingRenderer.h"
 #include "engine/Director.h"
 #include "engine/EngineTestDriver.h"
+#include "engine/EventMouse.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
@@ -72,6 +73,32 @@ TEST_F(ScrollViewTest, DrawingIsClippedToTheView) {
     EXPECT_EQ(renderer.pops, 1);
     ASSERT_EQ(renderer.quads.size(), 1u);
     EXPECT_EQ(renderer.quads[0].vertices[0].position, Vec2(100, -300));
+}
+
+// Returns whether the wheel went on to the listeners behind the view.
+bool turnWheel(Vec2 point, float steps) {
+    EventMouse event = EventMouse::scrolled(point, steps);
+    Director::instance().getEventDispatcher().dispatchEvent(event);
+    return !event.isStopped();
+}
+
+// A step is an eighth of the view; positive steps go towards the top, and the wheel never
+// bounces past the ends. The wheel over the view is the view's; elsewhere, or with touch off, it
+// goes on.
+TEST_F(ScrollViewTest, TheWheelOverTheViewScrollsItWithinItsEnds) {
+    EXPECT_FALSE(turnWheel({200, 300}, -2));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -250));
+    EXPECT_FALSE(turnWheel({200, 300}, 0.5f));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -287.5f));
+    turnWheel({200, 300}, 10);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, -400));
+    turnWheel({200, 300}, -10);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+
+    EXPECT_TRUE(turnWheel({50, 300}, 1));
+    view->setTouchEnabled(false);
+    EXPECT_TRUE(turnWheel({200, 300}, 1));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
 }
 
 }  // namespace

@@ -4,13 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <vector>
 
 #include "LogCapture.h"
 #include "SqlRows.h"
 #include "TempDir.h"
 #include "host/DesktopHost.h"
+#include "level/LevelSceneTags.h"
+#include "online/JsonText.h"
+#include "screens/CreditsScene.h"
 #include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
@@ -36,17 +42,27 @@ protected:
     ScriptedPlay() { setenv("VIALORA_SERVER_URL", "http://127.0.0.1:9/", 1); }  // nobody answers there
     ~ScriptedPlay() override { unsetenv("VIALORA_SERVER_URL"); }
 
-    int play(int level, const std::string& script) {
-        const std::string file = dir.path() + "script.txt";
+    int play(int level, const std::string& script) { return playIn("data", level, script); }
+
+    /// A run whose save, script and moves log lie in their own folder of the test's.
+    int playIn(const std::string& folder, int level, const std::string& script,
+               AppDelegate::SceneFactory firstScene = nullptr) {
+        const std::string file = dir.path() + folder + "-script.txt";
         std::ofstream(file) << script;
         HostOptions options;
         options.headless = true;
         options.seed = 1;
         options.level = level;
-        options.dataDir = dir.path() + "data";
+        options.dataDir = dir.path() + folder;
         options.script = file;
-        return DesktopHost(options, [level] { return SplashScene::sceneOpeningLevel(level); }).run();
+        options.movesLog = movesLog(folder);
+        if (!firstScene) {
+            firstScene = [level] { return SplashScene::sceneOpeningLevel(level); };
+        }
+        return DesktopHost(options, firstScene).run();
     }
+
+    std::string movesLog(const std::string& folder) const { return dir.path() + folder + "-moves.jsonl"; }
 
     std::string save() const { return dir.path() + "data/pellwick.db"; }
     int stored(const std::string& name) const {
@@ -124,7 +140,8 @@ TEST_F(ScriptedPlay, TheMapOpensLevelOneAndTakesThePlayerBackAfterTheWin) {
     }
     // The result popup's close button leads back to the map.
     script += std::to_string(time + 4.5) + " tap 470 296\n";
-    script += std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
+    script +=
+        std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
     ASSERT_EQ(play(0, script), 0);
 
     const auto text = [](const std::string& file) {
@@ -146,6 +163,158 @@ TEST_F(ScriptedPlay, AFailedLevelLeftByItsBubbleCostsOneToken) {
     EXPECT_EQ(stored("failedinarow"), 1);
     EXPECT_EQ(sqlInt(save(), "select count(*) from event where type = 'level failed'"), 1);
     EXPECT_EQ(sqlInt(save(), "select count(*) from level"), 0);
+}
+
+std::string readText(const std::string& file) {
+    std::stringstream read;
+    read << std::ifstream(file).rdbuf();
+    return read.str();
+}
+
+// The first node of the tree, depth first, for which `wanted` holds; null when none does.
+const Json::Value* findNode(const Json::Value& node, const std::function<bool(const Json::Value&)>& wanted) {
+    if (wanted(node)) {
+        return &node;
+    }
+    for (const Json::Value& child : node["children"]) {
+        if (const Json::Value* found = findNode(child, wanted)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The dumped trees of a run, by file.
+struct Trees {
+    std::vector<Json::Value> trees;
+
+    explicit Trees(const std::vector<std::string>& files) {
+        for (const std::string& file : files) {
+            trees.push_back(JsonText::parse(readText(file)).value_or(Json::Value()));
+        }
+    }
+
+    // The `field` of the first node of that type in each tree (NaN where there is none).
+    std::vector<double> of(const char* type, const char* field, int childIndex = -1) const {
+        std::vector<double> values;
+        for (const Json::Value& tree : trees) {
+            const Json::Value* node =
+                findNode(tree, [type](const Json::Value& each) { return each["type"].asString() == type; });
+            if (node && childIndex >= 0) {
+                node = &(*node)["children"][childIndex];
+            }
+            values.push_back(node && (*node)[field].isNumeric() ? (*node)[field].asDouble() : std::nan(""));
+        }
+        return values;
+    }
+};
+
+// Level 2's board at seed 1 lines up three blues when (1, 1) and (2, 1) swap. A drag, two clicks
+// and the keys (the first key shows the cursor on the middle cell, four lefts and four downs take
+// it to (1, 1), Space picks, Right swaps) make that one swap, and the same game.
+TEST_F(ScriptedPlay, ClicksAndKeysSwapAsADragDoes) {
+    std::string keys;
+    double time = 6.0;
+    for (const char* key :
+         {"left", "left", "left", "left", "left", "down", "down", "down", "down", "space", "right"}) {
+        keys += std::to_string(time) + " key " + key + "\n";
+        time += 0.1;
+    }
+    const std::pair<const char*, std::string> ways[] = {
+        {"drag", drag(6.0, 1, 1, 2, 1)},
+        {"clicks", "6.0 click " + cellPoint(1, 1) + "\n6.3 click " + cellPoint(2, 1) + "\n"},
+        {"keys", keys},
+    };
+    for (const auto& [way, script] : ways) {
+        ASSERT_EQ(playIn(way, 2, script + "9.5 quit\n"), 0) << way;
+    }
+    const std::string dragged = readText(movesLog("drag"));
+    EXPECT_NE(dragged.find("{\"move\":1,\"swap\":[1,1,2,1],\"matched\":true"), std::string::npos) << dragged;
+    EXPECT_EQ(readText(movesLog("clicks")), dragged);
+    EXPECT_EQ(readText(movesLog("keys")), dragged);
+}
+
+// A potion picked by a click is let go by a click beside the board, on itself or on a potion
+// that is not its neighbour; the next click on its neighbour picks that one instead of swapping,
+// and a click back on the first swaps them the other way round.
+TEST_F(ScriptedPlay, AClickAwayFromThePickedPotionLetsItGo) {
+    const std::pair<const char*, std::string> aways[] = {
+        {"beside", "5 500"},
+        {"itself", cellPoint(1, 1)},
+        {"far", cellPoint(5, 5)},
+    };
+    for (const auto& [name, away] : aways) {
+        ASSERT_EQ(playIn(name, 2,
+                         "6.0 click " + cellPoint(1, 1) + "\n6.3 click " + away + "\n6.6 click " +
+                             cellPoint(2, 1) + "\n6.9 click " + cellPoint(1, 1) + "\n9.5 quit\n"),
+                  0);
+        const std::string logged = readText(movesLog(name));
+        EXPECT_EQ(logged.find("\"swap\":[1,1,2,1]"), std::string::npos) << name;
+        EXPECT_NE(logged.find("{\"move\":1,\"swap\":[2,1,1,1],\"matched\":true"), std::string::npos) << name;
+    }
+}
+
+// On the map, the wheel at the pointer scrolls: positive steps towards the higher levels (the map
+// goes down), an eighth of the window a step.
+TEST_F(ScriptedPlay, TheWheelScrollsTheMapTowardsTheHigherLevels) {
+    std::string script = "3.0 move 270 480\n";
+    std::vector<std::string> dumps;
+    double time = 3.1;
+    for (const char* wheel : {"", "3", "-1"}) {
+        if (*wheel) {
+            script += std::to_string(time) + " wheel " + wheel + "\n";
+        }
+        dumps.push_back(dir.path() + "map" + std::to_string(dumps.size()) + ".json");
+        script += std::to_string(time + 0.05) + " dump-tree " + dumps.back() + "\n";
+        time += 0.2;
+    }
+    ASSERT_EQ(play(0, script + "4.0 quit\n"), 0);
+    const auto y = Trees(dumps).of("MapScene", "y");
+    EXPECT_FLOAT_EQ(y[1], y[0] - 360);
+    EXPECT_FLOAT_EQ(y[2], y[1] + 120);
+}
+
+// The credits scroll with the wheel, a trackpad's fraction of a step too: down the list with
+// negative steps, up with positive ones, and no further than its ends (the list is a little
+// taller than the window).
+TEST_F(ScriptedPlay, TheWheelScrollsTheCreditsWithinTheirEnds) {
+    std::string script = "1.0 move 270 480\n";
+    std::vector<std::string> dumps;
+    double time = 1.1;
+    for (const char* wheel : {"", "-0.25", "-2", "5"}) {
+        if (*wheel) {
+            script += std::to_string(time) + " wheel " + wheel + "\n";
+        }
+        dumps.push_back(dir.path() + "credits" + std::to_string(dumps.size()) + ".json");
+        script += std::to_string(time + 0.05) + " dump-tree " + dumps.back() + "\n";
+        time += 0.2;
+    }
+    ASSERT_EQ(playIn("credits", 0, script + "2.0 quit\n", CreditsScene::scene), 0);
+    const auto y = Trees(dumps).of("ScrollView", "y", 0);  // the container inside the view
+    ASSERT_LT(y[0], -30);
+    EXPECT_FLOAT_EQ(y[1], y[0] + 30);
+    EXPECT_FLOAT_EQ(y[2], 0);  // the end of the list at the bottom of the window
+    EXPECT_FLOAT_EQ(y[3], y[0]);
+}
+
+// The pause button's bubble swells while the pointer rests on it, and shrinks back as it leaves.
+TEST_F(ScriptedPlay, AButtonSwellsWhileThePointerRestsOnIt) {
+    const std::vector<std::string> dumps{dir.path() + "away.json", dir.path() + "over.json",
+                                         dir.path() + "left.json"};
+    ASSERT_EQ(play(2, "6.0 dump-tree " + dumps[0] + "\n6.1 move 470 888\n6.2 dump-tree " + dumps[1] +
+                          "\n6.3 move 270 480\n6.4 dump-tree " + dumps[2] + "\n7 quit\n"),
+              0);
+    const Trees trees(dumps);
+    std::vector<double> scales;
+    for (const Json::Value& tree : trees.trees) {
+        const Json::Value* item = findNode(tree, [](const Json::Value& node) {
+            return node["type"].asString() == "MenuItemSprite" && node["tag"].asInt() == LevelTag::kPauseItem;
+        });
+        ASSERT_TRUE(item);
+        scales.push_back((*item)["children"][0]["sx"].asDouble());
+    }
+    EXPECT_NEAR(scales[1], scales[0] * 1.06, 1e-4);
+    EXPECT_NEAR(scales[2], scales[0], 1e-4);
 }
 
 }  // namespace

@@ -185,6 +185,55 @@ TEST_F(LevelMoves, TwoFingersCancelTheGestureAndALockedBoardIgnoresTouches) {
     driver().touchUp(windowPoint(a));
 }
 
+// The keyboard's cursor comes with the first key, on the middle cell, and the arrows move it;
+// Space picks and lets go as a click does. A click on the board puts the cursor away; the next
+// key brings it back on the potion the click picked. A shuffle lets the picked potion go, and
+// while the board is locked keys do nothing.
+TEST_F(LevelMoves, TheKeyboardsCursorComesWithTheFirstKeyAndWaitsForAnOpenBoard) {
+    LevelScene& level = open(5, 3);
+    const CGrid& grid = level.getGrid();
+    const auto key = [this](KeyCode code) {
+        driver().pressKey(code);
+        driver().releaseKey(code);
+    };
+    const auto cursor = [&] { return level.getBoardLayer()->getChildByTag(LevelTag::kCursor); };
+    EXPECT_EQ(cursor(), nullptr);
+    key(KeyCode::RightArrow);
+    ASSERT_NE(cursor(), nullptr);
+    EXPECT_EQ(cursor()->getPosition(), grid.cellToLocation({5, 5}));
+    key(KeyCode::RightArrow);
+    key(KeyCode::UpArrow);
+    EXPECT_EQ(cursor()->getPosition(), grid.cellToLocation({6, 6}));
+    CCPotion* potion = level.getPotionByTag(grid.cellToTag({6, 6}));
+    key(KeyCode::Space);
+    EXPECT_EQ(potion->getOpacity(), 50);
+    key(KeyCode::Enter);
+    EXPECT_EQ(potion->getOpacity(), 255);
+
+    driver().tap(windowPoint({1, 1}));
+    EXPECT_FALSE(cursor()->isVisible());
+    CCPotion* clicked = level.getPotionByTag(grid.cellToTag({1, 1}));
+    EXPECT_EQ(clicked->getOpacity(), 50);
+    key(KeyCode::Space);
+    EXPECT_TRUE(cursor()->isVisible());
+    EXPECT_EQ(cursor()->getPosition(), grid.cellToLocation({1, 1}));
+    key(KeyCode::Space);
+    EXPECT_EQ(clicked->getOpacity(), 255);
+    key(KeyCode::Space);
+    EXPECT_EQ(clicked->getOpacity(), 50);
+
+    level.OnConfirmShuffle();
+    EXPECT_EQ(clicked->getOpacity(), 255);
+    key(KeyCode::RightArrow);
+    key(KeyCode::Space);
+    EXPECT_EQ(cursor()->getPosition(), grid.cellToLocation({1, 1}));
+    for (int tag = 1; tag <= 81; ++tag) {
+        if (CCPotion* each = level.getPotionByTag(tag)) {
+            EXPECT_EQ(each->getOpacity(), 255) << tag;
+        }
+    }
+}
+
 TEST_F(LevelMoves, ARadioactiveCellCannotBeTheSecondCellOfASwap) {
     LevelScene& level = open(100, 1);
     const CGrid& grid = level.getGrid();
@@ -261,8 +310,8 @@ TEST_F(LevelEnds, ACompletionKeepsTheBestAndOpensTheNextLevelAndItsDecadesBonus)
     EXPECT_EQ(GameData.database->GetVarAsInt("level20_wins", 0), 1);
     EXPECT_EQ(sqlInt(save(), "select count(*) from level_stat where number = 20 and stars = 3"), 1);
     EXPECT_EQ(sqlInt(save(),
-                        "select count(*) from event where type = 'level completed' and "
-                        "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
+                     "select count(*) from event where type = 'level completed' and "
+                     "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
               1);
 }
 
