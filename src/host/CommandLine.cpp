@@ -174,5 +174,8 @@ std::string commandLineUsage() {
            "  --assets DIR               where the game's assets are (default: those of the build)\n"
            "  --version                  print the version and exit\n"
            "  --help                     print this help and exit\n"
-           "Keys: R turns the window (portrait/landscape); Escape or Backspace is the back key.\n";
+           "Keys: R turns the window (portrait/landscape); Escape or Backspace is the back key;\n"
+           "on the board the arrows move a cursor, Space or Enter picks the potion under it and an\n"
+           "arrow then swaps it. Mouse: a click picks a potion, a click on its neighbour swaps them;\n"
+           "the wheel scrolls the map, the credits and the lists.\n";
 }
