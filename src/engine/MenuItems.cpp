@@ -2,6 +2,7 @@
 #include "engine/MenuItem.h"
 #include "engine/MenuItemLabel.h"
 #include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
 
 namespace {
 
@@ -10,13 +11,15 @@ constexpr Color3B kDisabledTextColor{126, 126, 126};
 constexpr float kHoverSwell = 1.06f;
 
 // Grows an image of a button about its own centre, or shrinks it back. The image's anchor is
-// its lower-left corner, so the corner moves by half the growth.
+// its lower-left corner, so the corner moves by half the growth. A sprite draws its picture at
+// the size of its rectangle, whatever content size it was given.
 void swell(Node* image, bool grow) {
     if (image == nullptr) {
         return;
     }
     const float factor = grow ? kHoverSwell : 1.0f / kHoverSwell;
-    const Size size = image->getContentSize();
+    const auto* sprite = dynamic_cast<const Sprite*>(image);
+    const Size size = sprite ? sprite->getTextureRect().size : image->getContentSize();
     const Vec2 before{size.width * image->getScaleX(), size.height * image->getScaleY()};
     image->setScale(image->getScaleX() * factor, image->getScaleY() * factor);
     const Vec2 after{size.width * image->getScaleX(), size.height * image->getScaleY()};
