@@ -11,8 +11,10 @@
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
+#include "engine/EventMouse.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/dialogs/MessageBoxes.h"
 #include "online/FriendPickerLayer.h"
 #include "online/Notifications.h"
@@ -137,6 +139,33 @@ TEST_F(TickLists, ADragScrollsInsteadOfTicking) {
     driver().touchMove(start + Vec2(0, 3 * u));
     driver().touchUp(start + Vec2(0, 3 * u));
     EXPECT_TRUE(list->isTicked(1));
+}
+
+// The wheel over a list longer than its panel scrolls it, an eighth of the view a step; beside the
+// panel it leaves the list alone.
+TEST_F(TickLists, TheWheelOverTheListScrollsIt) {
+    std::string entries;
+    for (int i = 1; i <= 12; ++i) {
+        entries += std::string(i > 1 ? "," : "") + "\"0" + std::to_string(10 + i) +
+                   "\":{\"from_id\":4,\"login\":\"c3\",\"type\":\"tokenRequest\",\"first_name\":\"Cy\"}";
+    }
+    GameData.notifications = *readNotificationList("{\"error\":0,\"notifications\":{" + entries + "}}");
+    auto list = openList();
+    const auto* view = dynamic_cast<ScrollView*>(list->getChildByTag(TickListLayer::kScrollView));
+    ASSERT_TRUE(view);
+    const float top = list->getContainer()->getPositionY();
+    const float step = view->getViewSize().height * ScrollView::kWheelStepShare;
+    const Vec2 over = middleOf(*view);
+    const auto turn = [](Vec2 point, float steps) {
+        EventMouse event = EventMouse::scrolled(point, steps);
+        Director::instance().getEventDispatcher().dispatchEvent(event);
+    };
+    turn(over, -1);
+    EXPECT_FLOAT_EQ(list->getContainer()->getPositionY(), top + step);
+    turn({2, 2}, -1);
+    EXPECT_FLOAT_EQ(list->getContainer()->getPositionY(), top + step);
+    turn(over, 1);
+    EXPECT_FLOAT_EQ(list->getContainer()->getPositionY(), top);
 }
 
 TEST_F(TickLists, SendWithNothingTickedSaysSoAndSendsNothing) {
