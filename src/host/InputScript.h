@@ -43,17 +43,18 @@ struct ScriptCommand {
         DumpTree,
         Quit
     };
+    /// The keys a script can press.
+    enum class ScriptKey { Back, Escape, Enter, Space, Left, Right, Up, Down, F11 };
 
     double time = 0.0;
     Kind kind = Kind::Tap;
     float x = 0.0f;
     float y = 0.0f;
     bool answerYes = false;
-    float steps = 0.0f;  ///< Wheel only.
-    /// Key only: which key.
-    enum class ScriptKey { Back, Escape, Enter, Space, Left, Right, Up, Down, F11 } key = ScriptKey::Back;
-    std::string file;  ///< Screenshot and dump-tree only.
-    int line = 0;      ///< Where it stands in the script, for messages.
+    float steps = 0.0f;               ///< Wheel only.
+    ScriptKey key = ScriptKey::Back;  ///< Key only.
+    std::string file;                 ///< Screenshot and dump-tree only.
+    int line = 0;                     ///< Where it stands in the script, for messages.
 };
 
 struct InputScript {
