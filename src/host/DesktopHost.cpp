@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "app/GameDialogs.h"
 #include "engine/Director.h"
 #include "engine/NodeTree.h"
 #include "engine/Scene.h"
@@ -30,7 +32,6 @@
 #include "platform/DesktopHostActivity.h"
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
-#include "platform/ScriptedDialogs.h"
 #include "screens/DerivedImageWriter.h"
 #include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
@@ -40,6 +41,13 @@ namespace {
 // Without a frame count or a script that quits, a headless run shows this much of the game
 // after its script's last command (or after the launch, without a script).
 constexpr int kDefaultHeadlessFrames = 300;
+
+// The keys a script names, as the window would report them.
+const std::map<std::string, SDL_Keycode>& scriptKeys() {
+    static const std::map<std::string, SDL_Keycode> keys{
+        {"back", SDLK_AC_BACK}, {"escape", SDLK_ESCAPE}, {"enter", SDLK_RETURN}};
+    return keys;
+}
 
 std::string readWholeFile(const std::string& path) {
     std::ifstream file(path);
@@ -64,7 +72,7 @@ DesktopHost::~DesktopHost() {
     Director::instance().setFileSource(nullptr);
     Director::instance().setSystemFontSource(nullptr);
     Audio::install(nullptr);
-    MessageBoxes::install(nullptr);
+    MessageBoxes::installPresenter(nullptr);
     FbHelper.setAgent(nullptr);
     OSHelper::setHost(nullptr);
     shutDownSdl();
@@ -235,15 +243,10 @@ void DesktopHost::installServices() {
     }
     Audio::install(audio_.get());
 
-    // A script answers the dialogs itself, so a run with one never waits for a person.
-    if (options_.headless || !options_.script.empty()) {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        scriptedDialogs_ = scripted.get();
-        dialogs_ = std::move(scripted);
-    } else {
-        dialogs_ = std::make_unique<SdlDialogs>(target_->window());
-    }
-    MessageBoxes::install(dialogs_.get());
+    // Every message and question from here on is the game's own, in the window; a script
+    // answers them with `answer` as a player would with a click.
+    dialogs_ = std::make_unique<GameDialogs>();
+    MessageBoxes::installPresenter(dialogs_.get());
 }
 
 void DesktopHost::setContextAttributes(const ContextAttributes& attributes) {
@@ -275,6 +278,7 @@ void DesktopHost::frame(float dt) {
         }
     }
     runDueScriptCommands();
+    dialogs_->update();
     Director& director = Director::instance();
     if (!director.isAnimating()) {
         // In the background the game is paused: wait rather than spin. A window waits for it to
@@ -309,7 +313,7 @@ void DesktopHost::drawFrame() {
 void DesktopHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            quit_ = true;
+            closeRequested();
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
@@ -324,26 +328,63 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
                 input_.fingerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
             }
             break;
-        case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
-                input_.backKey();
-            } else if (event.key.keysym.sym == SDLK_r) {
-                rotate();
+        case SDL_KEYDOWN:
+            if (!event.key.repeat) {
+                keyPressed(event.key.keysym.sym, event.key.keysym.mod);
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                enterBackground();
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
-                enterForeground();
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                target_->refreshSize();
-                Director::instance().setWinSize(frameSize());
-            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-                input_.cancel();
+            handleWindowEvent(event.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusGained();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            target_->refreshSize();
+            Director::instance().setWinSize(frameSize());
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            input_.cancel();
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_BACKSPACE:
+        case SDLK_AC_BACK:
+            input_.key(KeyCode::Back);
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            // Alt+Enter is the window's own.
+            if (!(modifiers & KMOD_ALT)) {
+                input_.key(KeyCode::Enter);
             }
+            break;
+        case SDLK_r:
+            rotate();
             break;
         default:
             break;
@@ -370,13 +411,11 @@ void DesktopHost::runDueScriptCommands() {
             case Kind::Up:
                 input_.fingerUp(point);
                 break;
-            case Kind::KeyBack:
-                input_.backKey();
+            case Kind::Key:
+                keyPressed(scriptKeys().at(command.key), KMOD_NONE);
                 break;
             case Kind::Answer:
-                if (scriptedDialogs_) {
-                    scriptedDialogs_->queueAnswer(command.answerYes);
-                }
+                dialogs_->queueAnswer(command.answerYes);
                 break;
             case Kind::Rotate:
                 rotate();
@@ -397,6 +436,15 @@ void DesktopHost::runDueScriptCommands() {
                     failed_ = true;
                 }
                 break;
+            case Kind::Close:
+                closeRequested();
+                break;
+            case Kind::FocusLost:
+                focusLost();
+                break;
+            case Kind::FocusGained:
+                focusGained();
+                break;
             case Kind::Quit:
                 quit_ = true;
                 break;
@@ -408,6 +456,20 @@ void DesktopHost::rotate() {
     target_->resize(target_->height(), target_->width());
     Director::instance().setWinSize(frameSize());
     Log::print("Window turned to %d x %d", target_->width(), target_->height());
+}
+
+void DesktopHost::closeRequested() {
+    Log::print("The window is being closed");
+    app_->applicationCloseRequested();
+}
+
+void DesktopHost::focusLost() {
+    Log::print("The window lost the focus");
+    app_->applicationLostFocus();
+}
+
+void DesktopHost::focusGained() {
+    Log::print("The window has the focus");
 }
 
 void DesktopHost::enterBackground() {

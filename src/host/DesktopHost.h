@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_keycode.h>
+
 #include <memory>
 #include <string>
 
@@ -15,13 +17,13 @@
 
 class AudioEngine;
 class DesktopHostActivity;
-class Dialogs;
-class ScriptedDialogs;
+class GameDialogs;
 class SdlRenderTarget;
 class SdlRenderer;
 class SdlSystemFontSource;
 class SdlTextureCache;
 union SDL_Event;
+struct SDL_WindowEvent;
 
 /// The desktop program around the game: it opens the window (or an off-screen frame when there
 /// is no display or --headless asks for one), wires the engine's drawing, sound, files and
@@ -51,7 +53,14 @@ private:
     void frame(float dt);
     void drawFrame();
     void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_WindowEvent& event);
+    /// A key as the window reports it going down; a script's `key NAME` comes here too.
+    void keyPressed(SDL_Keycode key, Uint16 modifiers);
     void runDueScriptCommands();
+    /// The window's close button: the game may ask first (a level it would cost a token to leave).
+    void closeRequested();
+    void focusLost();
+    void focusGained();
     void rotate();
     void enterBackground();
     void enterForeground();
@@ -71,8 +80,7 @@ private:
     std::unique_ptr<SdlTextureCache> textures_;
     std::unique_ptr<SdlSystemFontSource> fonts_;
     std::unique_ptr<AudioEngine> audio_;
-    std::unique_ptr<Dialogs> dialogs_;
-    ScriptedDialogs* scriptedDialogs_ = nullptr;
+    std::unique_ptr<GameDialogs> dialogs_;
     std::unique_ptr<AppDelegate> app_;
     HostInput input_;
     InputScript script_;

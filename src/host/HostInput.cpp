@@ -43,11 +43,11 @@ void HostInput::tap(Vec2 windowPoint) {
     fingerUp(windowPoint);
 }
 
-void HostInput::backKey() {
+void HostInput::key(KeyCode code) {
     EventDispatcher& events = Director::instance().getEventDispatcher();
-    EventKeyboard pressed(KeyCode::Back, true);
+    EventKeyboard pressed(code, true);
     events.dispatchEvent(pressed);
-    EventKeyboard released(KeyCode::Back, false);
+    EventKeyboard released(code, false);
     events.dispatchEvent(released);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/KeyCode.h"
 #include "platform/Geometry.h"
 
 /// Hands the desktop's input to the engine as a phone would give it: the mouse is one finger,
@@ -11,8 +12,8 @@ public:
     void fingerUp(Vec2 windowPoint);
     /// A down and an up at once.
     void tap(Vec2 windowPoint);
-    /// The back key, pressed and released.
-    void backKey();
+    /// A key, pressed and released (Escape and Backspace are KeyCode::Back).
+    void key(KeyCode code);
     /// Lifts a finger that is down without a release (the window lost the pointer).
     void cancel();
 

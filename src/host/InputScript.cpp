@@ -13,11 +13,14 @@ const std::map<std::string, Kind>& commandNames() {
                                                    {"down", Kind::Down},
                                                    {"move", Kind::Move},
                                                    {"up", Kind::Up},
-                                                   {"key", Kind::KeyBack},
+                                                   {"key", Kind::Key},
                                                    {"answer", Kind::Answer},
                                                    {"rotate", Kind::Rotate},
                                                    {"background", Kind::Background},
                                                    {"foreground", Kind::Foreground},
+                                                   {"focus-lost", Kind::FocusLost},
+                                                   {"focus-gained", Kind::FocusGained},
+                                                   {"close", Kind::Close},
                                                    {"screenshot", Kind::Screenshot},
                                                    {"dump-tree", Kind::DumpTree},
                                                    {"quit", Kind::Quit}};
@@ -41,10 +44,10 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
         if (!(words >> command.x >> command.y) || !std::isfinite(command.x) || !std::isfinite(command.y)) {
             return "expected X Y after the command";
         }
-    } else if (command.kind == Kind::KeyBack) {
-        std::string key;
-        if (!(words >> key) || key != "back") {
-            return "the only key is 'back'";
+    } else if (command.kind == Kind::Key) {
+        if (!(words >> command.key) ||
+            (command.key != "back" && command.key != "escape" && command.key != "enter")) {
+            return "a key is 'back', 'escape' or 'enter'";
         }
     } else if (command.kind == Kind::Answer) {
         std::string answer;
@@ -54,7 +57,8 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
         command.answerYes = answer == "yes";
     } else if (command.kind == Kind::Screenshot || command.kind == Kind::DumpTree) {
         if (!(words >> command.file)) {
-            return command.kind == Kind::Screenshot ? "screenshot needs a file name" : "dump-tree needs a file name";
+            return command.kind == Kind::Screenshot ? "screenshot needs a file name"
+                                                    : "dump-tree needs a file name";
         }
     }
     std::string extra;

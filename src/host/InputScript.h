@@ -11,10 +11,14 @@
 ///     1.2 move 140 200
 ///     1.3 up 140 200
 ///     2.0 key back
+///     2.2 key enter
 ///     2.5 answer yes
 ///     3.0 rotate
 ///     3.5 background
 ///     4.0 foreground
+///     4.2 focus-lost
+///     4.3 focus-gained
+///     4.4 close
 ///     4.5 screenshot shot.png
 ///     5.0 dump-tree tree.json
 ///     6.0 quit
@@ -27,11 +31,14 @@ struct ScriptCommand {
         Down,
         Move,
         Up,
-        KeyBack,
+        Key,
         Answer,
         Rotate,
         Background,
         Foreground,
+        FocusLost,
+        FocusGained,
+        Close,
         Screenshot,
         DumpTree,
         Quit
@@ -42,6 +49,7 @@ struct ScriptCommand {
     float x = 0.0f;
     float y = 0.0f;
     bool answerYes = false;
+    std::string key;   ///< Key only: back, escape or enter.
     std::string file;  ///< Screenshot and dump-tree only.
     int line = 0;      ///< Where it stands in the script, for messages.
 };

@@ -81,6 +81,9 @@ LevelScene::~LevelScene() {
     if (likeNoListener) {
         events.removeEventListener(likeNoListener);
     }
+    for (const auto& listener : leavingListeners) {
+        events.removeEventListener(listener);
+    }
 }
 
 bool LevelScene::init() {
@@ -114,6 +117,7 @@ void LevelScene::registerListeners() {
     likeNoListener = EventListenerCustom::create("event_message_like_no", [](EventCustom*) {});
     events.addEventListenerWithFixedPriority(likeYesListener, 1);
     events.addEventListenerWithFixedPriority(likeNoListener, 1);
+    registerLeavingListeners();
     setTouchMode(TouchMode::AllAtOnce);
     setTouchEnabled(true);
     setKeyboardEnabled(true);

@@ -13,9 +13,10 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
         "\n"
         "1 down 10.5 20   # finger down\n"
         "1.2 move 40 20\n1.3 up 40 20\n2 key back\n2.5 answer yes\n2.5 answer no\n3 rotate\n"
-        "3.5 background\n4 foreground\n4.5 screenshot shots/map.png\n6 quit\n");
+        "3.5 background\n4 foreground\n4.5 screenshot shots/map.png\n6 quit\n"
+        "7 key enter\n7 focus-lost\n7 focus-gained\n7 close\n");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.commands.size(), 12u);
+    ASSERT_EQ(script.commands.size(), 16u);
     const ScriptCommand& down = script.commands[1];
     EXPECT_EQ(down.kind, Kind::Down);
     EXPECT_DOUBLE_EQ(down.time, 1.0);
@@ -26,6 +27,11 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
     EXPECT_FALSE(script.commands[6].answerYes);
     EXPECT_EQ(script.commands[10].file, "shots/map.png");
     EXPECT_EQ(script.commands[11].kind, Kind::Quit);
+    EXPECT_EQ(script.commands[4].key, "back");
+    EXPECT_EQ(script.commands[12].key, "enter");
+    EXPECT_EQ(
+        (std::vector<Kind>{script.commands[13].kind, script.commands[14].kind, script.commands[15].kind}),
+        (std::vector<Kind>{Kind::FocusLost, Kind::FocusGained, Kind::Close}));
 }
 
 struct Malformed {
@@ -48,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 jump 5 5\n", "line 1: unknown command 'jump'"},
                       Malformed{"1\n", "line 1: unknown command ''"},
                       Malformed{"2 rotate\n1 rotate\n", "line 2: time goes back"},
-                      Malformed{"1 key home\n", "line 1: the only key is 'back'"},
+                      Malformed{"1 key home\n", "line 1: a key is 'back', 'escape' or 'enter'"},
                       Malformed{"1 answer maybe\n", "line 1: answer is 'yes' or 'no'"},
                       Malformed{"1 quit now\n", "line 1: unexpected 'now'"},
                       Malformed{"1 screenshot\n", "line 1: screenshot needs a file name"},
