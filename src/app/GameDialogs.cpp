@@ -1,6 +1,8 @@
 #include "app/GameDialogs.h"
 
+#include <algorithm>
 #include <climits>
+#include <string>
 
 #include "app/DialogLayer.h"
 #include "engine/Director.h"
@@ -16,6 +18,13 @@ namespace {
 
 // Above every popup and panel of the scenes.
 constexpr int kDialogZ = 100000;
+
+// "Dialog 'TITLE': MESSAGE", one log line however many lines the message has.
+std::string logLine(const DialogRequest& request) {
+    std::string line = "Dialog '" + request.title + "': " + request.message;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
+}
 
 }  // namespace
 
@@ -68,7 +77,7 @@ void GameDialogs::show() {
     layer_ = DialogLayer::create(*showing_);
     Director::instance().getRunningScene()->addChild(layer_, kDialogZ, DialogTag::kLayer);
     if (!showing_->question) {
-        Log::print("Dialog '%s': %s", showing_->title.c_str(), showing_->message.c_str());
+        Log::print("%s", logLine(*showing_).c_str());
     }
     listen();
 }
@@ -76,8 +85,7 @@ void GameDialogs::show() {
 void GameDialogs::answer(bool yes) {
     const std::unique_ptr<DialogRequest> answered = std::move(showing_);
     if (answered->question) {
-        Log::print("Dialog '%s': %s -> %s", answered->title.c_str(), answered->message.c_str(),
-                   yes ? "yes" : "no");
+        Log::print("%s -> %s", logLine(*answered).c_str(), yes ? "yes" : "no");
     }
     layer_->removeFromParentAndCleanup(true);
     layer_.reset();

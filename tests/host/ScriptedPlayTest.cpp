@@ -7,55 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "LogCapture.h"
+#include "ScriptedPlay.h"
 #include "SqlRows.h"
-#include "TempDir.h"
-#include "host/DesktopHost.h"
-#include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
-
-// The centre of board cell (x, y) in window pixels from the top-left, on the 540 x 960 window
-// (cells of 56 pixels, the board's lower-left corner 18 pixels in and 228 up).
-std::string cellPoint(int x, int y) {
-    return std::to_string(18 + 56 * (x - 1) + 28) + " " + std::to_string(960 - (228 + 56 * (y - 1) + 28));
-}
-
-// A drag from one cell to its neighbour, starting at `time`.
-std::string drag(double time, int x1, int y1, int x2, int y2) {
-    std::ostringstream out;
-    out << time << " down " << cellPoint(x1, y1) << "\n"
-        << time + 0.05 << " move " << cellPoint(x2, y2) << "\n"
-        << time + 0.15 << " up " << cellPoint(x2, y2) << "\n";
-    return out.str();
-}
-
-class ScriptedPlay : public ::testing::Test {
-protected:
-    ScriptedPlay() { setenv("VIALORA_SERVER_URL", "http://127.0.0.1:9/", 1); }  // nobody answers there
-    ~ScriptedPlay() override { unsetenv("VIALORA_SERVER_URL"); }
-
-    int play(int level, const std::string& script) {
-        const std::string file = dir.path() + "script.txt";
-        std::ofstream(file) << script;
-        HostOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.level = level;
-        options.dataDir = dir.path() + "data";
-        options.script = file;
-        return DesktopHost(options, [level] { return SplashScene::sceneOpeningLevel(level); }).run();
-    }
-
-    std::string save() const { return dir.path() + "data/pellwick.db"; }
-    int stored(const std::string& name) const {
-        return sqlInt(save(), "select value from var where name = '" + name + "'");
-    }
-
-    TempDir dir;
-    LogCapture quiet;
-};
 
 // The tutorial makes the first swap; four more of the player's win level 1. Its result comes
 // up with the stars of the play, and Next (the green button right of the middle) opens level 2.
@@ -124,7 +80,8 @@ TEST_F(ScriptedPlay, TheMapOpensLevelOneAndTakesThePlayerBackAfterTheWin) {
     }
     // The result popup's close button leads back to the map.
     script += std::to_string(time + 4.5) + " tap 470 296\n";
-    script += std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
+    script +=
+        std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
     ASSERT_EQ(play(0, script), 0);
 
     const auto text = [](const std::string& file) {
