@@ -30,6 +30,8 @@ constexpr float kTextBottom = 0.30f;
 constexpr float kTextWidth = 0.84f;
 constexpr float kLineHeight = 0.085f;
 constexpr float kButtonY = 0.16f;
+// A long message shrinks by tenths until it fits, at most this many times.
+constexpr int kShrinkSteps = 16;
 constexpr float kButtonScaleX = 0.3f;
 constexpr float kButtonScaleY = 0.15f;
 
@@ -176,16 +178,18 @@ void DialogLayer::layOutText(float panelWidth, float panelHeight) {
     }
     title_->setPosition(panelWidth / 2, panelHeight * kTitleY);
 
-    // The lines are as tall as they can be while the whole message fits its part of the panel.
+    // The lines are as tall as they can be while the whole message, its longest word too (a
+    // file's path), fits its part of the panel.
     const float fontLine = lineHeightOf(*text_);
-    const float room = panelHeight * (kTextTop - kTextBottom);
+    const Size room{panelWidth * kTextWidth, panelHeight * (kTextTop - kTextBottom)};
     float scale = panelHeight * kLineHeight / fontLine;
-    for (int tries = 0; tries < 8; ++tries) {
-        text_->setString(wrapped(*text_, message_, panelWidth * kTextWidth / scale));
-        if (text_->getContentSize().height * scale <= room) {
+    for (int tries = 0; tries < kShrinkSteps; ++tries) {
+        text_->setString(wrapped(*text_, message_, room.width / scale));
+        const Size text = text_->getContentSize();
+        if (text.width * scale <= room.width && text.height * scale <= room.height) {
             break;
         }
-        scale *= 0.85f;
+        scale *= 0.9f;
     }
     text_->setScale(scale);
     text_->setPosition(panelWidth / 2, panelHeight * (kTextTop + kTextBottom) / 2);

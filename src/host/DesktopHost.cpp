@@ -278,7 +278,6 @@ void DesktopHost::frame(float dt) {
         }
     }
     runDueScriptCommands();
-    dialogs_->update();
     Director& director = Director::instance();
     if (!director.isAnimating()) {
         // In the background the game is paused: wait rather than spin. A window waits for it to
@@ -287,6 +286,8 @@ void DesktopHost::frame(float dt) {
         return;
     }
     director.mainLoop(dt);
+    // After the frame's scene change, so a dialog is never drawn without its scene.
+    dialogs_->update();
     if (options_.screenshotEvery > 0 && (framesRun_ + 1) % options_.screenshotEvery == 0) {
         std::error_code ignored;
         std::filesystem::create_directories(options_.screenshotDir, ignored);
