@@ -24,7 +24,6 @@
 #include "host/FrameTime.h"
 #include "host/GameScenes.h"
 #include "host/LoadedLibraries.h"
-#include "host/SdlDialogs.h"
 #include "level/LevelScene.h"
 #include "online/DesktopSocialSetup.h"
 #include "online/FacebookHelper.h"
@@ -200,15 +199,14 @@ bool DesktopHost::holdDataFolder() {
         return true;
     }
     Log::print("Another copy of Vialora is using the data folder %s; this one stops", folder.c_str());
-    // A player who started the game twice sees why the second window never opens.
-    if (!options_.headless && options_.script.empty()) {
-        SdlDialogs dialogs(nullptr);
-        MessageBoxes::install(&dialogs);
-        MessageBox(
-            "Vialora is already running. Close the other copy first: two copies on one save would lose "
-            "each other's progress.",
-            "Vialora");
-        MessageBoxes::install(nullptr);
+    // A player who started the game twice sees why the second window never opens: in the
+    // desktop's own box, as this copy has no window to show the game's dialogs in.
+    if (!options_.headless && options_.script.empty() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vialora",
+                                 "Vialora is already running. Close the other copy first: two copies on one "
+                                 "save would lose each other's progress.",
+                                 nullptr) != 0) {
+        Log::print("Dialog 'Vialora' not shown (%s)", SDL_GetError());
     }
     return false;
 }
