@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/SceneParts.h"
 #include "engine/Director.h"
 #include "engine/FileSource.h"
 #include "engine/Label.h"
@@ -18,6 +19,10 @@ namespace {
 
 constexpr uint8_t kBackdropOpacity = 150;
 constexpr Color3B kTextColour{0, 50, 150};
+constexpr Color3B kGreen{0, 255, 0};
+constexpr Color3B kGreenPressed{0, 200, 0};
+constexpr Color3B kRed{255, 0, 0};
+constexpr Color3B kRedPressed{200, 0, 0};
 constexpr uint8_t kTextOpacity = 200;
 // The panel's share of the window: most of its width, and no more than this of its height.
 constexpr float kWidthShare = 0.9f;
@@ -80,14 +85,6 @@ std::string buttonImage() {
     return textures && textures->loadTexture(gray) ? gray : GameData.getResourcePath("menu.png");
 }
 
-std::shared_ptr<Sprite> tinted(const std::string& image, Color3B colour) {
-    auto sprite = Sprite::create(image);
-    if (sprite) {
-        sprite->setColor(colour);
-    }
-    return sprite;
-}
-
 }  // namespace
 
 std::shared_ptr<DialogLayer> DialogLayer::create(const DialogRequest& request) {
@@ -139,18 +136,10 @@ bool DialogLayer::build(const DialogRequest& request) {
 }
 
 std::shared_ptr<MenuItemSprite> DialogLayer::makeButton(const std::string& caption, bool yes) {
-    const std::string image = buttonImage();
-    const Color3B normal = yes ? Color3B{0, 255, 0} : Color3B{255, 0, 0};
-    const Color3B pressed = yes ? Color3B{0, 200, 0} : Color3B{200, 0, 0};
-    auto normalImage = tinted(image, normal);
-    auto pressedImage = tinted(image, pressed);
-    auto button = normalImage && pressedImage ? MenuItemSprite::create(normalImage, pressedImage)
-                                              : MenuItemSprite::create(Sprite::create(), Sprite::create());
-    if (auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), caption)) {
-        label->setColor(Color3B::white());
-        label->setPosition(button->getContentSize().width * 0.5f, button->getContentSize().height * 0.5f);
-        label->setScale(3.6f, 4.0f);
-        button->addChild(label, 1);
+    auto button = SceneParts::panelButton(buttonImage(), caption, yes ? kGreen : kRed,
+                                          yes ? kGreenPressed : kRedPressed, nullptr);
+    if (!button) {
+        button = MenuItemSprite::create(Sprite::create(), Sprite::create());
     }
     button->setScale(kButtonScaleX, kButtonScaleY);
     return button;
