@@ -213,6 +213,9 @@ bool DesktopHost::holdDataFolder() {
 
 void DesktopHost::openTarget() {
     if (!options_.headless) {
+        // The close button then asks the game, which may keep the window open; an interrupt
+        // (Ctrl+C, the system shutting down) still quits.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         target_ = SdlRenderTarget::createWindow("Vialora", options_.windowWidth, options_.windowHeight);
         if (!target_) {
             Log::print("No window could be opened; running headless");
@@ -312,7 +315,10 @@ void DesktopHost::drawFrame() {
 void DesktopHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
-            closeRequested();
+            // Only an interrupt or the system's own quit: the window's close button comes as a
+            // window event (see openTarget).
+            Log::print("Asked to quit: the game ends");
+            quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
@@ -362,6 +368,9 @@ void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
             break;
         case SDL_WINDOWEVENT_LEAVE:
             input_.cancel();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested();
             break;
         default:
             break;
