@@ -7,6 +7,7 @@
 #include "online/EventSender.h"
 #include "online/FacebookHelper.h"
 #include "platform/AppiraterHelper.h"
+#include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
@@ -52,6 +53,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     Director& director = Director::instance();
+    // Told while the engine still runs, so coming back finds the level paused, not playing.
+    director.getEventDispatcher().dispatchCustomEvent(AppEvent::kPlayerAway);
     director.stopAnimation();
     director.pause();
 }
@@ -60,6 +63,20 @@ void AppDelegate::applicationWillEnterForeground() {
     Director& director = Director::instance();
     director.resume();
     director.startAnimation();
+}
+
+void AppDelegate::applicationLostFocus() {
+    Director::instance().getEventDispatcher().dispatchCustomEvent(AppEvent::kPlayerAway);
+}
+
+void AppDelegate::applicationCloseRequested() {
+    Director& director = Director::instance();
+    CloseRequest request;
+    director.getEventDispatcher().dispatchCustomEvent(AppEvent::kCloseRequested, &request);
+    if (!request.keptOpen) {
+        Log::print("The window was closed: the game ends");
+        director.end();
+    }
 }
 
 void AppDelegate::startEventUpload() {

@@ -74,6 +74,25 @@ LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale
     return label;
 }
 
+MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
+                              Color3B pressed, MenuItem::Callback callback) {
+    auto normalImage = Sprite::create(image);
+    auto pressedImage = Sprite::create(image);
+    if (!normalImage || !pressedImage) {
+        return nullptr;
+    }
+    normalImage->setColor(normal);
+    pressedImage->setColor(pressed);
+    auto item = MenuItemSprite::create(normalImage, pressedImage, nullptr, std::move(callback));
+    if (auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), caption)) {
+        label->setColor(Color3B::white());
+        label->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f);
+        label->setScale(3.6f, 4.0f);
+        item->addChild(label, 1);
+    }
+    return item;
+}
+
 SpritePtr blankRectangle(float width, float height, Color3B colour) {
     auto image = Sprite::create(GameData.getResourcePath("blank.png"));
     if (!image) {
@@ -121,6 +140,8 @@ std::shared_ptr<RepeatForever> glowTintCycle(float stepSeconds, int passes) {
     return RepeatForever::create(Sequence::create(cycle));
 }
 
-Color3B firstGlowTint() { return kGlowTints[0]; }
+Color3B firstGlowTint() {
+    return kGlowTints[0];
+}
 
 }  // namespace SceneParts

@@ -38,6 +38,12 @@ MenuItemSpritePtr bubbleButton(float widthFactor, float heightFactor, float tile
 /// tileScale × 0.95, centred across, at this fraction of the button's height.
 LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale, float heightFraction);
 
+/// A button of the popup panel's image tinted `normal` (and `pressed` while pressed) with a white
+/// caption across its middle, to be squeezed into a small bubble by its scale; null when the
+/// image cannot be loaded.
+MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
+                              Color3B pressed, MenuItem::Callback callback);
+
 /// A rectangle of a colour, made of "blank.png" stretched to the size (content size included).
 SpritePtr blankRectangle(float width, float height, Color3B colour);
 

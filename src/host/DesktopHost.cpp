@@ -4,8 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
+#include "app/GameDialogs.h"
 #include "engine/Director.h"
 #include "engine/NodeTree.h"
 #include "engine/Scene.h"
@@ -22,7 +24,6 @@
 #include "host/FrameTime.h"
 #include "host/GameScenes.h"
 #include "host/LoadedLibraries.h"
-#include "host/SdlDialogs.h"
 #include "level/LevelScene.h"
 #include "online/DesktopSocialSetup.h"
 #include "online/FacebookHelper.h"
@@ -30,7 +31,6 @@
 #include "platform/DesktopHostActivity.h"
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
-#include "platform/ScriptedDialogs.h"
 #include "screens/DerivedImageWriter.h"
 #include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
@@ -64,7 +64,7 @@ DesktopHost::~DesktopHost() {
     Director::instance().setFileSource(nullptr);
     Director::instance().setSystemFontSource(nullptr);
     Audio::install(nullptr);
-    MessageBoxes::install(nullptr);
+    MessageBoxes::installPresenter(nullptr);
     FbHelper.setAgent(nullptr);
     OSHelper::setHost(nullptr);
     shutDownSdl();
@@ -192,21 +192,23 @@ bool DesktopHost::holdDataFolder() {
         return true;
     }
     Log::print("Another copy of Vialora is using the data folder %s; this one stops", folder.c_str());
-    // A player who started the game twice sees why the second window never opens.
-    if (!options_.headless && options_.script.empty()) {
-        SdlDialogs dialogs(nullptr);
-        MessageBoxes::install(&dialogs);
-        MessageBox(
-            "Vialora is already running. Close the other copy first: two copies on one save would lose "
-            "each other's progress.",
-            "Vialora");
-        MessageBoxes::install(nullptr);
+    // A player who started the game twice sees why the second window never opens: in the
+    // desktop's own box, as this copy has no window to show the game's dialogs in.
+    if (!options_.headless && options_.script.empty() &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Vialora",
+                                 "Vialora is already running. Close the other copy first: two copies on one "
+                                 "save would lose each other's progress.",
+                                 nullptr) != 0) {
+        Log::print("Dialog 'Vialora' not shown (%s)", SDL_GetError());
     }
     return false;
 }
 
 void DesktopHost::openTarget() {
     if (!options_.headless) {
+        // The close button then asks the game, which may keep the window open; an interrupt
+        // (Ctrl+C, the system shutting down) still quits.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         target_ = SdlRenderTarget::createWindow("Vialora", options_.windowWidth, options_.windowHeight);
         if (!target_) {
             Log::print("No window could be opened; running headless");
@@ -235,15 +237,10 @@ void DesktopHost::installServices() {
     }
     Audio::install(audio_.get());
 
-    // A script answers the dialogs itself, so a run with one never waits for a person.
-    if (options_.headless || !options_.script.empty()) {
-        auto scripted = std::make_unique<ScriptedDialogs>();
-        scriptedDialogs_ = scripted.get();
-        dialogs_ = std::move(scripted);
-    } else {
-        dialogs_ = std::make_unique<SdlDialogs>(target_->window());
-    }
-    MessageBoxes::install(dialogs_.get());
+    // Every message and question from here on is the game's own, in the window; a script
+    // answers them with `answer` as a player would with a click.
+    dialogs_ = std::make_unique<GameDialogs>();
+    MessageBoxes::installPresenter(dialogs_.get());
 }
 
 void DesktopHost::setContextAttributes(const ContextAttributes& attributes) {
@@ -283,6 +280,8 @@ void DesktopHost::frame(float dt) {
         return;
     }
     director.mainLoop(dt);
+    // After the frame's scene change, so a dialog is never drawn without its scene.
+    dialogs_->update();
     if (options_.screenshotEvery > 0 && (framesRun_ + 1) % options_.screenshotEvery == 0) {
         std::error_code ignored;
         std::filesystem::create_directories(options_.screenshotDir, ignored);
@@ -309,6 +308,9 @@ void DesktopHost::drawFrame() {
 void DesktopHost::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
+            // Only an interrupt or the system's own quit: the window's close button comes as a
+            // window event (see openTarget).
+            Log::print("Asked to quit: the game ends");
             quit_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
@@ -334,18 +336,38 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                enterBackground();
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
-                enterForeground();
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                target_->refreshSize();
-                Director::instance().setWinSize(frameSize());
-            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-                input_.cancel();
-            }
+            handleWindowEvent(event.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focusLost();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focusGained();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            target_->refreshSize();
+            Director::instance().setWinSize(frameSize());
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            input_.cancel();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            closeRequested();
             break;
         default:
             break;
@@ -428,9 +450,7 @@ void DesktopHost::runDueScriptCommands() {
                 runScriptKey(command.key);
                 break;
             case Kind::Answer:
-                if (scriptedDialogs_) {
-                    scriptedDialogs_->queueAnswer(command.answerYes);
-                }
+                dialogs_->queueAnswer(command.answerYes);
                 break;
             case Kind::Rotate:
                 rotate();
@@ -451,6 +471,15 @@ void DesktopHost::runDueScriptCommands() {
                     failed_ = true;
                 }
                 break;
+            case Kind::Close:
+                closeRequested();
+                break;
+            case Kind::FocusLost:
+                focusLost();
+                break;
+            case Kind::FocusGained:
+                focusGained();
+                break;
             case Kind::Quit:
                 quit_ = true;
                 break;
@@ -462,6 +491,20 @@ void DesktopHost::rotate() {
     target_->resize(target_->height(), target_->width());
     Director::instance().setWinSize(frameSize());
     Log::print("Window turned to %d x %d", target_->width(), target_->height());
+}
+
+void DesktopHost::closeRequested() {
+    Log::print("The window is being closed");
+    app_->applicationCloseRequested();
+}
+
+void DesktopHost::focusLost() {
+    Log::print("The window lost the focus");
+    app_->applicationLostFocus();
+}
+
+void DesktopHost::focusGained() {
+    Log::print("The window has the focus");
 }
 
 void DesktopHost::enterBackground() {

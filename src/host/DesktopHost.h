@@ -17,14 +17,14 @@
 
 class AudioEngine;
 class DesktopHostActivity;
-class Dialogs;
-class ScriptedDialogs;
+class GameDialogs;
 class SdlRenderTarget;
 class SdlRenderer;
 class SdlSystemFontSource;
 class SdlTextureCache;
 union SDL_Event;
 struct SDL_MouseWheelEvent;
+struct SDL_WindowEvent;
 
 /// The desktop program around the game: it opens the window (or an off-screen frame when there
 /// is no display or --headless asks for one), wires the engine's drawing, sound, files and
@@ -58,7 +58,12 @@ private:
     void keyPressed(SDL_Keycode key, Uint16 modifiers);
     void wheelTurned(const SDL_MouseWheelEvent& wheel);
     void runScriptKey(ScriptCommand::ScriptKey key);
+    void handleWindowEvent(const SDL_WindowEvent& event);
     void runDueScriptCommands();
+    /// The window's close button: the game may ask first (a level it would cost a token to leave).
+    void closeRequested();
+    void focusLost();
+    void focusGained();
     void rotate();
     void enterBackground();
     void enterForeground();
@@ -78,8 +83,7 @@ private:
     std::unique_ptr<SdlTextureCache> textures_;
     std::unique_ptr<SdlSystemFontSource> fonts_;
     std::unique_ptr<AudioEngine> audio_;
-    std::unique_ptr<Dialogs> dialogs_;
-    ScriptedDialogs* scriptedDialogs_ = nullptr;
+    std::unique_ptr<GameDialogs> dialogs_;
     std::unique_ptr<AppDelegate> app_;
     HostInput input_;
     InputScript script_;

@@ -20,6 +20,9 @@ const std::map<std::string, Kind>& commandNames() {
                                                    {"rotate", Kind::Rotate},
                                                    {"background", Kind::Background},
                                                    {"foreground", Kind::Foreground},
+                                                   {"focus-lost", Kind::FocusLost},
+                                                   {"focus-gained", Kind::FocusGained},
+                                                   {"close", Kind::Close},
                                                    {"screenshot", Kind::Screenshot},
                                                    {"dump-tree", Kind::DumpTree},
                                                    {"quit", Kind::Quit}};

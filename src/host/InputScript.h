@@ -13,10 +13,14 @@
 ///     1.5 click 300 500
 ///     1.8 wheel -2.5
 ///     2.0 key back
+///     2.2 key enter
 ///     2.5 answer yes
 ///     3.0 rotate
 ///     3.5 background
 ///     4.0 foreground
+///     4.2 focus-lost
+///     4.3 focus-gained
+///     4.4 close
 ///     4.5 screenshot shot.png
 ///     5.0 dump-tree tree.json
 ///     6.0 quit
@@ -39,6 +43,9 @@ struct ScriptCommand {
         Rotate,
         Background,
         Foreground,
+        FocusLost,
+        FocusGained,
+        Close,
         Screenshot,
         DumpTree,
         Quit

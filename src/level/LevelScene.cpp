@@ -58,7 +58,9 @@ std::string& movesLogPath() {
 
 }  // namespace
 
-void LevelScene::setMovesLogFile(std::string path) { movesLogPath() = std::move(path); }
+void LevelScene::setMovesLogFile(std::string path) {
+    movesLogPath() = std::move(path);
+}
 
 void LevelScene::writeMovesLog(const std::string& line) const {
     if (movesLogPath().empty()) {
@@ -81,6 +83,9 @@ LevelScene::~LevelScene() {
     if (likeNoListener) {
         events.removeEventListener(likeNoListener);
     }
+    for (const auto& listener : leavingListeners) {
+        events.removeEventListener(listener);
+    }
 }
 
 bool LevelScene::init() {
@@ -92,7 +97,8 @@ bool LevelScene::init() {
     registerListeners();
     playLevelMusic();
 
-    auto board = LayerColor::create({255, 0, 0, 0}, static_cast<float>(9 * tileSize), static_cast<float>(9 * tileSize));
+    auto board = LayerColor::create({255, 0, 0, 0}, static_cast<float>(9 * tileSize),
+                                    static_cast<float>(9 * tileSize));
     board->setPosition(grid.GetLocation());
     boardLayer = board.get();
     addChild(board, 0, LevelTag::kBoardLayer);
@@ -109,11 +115,12 @@ bool LevelScene::init() {
 
 void LevelScene::registerListeners() {
     EventDispatcher& events = Director::instance().getEventDispatcher();
-    likeYesListener = EventListenerCustom::create("event_message_like_yes",
-                                                  [](EventCustom*) { OSHelper::openURL(GameData.socialPageUrl); });
+    likeYesListener = EventListenerCustom::create(
+        "event_message_like_yes", [](EventCustom*) { OSHelper::openURL(GameData.socialPageUrl); });
     likeNoListener = EventListenerCustom::create("event_message_like_no", [](EventCustom*) {});
     events.addEventListenerWithFixedPriority(likeYesListener, 1);
     events.addEventListenerWithFixedPriority(likeNoListener, 1);
+    registerLeavingListeners();
     setTouchMode(TouchMode::AllAtOnce);
     setTouchEnabled(true);
     setKeyboardEnabled(true);
@@ -134,8 +141,9 @@ void LevelScene::setUpBoardGeometry() {
     const Size window = Director::instance().getWinSize();
     tileSize = cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height);
     const int boardSide = 9 * tileSize;
-    const Vec2 origin(static_cast<float>(static_cast<int>(window.width / 2 - static_cast<float>(boardSide / 2))),
-                      static_cast<float>(static_cast<int>(window.height / 2 - static_cast<float>(boardSide / 2))));
+    const Vec2 origin(
+        static_cast<float>(static_cast<int>(window.width / 2 - static_cast<float>(boardSide / 2))),
+        static_cast<float>(static_cast<int>(window.height / 2 - static_cast<float>(boardSide / 2))));
     sequencer.setObserver(this);
     calculateTileScale(tileSize);
     grid.SetLocation(origin, {static_cast<float>(boardSide), static_cast<float>(boardSide)});

@@ -17,6 +17,7 @@
 #include "platform/Geometry.h"
 
 class CCMenuPopup;
+struct CloseRequest;
 class ControlSlider;
 class EventListenerCustom;
 class LayerColor;
@@ -140,6 +141,12 @@ public:
     void onMusicMute();
     void onSoundFXMute();
     void onKeyReleased(KeyCode key, Event* event) override;
+
+    // Leaving the game from a level (LevelSceneActions.cpp).
+    /// A move has been made, or a failed attempt still owes its token.
+    bool leavingCostsAToken() const;
+    /// Loses the tokens leaving the attempt now costs.
+    void payForLeaving();
 
     // State a test or a tool may read.
     const CGrid& getGrid() const { return grid; }
@@ -289,6 +296,12 @@ private:
     bool startLogged = false;
     int movesLogged = 0;
 
+    void registerLeavingListeners();
+    void onPlayerAway();
+    void onCloseRequested(CloseRequest& request);
+    void onCloseAnswered(bool quit);
+    std::vector<std::shared_ptr<EventListenerCustom>> leavingListeners;
+    bool closeQuestionOpen = false;
     std::shared_ptr<EventListenerCustom> likeYesListener;
     std::shared_ptr<EventListenerCustom> likeNoListener;
     MenuItemSprite* musicMuteItem = nullptr;

@@ -95,7 +95,7 @@ void LevelScene::buildPausePanel() {
     continues->setPosition(w / 2 - 80 * u(), h / 2 - 55 * u());
     continues->setScale(0.9f);
     backdrop->addChild(continues, 0, LevelTag::kContinuesLabel);
-    auto explanation = panelLabel(FONT_SIZE_1, "(5 exta moves or + 30 seconds)");
+    auto explanation = panelLabel(FONT_SIZE_1, "(5 extra moves or + 30 seconds)");
     explanation->setAnchorPoint({0, 0.5f});
     explanation->setPosition(w / 2 - 80 * u(), h / 2 - 75 * u());
     explanation->setScale(0.9f);

@@ -238,8 +238,8 @@ void LevelScene::OnLevelCompletedFinished() {
     if (GameData.currentLevel > kLikeQuestionAfterLevel && !GameData.askedForFbLike) {
         GameData.database->SetVarAsBool("asked_for_fb_like", true);
         GameData.askedForFbLike = true;
-        MessageBoxEx("If you enjoy playing Vialora, show your support by liking us on Facebook.",
-                     "Like Vialora?", "event_message_like_yes", "event_message_like_no");
+        MessageBoxEx("If you enjoy playing Vialora, show your support by liking our page.", "Like Vialora?",
+                     "event_message_like_yes", "event_message_like_no");
     }
     // The result was reckoned on the main thread as the level was completed (the result thread
     // only stores and reports it), so the popup reads this play's stars and score.
@@ -254,10 +254,7 @@ void LevelScene::Quit(Node*) {
     if (paused) {
         storeVolumes();
     }
-    if (!sequencer.isFreshAttempt()) {
-        GameData.LoseToken();
-    }
-    chargeFailureToken();
+    payForLeaving();
     leaveFor(false);
 }
 
@@ -265,10 +262,7 @@ void LevelScene::reset(Node*) {
     if (paused) {
         storeVolumes();
     }
-    if (!sequencer.isFreshAttempt()) {
-        GameData.LoseToken();
-    }
-    chargeFailureToken();
+    payForLeaving();
     if (GameData.tokens < 1) {
         GameData.outOfTokensPrompt = true;
         leaveFor(false);

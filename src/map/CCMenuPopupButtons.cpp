@@ -1,5 +1,6 @@
 // The popup's buttons: coloured bubbles made from the gray popup image, the menu of each kind,
 // the tilted Bonus with its lantern, and the close button.
+#include "app/SceneParts.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
@@ -54,18 +55,10 @@ std::shared_ptr<MenuItemSprite> CCMenuPopup::addColouredButton(const std::string
         Log::print("CCMenuPopup: %s is missing; buttons made from menu.png", image.c_str());
         image = GameData.getResourcePath("menu.png");
     }
-    auto normalImage = tinted(image, normal);
-    auto selectedImage = tinted(image, selected);
-    if (!normalImage || !selectedImage) {
+    auto item = SceneParts::panelButton(image, text, normal, selected,
+                                        [this, action](Node* sender) { (this->*action)(sender); });
+    if (!item) {
         return nullptr;
-    }
-    auto item = MenuItemSprite::create(normalImage, selectedImage, nullptr,
-                                       [this, action](Node* sender) { (this->*action)(sender); });
-    if (auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), text)) {
-        label->setColor(Color3B::white());
-        label->setPosition(item->getContentSize().width * 0.5f, item->getContentSize().height * 0.5f);
-        label->setScale(3.6f, 4.0f);
-        item->addChild(label, 1);
     }
     item->setScale(kButtonScaleX, kButtonScaleY);
     addSimpleBubbleMotion(*item, kButtonScaleX, kButtonScaleY);

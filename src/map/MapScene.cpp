@@ -58,7 +58,9 @@ void MapScene::registerListeners() {
     customListeners = {listen("event_message_refresh_yes", &MapScene::OnRefreshYes),
                        listen("event_message_refresh_no", &MapScene::OnRefreshNo),
                        listen("event_message_ask_tokens", &MapScene::OnAskTokens),
-                       listen("event_message_do_nothing", &MapScene::OnDoNothing)};
+                       listen("event_message_do_nothing", &MapScene::OnDoNothing),
+                       listen("event_message_quit_yes", &MapScene::OnQuitYes),
+                       listen("event_message_quit_no", &MapScene::OnDoNothing)};
     fbStateListener = listen("FbStateChanged", &MapScene::OnFbStateChanged);
 }
 

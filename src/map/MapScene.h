@@ -98,6 +98,8 @@ public:
     void OnRefreshNo();
     void OnAskTokens();
     void OnDoNothing();
+    /// "Quit Vialora?" answered yes: the game ends.
+    void OnQuitYes();
     void removeObservers();
 
     // State a test or a tool may read.

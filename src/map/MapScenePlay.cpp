@@ -38,10 +38,14 @@ void MapScene::onCloseMenuPopup() {
 }
 
 void MapScene::showOutOfTokensPrompt() const {
-    MessageBoxEx(
-        "You are out of tokens. You can ask friends on Facebook for more tokens or wait until they "
-        "regenerate. Would you like ask for tokens now?",
-        "Out of Tokens!", "event_message_ask_tokens", "event_message_do_nothing");
+    std::string question =
+        "You are out of tokens. You can ask friends for more tokens or wait until they regenerate. "
+        "Would you like to ask for tokens now?";
+    // The clock of the next token, as the token tab shows it.
+    if (const std::string left = GameData.GetTimeRemainingUntilNextToken(); !left.empty()) {
+        question += "\nNext token in " + left;
+    }
+    MessageBoxEx(question, "Out of Tokens!", "event_message_ask_tokens", "event_message_do_nothing");
 }
 
 void MapScene::saveThread() {

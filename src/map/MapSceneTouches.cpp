@@ -9,6 +9,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Touch.h"
+#include "engine/dialogs/MessageBoxes.h"
 #include "map/MapScene.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
@@ -197,9 +198,15 @@ float MapScene::scrolledY(Size window) const {
 }
 
 void MapScene::onKeyReleased(KeyCode key, Event*) {
-    // Only the back key leaves the game; other keys are the desktop's own.
+    // Only the back key leaves the game, once the player says so; other keys are the desktop's own.
     if (key == KeyCode::Back) {
-        Log::print("Back key on the map: the game ends");
-        Director::instance().end();
+        Log::print("Back key on the map: asking whether to quit");
+        MessageBoxEx("Quit Vialora?", "Vialora", "event_message_quit_yes", "event_message_quit_no");
     }
+}
+
+void MapScene::OnQuitYes() {
+    Log::print("Back key on the map: the game ends");
+    saveThread();
+    Director::instance().end();
 }

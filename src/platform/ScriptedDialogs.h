@@ -6,8 +6,8 @@
 
 #include "platform/Dialogs.h"
 
-/// Dialogs for headless runs: questions take the answers queued by the input script, in order,
-/// and "no" when none is queued; every dialog shown is remembered and logged.
+/// Dialogs answered at once, for tests of the screens: questions take the queued answers, in
+/// order, and "no" when none is queued; every dialog shown is remembered and logged.
 class ScriptedDialogs : public Dialogs {
 public:
     void queueAnswer(bool yes) { answers_.push_back(yes); }

@@ -107,7 +107,7 @@ void SettingsScene::onEnter() {
         panel->addChild(line, 1);
     };
     addLine(string_format("You have %d Level Continues", GameData.continues), -45 * u());
-    addLine("(5 exta moves or + 30 seconds)", -65 * u());
+    addLine("(5 extra moves or + 30 seconds)", -65 * u());
     addSignOutButton(*panel);
 
     // The corner buttons sit in the scene, above the layer.
@@ -181,7 +181,7 @@ void SettingsScene::addSignOutButton(Node& board) {
     fbLogoutItem = MenuItemSprite::create(SceneParts::blankRectangle(160 * u(), 50 * u(), blue),
                                           SceneParts::blankRectangle(160 * u(), 50 * u(), blue), nullptr,
                                           [this](Node* sender) { onFbLogout(sender); });
-    auto label = bitmapText("Facebook Logout", FONT_SIZE_1);
+    auto label = bitmapText("Sign out", FONT_SIZE_1);
     const Size size = fbLogoutItem->getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     fbLogoutItem->addChild(label, 1);

@@ -15,9 +15,10 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
         "\n"
         "1 down 10.5 20   # finger down\n"
         "1.2 move 40 20\n1.3 up 40 20\n2 key back\n2.5 answer yes\n2.5 answer no\n3 rotate\n"
-        "3.5 background\n4 foreground\n4.5 screenshot shots/map.png\n6 quit\n");
+        "3.5 background\n4 foreground\n4.5 screenshot shots/map.png\n6 quit\n"
+        "7 key enter\n7 focus-lost\n7 focus-gained\n7 close\n");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.commands.size(), 12u);
+    ASSERT_EQ(script.commands.size(), 16u);
     const ScriptCommand& down = script.commands[1];
     EXPECT_EQ(down.kind, Kind::Down);
     EXPECT_DOUBLE_EQ(down.time, 1.0);
@@ -28,6 +29,11 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
     EXPECT_FALSE(script.commands[6].answerYes);
     EXPECT_EQ(script.commands[10].file, "shots/map.png");
     EXPECT_EQ(script.commands[11].kind, Kind::Quit);
+    EXPECT_EQ(script.commands[4].key, ScriptCommand::ScriptKey::Back);
+    EXPECT_EQ(script.commands[12].key, ScriptCommand::ScriptKey::Enter);
+    EXPECT_EQ(
+        (std::vector<Kind>{script.commands[13].kind, script.commands[14].kind, script.commands[15].kind}),
+        (std::vector<Kind>{Kind::FocusLost, Kind::FocusGained, Kind::Close}));
 }
 
 TEST(InputScript, ReadsTheMouseAndTheKeys) {

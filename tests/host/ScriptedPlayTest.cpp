@@ -10,68 +10,14 @@
 #include <sstream>
 #include <vector>
 
-#include "LogCapture.h"
+#include "ScriptedPlay.h"
 #include "SqlRows.h"
-#include "TempDir.h"
-#include "host/DesktopHost.h"
 #include "level/LevelSceneTags.h"
 #include "online/JsonText.h"
 #include "screens/CreditsScene.h"
-#include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
-
-// The centre of board cell (x, y) in window pixels from the top-left, on the 540 x 960 window
-// (cells of 56 pixels, the board's lower-left corner 18 pixels in and 228 up).
-std::string cellPoint(int x, int y) {
-    return std::to_string(18 + 56 * (x - 1) + 28) + " " + std::to_string(960 - (228 + 56 * (y - 1) + 28));
-}
-
-// A drag from one cell to its neighbour, starting at `time`.
-std::string drag(double time, int x1, int y1, int x2, int y2) {
-    std::ostringstream out;
-    out << time << " down " << cellPoint(x1, y1) << "\n"
-        << time + 0.05 << " move " << cellPoint(x2, y2) << "\n"
-        << time + 0.15 << " up " << cellPoint(x2, y2) << "\n";
-    return out.str();
-}
-
-class ScriptedPlay : public ::testing::Test {
-protected:
-    ScriptedPlay() { setenv("VIALORA_SERVER_URL", "http://127.0.0.1:9/", 1); }  // nobody answers there
-    ~ScriptedPlay() override { unsetenv("VIALORA_SERVER_URL"); }
-
-    int play(int level, const std::string& script) { return playIn("data", level, script); }
-
-    /// A run whose save, script and moves log lie in their own folder of the test's.
-    int playIn(const std::string& folder, int level, const std::string& script,
-               AppDelegate::SceneFactory firstScene = nullptr) {
-        const std::string file = dir.path() + folder + "-script.txt";
-        std::ofstream(file) << script;
-        HostOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.level = level;
-        options.dataDir = dir.path() + folder;
-        options.script = file;
-        options.movesLog = movesLog(folder);
-        if (!firstScene) {
-            firstScene = [level] { return SplashScene::sceneOpeningLevel(level); };
-        }
-        return DesktopHost(options, firstScene).run();
-    }
-
-    std::string movesLog(const std::string& folder) const { return dir.path() + folder + "-moves.jsonl"; }
-
-    std::string save() const { return dir.path() + "data/pellwick.db"; }
-    int stored(const std::string& name) const {
-        return sqlInt(save(), "select value from var where name = '" + name + "'");
-    }
-
-    TempDir dir;
-    LogCapture quiet;
-};
 
 // The tutorial makes the first swap; four more of the player's win level 1. Its result comes
 // up with the stars of the play, and Next (the green button right of the middle) opens level 2.

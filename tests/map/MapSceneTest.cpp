@@ -18,7 +18,9 @@
 #include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/dialogs/MessageBoxes.h"
 #include "platform/BackgroundTasks.h"
+#include "platform/ScriptedDialogs.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -347,12 +349,22 @@ TEST_F(MapTest, StartingALevelSavesTheLevelAndTheScrollOnItsOwnThread) {
     EXPECT_EQ(GameData.database->GetVarAsInt("map_scroll_y", 0), -123);
 }
 
-TEST_F(MapTest, OnlyTheBackKeyEndsTheGame) {
+TEST_F(MapTest, TheBackKeyAsksAndOnlyYesEndsTheGame) {
+    ScriptedDialogs dialogs;
+    MessageBoxes::install(&dialogs);
     show(mapFile(kFiveLevels));
     driver().releaseKey(KeyCode::Menu);
-    EXPECT_FALSE(Director::instance().hasEnded());
+    driver().stepFrames(1);
+    EXPECT_TRUE(dialogs.shown().empty());
     driver().releaseKey(KeyCode::Back);
+    driver().stepFrames(1);
+    EXPECT_EQ(dialogs.shown(), (std::vector<std::string>{"Vialora: Quit Vialora?"}));
+    EXPECT_FALSE(Director::instance().hasEnded()) << "answered no";
+    dialogs.queueAnswer(true);
+    driver().releaseKey(KeyCode::Back);
+    driver().stepFrames(1);
     EXPECT_TRUE(Director::instance().hasEnded());
+    MessageBoxes::install(nullptr);
 }
 
 }  // namespace

@@ -1,40 +1,59 @@
 #include "engine/dialogs/MessageBoxes.h"
 
 #include "engine/Director.h"
+#include "engine/dialogs/DialogPresenter.h"
 #include "platform/Dialogs.h"
 #include "platform/Log.h"
 
 namespace {
 
-Dialogs*& installed() {
+Dialogs*& installedDialogs() {
     static Dialogs* dialogs = nullptr;
     return dialogs;
 }
 
+DialogPresenter*& installedPresenter() {
+    static DialogPresenter* presenter = nullptr;
+    return presenter;
+}
+
 }  // namespace
 
+void MessageBoxes::installPresenter(DialogPresenter* presenter) {
+    installedPresenter() = presenter;
+}
+
 void MessageBoxes::install(Dialogs* dialogs) {
-    installed() = dialogs;
+    installedDialogs() = dialogs;
 }
 
 void MessageBox(const std::string& message, const std::string& title) {
-    if (!installed()) {
+    if (DialogPresenter* presenter = installedPresenter()) {
+        presenter->present({message, title, false, [](bool) {}});
+    } else if (Dialogs* dialogs = installedDialogs()) {
+        dialogs->messageBox(message, title);
+    } else {
         Log::print("Dialog '%s': %s", title.c_str(), message.c_str());
-        return;
     }
-    installed()->messageBox(message, title);
 }
 
 void MessageBoxEx(const std::string& message, const std::string& title, const std::string& yesEvent,
                   const std::string& noEvent) {
+    // Answers arrive as a native dialog's would: later, on the main thread, as a custom event.
+    auto deliver = [yesEvent, noEvent](bool yes) {
+        const std::string answer = yes ? yesEvent : noEvent;
+        Director::instance().getMainThreadQueue().post(
+            [answer] { Director::instance().getEventDispatcher().dispatchCustomEvent(answer); });
+    };
+    if (DialogPresenter* presenter = installedPresenter()) {
+        presenter->present({message, title, true, deliver});
+        return;
+    }
     bool yes = false;
-    if (installed()) {
-        yes = installed()->askYesNo(message, title);
+    if (Dialogs* dialogs = installedDialogs()) {
+        yes = dialogs->askYesNo(message, title);
     } else {
         Log::print("Dialog '%s': %s -> no", title.c_str(), message.c_str());
     }
-    // Answers arrive as a native dialog's would: later, on the main thread, as a custom event.
-    const std::string answer = yes ? yesEvent : noEvent;
-    Director::instance().getMainThreadQueue().post(
-        [answer] { Director::instance().getEventDispatcher().dispatchCustomEvent(answer); });
+    deliver(yes);
 }

@@ -2,15 +2,20 @@
 
 #include <string>
 
+class DialogPresenter;
 class Dialogs;
 
-/// The engine's message boxes over the host's native dialogs.
+/// The engine's message boxes, shown by the game's presenter or, without one, by the host's
+/// native dialogs.
 ///
 ///     MessageBoxEx("Like us?", "Vialora", "event_message_like_yes", "event_message_like_no");
 ///     // later, on the main thread: the custom event "event_message_like_yes" or "..._no"
 namespace MessageBoxes {
 
-/// Installs the host's dialogs (not owned); without any, dialogs are logged and answered no.
+/// Installs the game's presenter (not owned), which then shows every dialog.
+void installPresenter(DialogPresenter* presenter);
+/// Installs the host's native dialogs (not owned), used while no presenter is installed;
+/// without either, dialogs are logged and answered no.
 void install(Dialogs* dialogs);
 
 }  // namespace MessageBoxes
@@ -19,6 +24,6 @@ void install(Dialogs* dialogs);
 void MessageBox(const std::string& message, const std::string& title);
 
 /// A yes/no question whose answer comes back as the custom event named yesEvent or noEvent,
-/// dispatched on the main thread at the start of the next frame.
+/// dispatched on the main thread at the start of the frame after the answer.
 void MessageBoxEx(const std::string& message, const std::string& title, const std::string& yesEvent,
                   const std::string& noEvent);

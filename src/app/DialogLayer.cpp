@@ -1,0 +1,216 @@
+#include "app/DialogLayer.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+#include "app/SceneParts.h"
+#include "engine/Director.h"
+#include "engine/FileSource.h"
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/MenuItemSprite.h"
+#include "engine/Sprite.h"
+#include "engine/TextureSource.h"
+#include "platform/Log.h"
+#include "state/CGameData.h"
+
+namespace {
+
+constexpr uint8_t kBackdropOpacity = 150;
+constexpr Color3B kTextColour{0, 50, 150};
+constexpr Color3B kGreen{0, 255, 0};
+constexpr Color3B kGreenPressed{0, 200, 0};
+constexpr Color3B kRed{255, 0, 0};
+constexpr Color3B kRedPressed{200, 0, 0};
+constexpr uint8_t kTextOpacity = 200;
+// The panel's share of the window: most of its width, and no more than this of its height.
+constexpr float kWidthShare = 0.9f;
+constexpr float kHeightShare = 0.7f;
+// Fractions of the panel.
+constexpr float kTitleY = 0.84f;
+constexpr float kTitleHeight = 0.10f;
+constexpr float kTextTop = 0.72f;
+constexpr float kTextBottom = 0.30f;
+constexpr float kTextWidth = 0.84f;
+constexpr float kLineHeight = 0.085f;
+constexpr float kButtonY = 0.16f;
+// A long message shrinks by tenths until it fits, at most this many times.
+constexpr int kShrinkSteps = 16;
+constexpr float kButtonScaleX = 0.3f;
+constexpr float kButtonScaleY = 0.15f;
+
+// The height of one line of a label's font, in the label's own points.
+float lineHeightOf(Label& label) {
+    const std::string kept = label.getString();
+    label.setString("Ag");
+    const float height = label.getContentSize().height;
+    label.setString(kept);
+    return height > 0 ? height : 1.0f;
+}
+
+// The text broken into lines no wider than `width` (label points), at spaces; a word longer
+// than a line stays whole on its own line.
+std::string wrapped(Label& measure, const std::string& text, float width) {
+    std::string result;
+    std::istringstream paragraphs(text);
+    std::string paragraph;
+    while (std::getline(paragraphs, paragraph)) {
+        std::istringstream words(paragraph);
+        std::string word;
+        std::string line;
+        while (words >> word) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            measure.setString(longer);
+            if (!line.empty() && measure.getContentSize().width > width) {
+                result += line + "\n";
+                line = word;
+            } else {
+                line = longer;
+            }
+        }
+        result += line + "\n";
+    }
+    if (!result.empty()) {
+        result.pop_back();
+    }
+    return result;
+}
+
+std::string buttonImage() {
+    // The gray variant is written by the splash; before it is, the coloured panel serves.
+    const FileSource* files = Director::instance().getFileSource();
+    TextureSource* textures = Director::instance().getTextureSource();
+    const std::string gray = (files ? files->getWritablePath() : std::string()) + "gray_menu.png";
+    return textures && textures->loadTexture(gray) ? gray : GameData.getResourcePath("menu.png");
+}
+
+}  // namespace
+
+std::shared_ptr<DialogLayer> DialogLayer::create(const DialogRequest& request) {
+    auto layer = std::make_shared<DialogLayer>();
+    if (!layer->build(request)) {
+        return nullptr;
+    }
+    return layer;
+}
+
+bool DialogLayer::build(const DialogRequest& request) {
+    auto panel = Sprite::create(GameData.getResourcePath("menu.png"));
+    if (!panel) {
+        Log::print("Dialog '%s': the panel image is missing; shown without it", request.title.c_str());
+        panel = Sprite::create();
+        panel->setContentSize({320, 256});
+    }
+    setTag(DialogTag::kLayer);
+    auto backdrop = LayerColor::create({0, 0, 0, kBackdropOpacity});
+    backdrop_ = backdrop.get();
+    addChild(backdrop, 0, DialogTag::kBackdrop);
+    panel_ = panel.get();
+    addChild(panel, 1, DialogTag::kPanel);
+
+    auto title =
+        Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), request.title, TextHAlignment::Center);
+    auto text = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), "", TextHAlignment::Center);
+    for (Label* label : {title.get(), text.get()}) {
+        label->setColor(kTextColour);
+        label->setOpacity(kTextOpacity);
+    }
+    title_ = title.get();
+    text_ = text.get();
+    message_ = request.message;
+    panel_->addChild(title, 1, DialogTag::kTitle);
+    panel_->addChild(text, 1, DialogTag::kMessage);
+
+    auto yes = makeButton(request.question ? "Yes" : "OK", true);
+    yes_ = yes.get();
+    panel_->addChild(yes, 2, DialogTag::kYesButton);
+    if (request.question) {
+        auto no = makeButton("No", false);
+        no_ = no.get();
+        panel_->addChild(no, 2, DialogTag::kNoButton);
+    }
+    layOut(Director::instance().getWinSize());
+    scheduleUpdate();
+    return true;
+}
+
+std::shared_ptr<MenuItemSprite> DialogLayer::makeButton(const std::string& caption, bool yes) {
+    auto button = SceneParts::panelButton(buttonImage(), caption, yes ? kGreen : kRed,
+                                          yes ? kGreenPressed : kRedPressed, nullptr);
+    if (!button) {
+        button = MenuItemSprite::create(Sprite::create(), Sprite::create());
+    }
+    button->setScale(kButtonScaleX, kButtonScaleY);
+    return button;
+}
+
+void DialogLayer::layOut(Size window) {
+    laidOutFor_ = window;
+    setContentSize(window);
+    backdrop_->setContentSize(window);
+
+    const Size image = panel_->getContentSize();
+    const float width =
+        std::min(window.width * kWidthShare, window.height * kHeightShare * image.width / image.height);
+    panel_->setScale(width / image.width);
+    panel_->setPosition(window.width / 2, window.height / 2);
+    layOutText(image.width, image.height);
+    layOutButtons(image.width, image.height);
+}
+
+void DialogLayer::layOutText(float panelWidth, float panelHeight) {
+    title_->setScale(panelHeight * kTitleHeight / lineHeightOf(*title_));
+    const float titleWidth = title_->getContentSize().width * title_->getScaleX();
+    if (titleWidth > panelWidth * kTextWidth) {
+        title_->setScale(title_->getScaleX() * panelWidth * kTextWidth / titleWidth);
+    }
+    title_->setPosition(panelWidth / 2, panelHeight * kTitleY);
+
+    // The lines are as tall as they can be while the whole message, its longest word too (a
+    // file's path), fits its part of the panel.
+    const float fontLine = lineHeightOf(*text_);
+    const Size room{panelWidth * kTextWidth, panelHeight * (kTextTop - kTextBottom)};
+    float scale = panelHeight * kLineHeight / fontLine;
+    for (int tries = 0; tries < kShrinkSteps; ++tries) {
+        text_->setString(wrapped(*text_, message_, room.width / scale));
+        const Size text = text_->getContentSize();
+        if (text.width * scale <= room.width && text.height * scale <= room.height) {
+            break;
+        }
+        scale *= 0.9f;
+    }
+    text_->setScale(scale);
+    text_->setPosition(panelWidth / 2, panelHeight * (kTextTop + kTextBottom) / 2);
+}
+
+void DialogLayer::layOutButtons(float panelWidth, float panelHeight) {
+    if (no_) {
+        no_->setPosition(panelWidth * 0.3f, panelHeight * kButtonY);
+        yes_->setPosition(panelWidth * 0.7f, panelHeight * kButtonY);
+    } else {
+        yes_->setPosition(panelWidth * 0.5f, panelHeight * kButtonY);
+    }
+}
+
+void DialogLayer::update(float) {
+    const Size window = Director::instance().getWinSize();
+    if (window.width != laidOutFor_.width || window.height != laidOutFor_.height) {
+        layOut(window);
+    }
+}
+
+MenuItemSprite* DialogLayer::buttonAt(Vec2 point) const {
+    for (MenuItemSprite* button : {yes_, no_}) {
+        if (button &&
+            button->containsWorldPoint(
+                Rect(0, 0, button->getContentSize().width, button->getContentSize().height), point)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool DialogLayer::answerOf(const MenuItemSprite& button) {
+    return button.getTag() == DialogTag::kYesButton;
+}
