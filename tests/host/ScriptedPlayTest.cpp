@@ -7,10 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include <json/reader.h>
+#include <json/value.h>
+
 #include "LogCapture.h"
 #include "SqlRows.h"
 #include "TempDir.h"
 #include "host/DesktopHost.h"
+#include "map/MapScene.h"
 #include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
@@ -29,6 +33,26 @@ std::string drag(double time, int x1, int y1, int x2, int y2) {
         << time + 0.05 << " move " << cellPoint(x2, y2) << "\n"
         << time + 0.15 << " up " << cellPoint(x2, y2) << "\n";
     return out.str();
+}
+
+// A node tree written by dump-tree.
+Json::Value readTree(const std::string& file) {
+    Json::Value tree;
+    std::ifstream in(file);
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
+    return tree;
+}
+
+// The scene's own child with this tag; null when there is none.
+Json::Value childWithTag(const Json::Value& scene, int tag) {
+    for (const Json::Value& child : scene["children"]) {
+        if (child["tag"].asInt() == tag) {
+            return child;
+        }
+    }
+    return Json::Value();
 }
 
 class ScriptedPlay : public ::testing::Test {
@@ -124,7 +148,8 @@ TEST_F(ScriptedPlay, TheMapOpensLevelOneAndTakesThePlayerBackAfterTheWin) {
     }
     // The result popup's close button leads back to the map.
     script += std::to_string(time + 4.5) + " tap 470 296\n";
-    script += std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
+    script +=
+        std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
     ASSERT_EQ(play(0, script), 0);
 
     const auto text = [](const std::string& file) {
@@ -146,6 +171,33 @@ TEST_F(ScriptedPlay, AFailedLevelLeftByItsBubbleCostsOneToken) {
     EXPECT_EQ(stored("failedinarow"), 1);
     EXPECT_EQ(sqlInt(save(), "select count(*) from event where type = 'level failed'"), 1);
     EXPECT_EQ(sqlInt(save(), "select count(*) from level"), 0);
+}
+
+// A sign-in the player declines, or one that cannot be made (no account set up on this
+// computer), leaves the map offering sign-in, not the messages of nobody.
+TEST_F(ScriptedPlay, AfterASignInDeclinedOrFailedTheMapOffersSignInAgain) {
+    for (const bool accountSetUp : {true, false}) {
+        if (accountSetUp) {
+            setenv("VIALORA_SOCIAL_ID", "a1", 1);
+        }
+        quiet.clear();
+        const std::string tree = dir.path() + "map.json";
+        // The sign-in tab, at the window's top right.
+        const int status = play(0, "3.0 answer no\n3.0 tap 510 41\n4.0 dump-tree " + tree + "\n4.0 quit\n");
+        unsetenv("VIALORA_SOCIAL_ID");
+        ASSERT_EQ(status, 0);
+
+        EXPECT_TRUE(quiet.contains("Fb Login...")) << accountSetUp;
+        const auto lines = quiet.lines();
+        EXPECT_EQ(
+            std::any_of(lines.begin(), lines.end(),
+                        [](const std::string& line) { return line.find("Sign in as") != std::string::npos; }),
+            accountSetUp)
+            << "the player was asked";
+        const Json::Value map = readTree(tree);
+        EXPECT_TRUE(childWithTag(map, MapTag::kSignInMenu)["visible"].asBool()) << accountSetUp;
+        EXPECT_FALSE(childWithTag(map, MapTag::kMessagesMenu)["visible"].asBool()) << accountSetUp;
+    }
 }
 
 }  // namespace
