@@ -29,6 +29,7 @@ inline constexpr int kUndoCaption = 240;
 // The level layer's board layer, and in it the tutorial's dimming tiles.
 inline constexpr int kBoardLayer = 110;
 inline constexpr int kDimmingTile = 129;
+inline constexpr int kTutorialHand = 130;
 // The pause panel's board-sized backdrop and its labels.
 inline constexpr int kPauseBackdrop = 113;
 inline constexpr int kMusicCaption = 114;
@@ -57,7 +58,9 @@ inline constexpr int kMosaic = 61;
 inline constexpr int kHand = 100;
 inline constexpr int kBubblePopup = 1000;
 /// A potion in row y (1 at the bottom) draws above the rows above it.
-inline constexpr int potion(int row) { return 10 - row; }
+inline constexpr int potion(int row) {
+    return 10 - row;
+}
 }  // namespace LevelZ
 
 /// The tags of one power-up panel (undo or shuffle).

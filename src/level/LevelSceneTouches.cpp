@@ -26,6 +26,10 @@ void LevelScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     }
     const int tag = grid.touchesBegan(lastPoint(touches));
     clearSelection();
+    if (tutorialRefusesTouch(tag == -1 ? CCCell() : grid.getBeginCell())) {
+        grid.touchesCancelled();
+        return;
+    }
     CCPotion* potion = tag == -1 ? nullptr : getPotionByTag(tag);
     if (potion) {
         stopHint();
@@ -54,7 +58,7 @@ void LevelScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
         }
     }
     // Neither end may be held in place: frozen, blocked, radioactive, a hole or off the board.
-    if (!grid.cellIsSwappable(begin) || !grid.cellIsSwappable(end)) {
+    if (!grid.cellIsSwappable(begin) || !grid.cellIsSwappable(end) || tutorialRefusesSwap(begin, end)) {
         grid.touchesCancelled();
         return;
     }
