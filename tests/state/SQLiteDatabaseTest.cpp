@@ -191,16 +191,26 @@ TEST(DatabaseFailures, AnUncreatableDirectoryLogsAndGivesDefaults) {
     EXPECT_TRUE(log.contains("Error in GetVar: 'database is not open'"));
 }
 
+// A launch on the save in a folder, at a time of its own, what it logs kept.
+struct LaunchOn {
+    explicit LaunchOn(const std::string& folder) : host(folder) {
+        database.setClock(&clock);
+        database.Init();
+    }
+
+    FakeHostActivity host;
+    const ManualClock clock{1'700'000'000};
+    LogCapture log;
+    SQLiteDatabase database;
+};
+
 TEST(DatabaseFailures, AFileThatIsNotADatabaseIsKeptAsideAndANewSaveStarted) {
     TempDir dir;
     const std::string garbage(4096, 'g');
     std::ofstream(dir.path() + "pellwick.db") << garbage;
-    FakeHostActivity host(dir.path());
-    const ManualClock clock(1'700'000'000);
-    LogCapture log;
-    SQLiteDatabase database;
-    database.setClock(&clock);
-    database.Init();
+    LaunchOn launch(dir.path());
+    SQLiteDatabase& database = launch.database;
+    const LogCapture& log = launch.log;
 
     const std::string keptAs = dir.path() + "pellwick-damaged-1700000000.db";
     EXPECT_EQ(database.damagedSaveKeptAs(), keptAs);
@@ -241,12 +251,9 @@ TEST(DatabaseFailures, ATableWithoutAColumnTheGameUsesIsKeptAsideAndANewSaveStar
         sqlite3_open((dir.path() + "pellwick.db").c_str(), &other);
         sqlite3_exec(other, damaged.schema, nullptr, nullptr, nullptr);
         sqlite3_close(other);
-        FakeHostActivity host(dir.path());
-        const ManualClock clock(1'700'000'000);
-        LogCapture log;
-        SQLiteDatabase database;
-        database.setClock(&clock);
-        database.Init();
+        LaunchOn launch(dir.path());
+        SQLiteDatabase& database = launch.database;
+        const LogCapture& log = launch.log;
 
         const std::string keptAs = dir.path() + "pellwick-damaged-1700000000.db";
         EXPECT_EQ(database.damagedSaveKeptAs(), keptAs) << damaged.schema;
