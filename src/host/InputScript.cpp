@@ -58,8 +58,7 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
         command.answerYes = answer == "yes";
     } else if (command.kind == Kind::Screenshot || command.kind == Kind::DumpTree) {
         if (!(words >> command.file)) {
-            return command.kind == Kind::Screenshot ? "screenshot needs a file name"
-                                                    : "dump-tree needs a file name";
+            return command.kind == Kind::Screenshot ? "screenshot needs a file name" : "dump-tree needs a file name";
         }
     }
     std::string extra;

@@ -4,8 +4,7 @@ namespace {
 
 constexpr int kFirstBonusLevel = 1000;
 
-const char* const kTracks[] = {"Audio/One Sly Move.mp3", "Audio/Sneaky Adventure.mp3",
-                               "Audio/Hidden Agenda.mp3"};
+const char* const kTracks[] = {"Audio/One Sly Move.mp3", "Audio/Sneaky Adventure.mp3", "Audio/Hidden Agenda.mp3"};
 
 }  // namespace
 

@@ -58,9 +58,7 @@ std::string& movesLogPath() {
 
 }  // namespace
 
-void LevelScene::setMovesLogFile(std::string path) {
-    movesLogPath() = std::move(path);
-}
+void LevelScene::setMovesLogFile(std::string path) { movesLogPath() = std::move(path); }
 
 void LevelScene::writeMovesLog(const std::string& line) const {
     if (movesLogPath().empty()) {
@@ -94,8 +92,7 @@ bool LevelScene::init() {
     registerListeners();
     playLevelMusic();
 
-    auto board = LayerColor::create({255, 0, 0, 0}, static_cast<float>(9 * tileSize),
-                                    static_cast<float>(9 * tileSize));
+    auto board = LayerColor::create({255, 0, 0, 0}, static_cast<float>(9 * tileSize), static_cast<float>(9 * tileSize));
     board->setPosition(grid.GetLocation());
     boardLayer = board.get();
     addChild(board, 0, LevelTag::kBoardLayer);
@@ -112,8 +109,8 @@ bool LevelScene::init() {
 
 void LevelScene::registerListeners() {
     EventDispatcher& events = Director::instance().getEventDispatcher();
-    likeYesListener = EventListenerCustom::create(
-        "event_message_like_yes", [](EventCustom*) { OSHelper::openURL(GameData.socialPageUrl); });
+    likeYesListener = EventListenerCustom::create("event_message_like_yes",
+                                                  [](EventCustom*) { OSHelper::openURL(GameData.socialPageUrl); });
     likeNoListener = EventListenerCustom::create("event_message_like_no", [](EventCustom*) {});
     events.addEventListenerWithFixedPriority(likeYesListener, 1);
     events.addEventListenerWithFixedPriority(likeNoListener, 1);
@@ -137,9 +134,8 @@ void LevelScene::setUpBoardGeometry() {
     const Size window = Director::instance().getWinSize();
     tileSize = cellSizeForScreen(GameData.portraitSize.width, GameData.landscapeSize.height);
     const int boardSide = 9 * tileSize;
-    const Vec2 origin(
-        static_cast<float>(static_cast<int>(window.width / 2 - static_cast<float>(boardSide / 2))),
-        static_cast<float>(static_cast<int>(window.height / 2 - static_cast<float>(boardSide / 2))));
+    const Vec2 origin(static_cast<float>(static_cast<int>(window.width / 2 - static_cast<float>(boardSide / 2))),
+                      static_cast<float>(static_cast<int>(window.height / 2 - static_cast<float>(boardSide / 2))));
     sequencer.setObserver(this);
     calculateTileScale(tileSize);
     grid.SetLocation(origin, {static_cast<float>(boardSide), static_cast<float>(boardSide)});

@@ -43,9 +43,7 @@ std::shared_ptr<Sprite> overlaySprite(const char* image, Vec2 centre, float scal
     return sprite;
 }
 
-std::weak_ptr<Node> keep(const std::shared_ptr<Sprite>& sprite) {
-    return sprite;
-}
+std::weak_ptr<Node> keep(const std::shared_ptr<Sprite>& sprite) { return sprite; }
 
 }  // namespace
 
@@ -131,8 +129,7 @@ void LevelScene::dropInPotion(CCCell cell, int tag) {
     addOverlays(*potion, cell, centre);
     boardLayer->addChild(potion, LevelZ::potion(cell.y), tag);
     sequencer.fallStarted();
-    potion->runAction(Sequence::create(MoveTo::create(kDropInSeconds, centre),
-                                       CallFunc::create([this] { OnFallenTile(); })));
+    potion->runAction(Sequence::create(MoveTo::create(kDropInSeconds, centre), CallFunc::create([this] { OnFallenTile(); })));
 }
 
 void LevelScene::addOverlays(CCPotion& potion, CCCell cell, Vec2 centre) {
@@ -158,8 +155,7 @@ void LevelScene::addOverlays(CCPotion& potion, CCCell cell, Vec2 centre) {
     }
     const int blocked = grid.cellGetBlocked(cell);
     for (int layer = 0; layer < blocked && layer < 3; ++layer) {
-        auto blocker =
-            overlaySprite(string_format("Potions/block%d.png", 3 - layer).c_str(), centre, tileScale);
+        auto blocker = overlaySprite(string_format("Potions/block%d.png", 3 - layer).c_str(), centre, tileScale);
         if (blocker) {
             boardLayer->addChild(blocker, LevelZ::kOverlay);
             overlays.blockers.push_back(keep(blocker));
@@ -178,8 +174,7 @@ std::shared_ptr<Sprite> LevelScene::makeRadioactiveOverlay(Vec2 centre) const {
         sign->setOpacity(220);
         ice->addChild(sign, 1);
     }
-    ice->runAction(RepeatForever::create(
-        Sequence::create(TintTo::create(2.0f, 0, 200, 0), TintTo::create(1.0f, 235, 255, 0))));
+    ice->runAction(RepeatForever::create(Sequence::create(TintTo::create(2.0f, 0, 200, 0), TintTo::create(1.0f, 235, 255, 0))));
     return ice;
 }
 
@@ -205,8 +200,7 @@ void LevelScene::removeOverlays(CCPotion& potion) {
 // never waits for it.
 void LevelScene::OnNewTile(CCCell cell) {
     const int above = sequencer.takeNewTileSlot(cell.x);
-    auto potion =
-        addTile(grid.cellToCode(cell), grid.cellToLocation({cell.x, 10 + above}), PotionType::kNormal);
+    auto potion = addTile(grid.cellToCode(cell), grid.cellToLocation({cell.x, 10 + above}), PotionType::kNormal);
     if (!potion) {
         sequencer.fallEnded();
         return;

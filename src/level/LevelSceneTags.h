@@ -58,9 +58,7 @@ inline constexpr int kMosaic = 61;
 inline constexpr int kHand = 100;
 inline constexpr int kBubblePopup = 1000;
 /// A potion in row y (1 at the bottom) draws above the rows above it.
-inline constexpr int potion(int row) {
-    return 10 - row;
-}
+inline constexpr int potion(int row) { return 10 - row; }
 }  // namespace LevelZ
 
 /// The tags of one power-up panel (undo or shuffle).

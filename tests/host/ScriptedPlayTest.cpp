@@ -219,8 +219,7 @@ TEST_F(ScriptedPlay, TheMapOpensLevelOneAndTakesThePlayerBackAfterTheWin) {
     }
     // The result popup's close button leads back to the map.
     script += std::to_string(time + 4.5) + " tap 470 296\n";
-    script +=
-        std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
+    script += std::to_string(time + 6.5) + " dump-tree " + map + "\n" + std::to_string(time + 6.5) + " quit\n";
     ASSERT_EQ(play(0, script), 0);
 
     const auto text = [](const std::string& file) {

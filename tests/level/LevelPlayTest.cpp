@@ -269,8 +269,8 @@ TEST_F(LevelEnds, ACompletionKeepsTheBestAndOpensTheNextLevelAndItsDecadesBonus)
     EXPECT_EQ(GameData.database->GetVarAsInt("level20_wins", 0), 1);
     EXPECT_EQ(sqlInt(save(), "select count(*) from level_stat where number = 20 and stars = 3"), 1);
     EXPECT_EQ(sqlInt(save(),
-                     "select count(*) from event where type = 'level completed' and "
-                     "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
+                        "select count(*) from event where type = 'level completed' and "
+                        "data like '%\"number\":\"20\",\"score\":\"1100\",\"stars\":\"3\"%'"),
               1);
 }
 
