@@ -58,7 +58,7 @@ void LevelScene::onTouchesMoved(const std::vector<Touch*>& touches, Event*) {
         }
     }
     // Neither end may be held in place: frozen, blocked, radioactive, a hole or off the board.
-    if (!grid.cellIsSwappable(begin) || !grid.cellIsSwappable(end) || tutorialRefusesSwap(begin, end)) {
+    if (!grid.cellIsSwappable(begin) || !grid.cellIsSwappable(end)) {
         grid.touchesCancelled();
         return;
     }
@@ -94,6 +94,10 @@ void LevelScene::clearSelection() {
 
 void LevelScene::SwapPotions(CCCell a, CCCell b) {
     if (!getPotionByTag(grid.cellToTag(a)) || !getPotionByTag(grid.cellToTag(b))) {
+        return;
+    }
+    // Every swap the player makes, however made, comes here: level 1's lesson holds for all.
+    if (tutorialRefusesSwap(a, b)) {
         return;
     }
     inputLocked = true;
