@@ -1,10 +1,29 @@
 #!/usr/bin/env bash
-# Installs every Debian package listed in deps/*.list. Fast when everything is already there;
-# refreshes the package lists first only when something is missing.
+# Installs the Debian packages of the lists named, deps/NAME.list, or of every list in deps/ when
+# none is named; with --print first, only prints their names. Fast when everything is already
+# there; refreshes the package lists first only when something is missing.
+#   bash scripts/install-deps.sh               everything: the game, its tests and tools
+#   bash scripts/install-deps.sh base engine   what building and running the game takes
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t wanted < <(cat deps/*.list | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+print=false
+if [[ "${1:-}" == "--print" ]]; then
+    print=true
+    shift
+fi
+lists=()
+for name in "$@"; do
+    [[ -f "deps/$name.list" ]] || { echo "No package list deps/$name.list" >&2; exit 1; }
+    lists+=("deps/$name.list")
+done
+[[ ${#lists[@]} -gt 0 ]] || lists=(deps/*.list)
+
+mapfile -t wanted < <(cat "${lists[@]}" | sed -e 's/#.*//' -e 's/[[:space:]]//g' | grep -v '^$' | sort -u)
+if $print; then
+    printf '%s\n' "${wanted[@]}"
+    exit 0
+fi
 missing=()
 for pkg in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs what Vialora needs, builds it and starts the game: in a window when there is a
-# display, otherwise as a short headless demo that writes screenshots. Arguments go to the game.
+# Installs what the game needs, builds it (in build/game) and starts it: in a window when there
+# is a display, otherwise as a short headless demo that writes screenshots. Arguments go to the
+# game.
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+# Only what building and running the game takes; the tests' packages come with scripts/test.sh.
+bash scripts/install-deps.sh base engine
 mkdir -p build
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo > build/play.log 2>&1 || { cat build/play.log; exit 1; }
-cmake --build build/release --target vialora -j "$(nproc)" >> build/play.log 2>&1 || { tail -50 build/play.log; exit 1; }
+cmake -S . -B build/game -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVIALORA_GAME_ONLY=ON > build/play.log 2>&1 || { cat build/play.log; exit 1; }
+cmake --build build/game --target vialora -j "$(nproc)" >> build/play.log 2>&1 || { tail -50 build/play.log; exit 1; }
 
-game=build/release/src/host/vialora
+game=build/game/src/host/vialora
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
     exec "$game" "$@"
 fi

@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Every list: the game's, and the tests', tools' and server's.
 bash scripts/install-deps.sh
 source scripts/test-postgres.sh
 trap stop_test_postgres EXIT

@@ -39,6 +39,10 @@ const std::map<std::string, Key>& keyNames() {
     return names;
 }
 
+// A run is a test or a demo: a time past a day is a slip (1e308), and a run waiting for it would
+// never end.
+constexpr double kLatestTime = 86400.0;
+
 // What a message echoes of the script stays readable: a word of a megabyte is cut short.
 constexpr size_t kMaxEchoed = 40;
 
@@ -110,6 +114,8 @@ InputScript parseInputScript(const std::string& text) {
         if (!(timeText >> command.time) || !timeText.eof() || !std::isfinite(command.time) ||
             command.time < 0) {
             problem = quoted(first) + " is not a time in seconds";
+        } else if (command.time > kLatestTime) {
+            problem = quoted(first) + " is past a day (86400 seconds)";
         } else if (command.time < lastTime) {
             problem = "time goes back";
         } else if (!(words >> name) || !commandNames().count(name)) {

@@ -220,7 +220,15 @@ private:
     void hideLightBoxAndLabels();
     void loadLightBoxTiles(const std::vector<CCCell>& lit);
     void removeLightBoxTiles();
-    void OnLevel1Instruction();
+    /// Lays the band out for the window, clear of the potions to swap and of the display.
+    void placeTutorialBand(Scene& scene, Size window);
+    /// The hand, from `start` (board layer coordinates), showing the taught swap over and over.
+    void showTaughtSwap(Vec2 start);
+    /// While the taught swap is shown, a touch on any other cell is ignored and the hand shows
+    /// again; true when it was ignored.
+    bool tutorialRefusesTouch(CCCell cell);
+    /// While the taught swap is shown, any other swap is refused; the taught one ends the lesson.
+    bool tutorialRefusesSwap(CCCell a, CCCell b);
 
     // The end of a level (LevelSceneResults.cpp).
     void celebrate();
@@ -272,6 +280,8 @@ private:
     MoveSequencer sequencer{grid};
     bool inputLocked = true;
     bool introDone = false;
+    /// Level 1's hand shows the first swap and waits for the player to make it.
+    bool teachingSwap = false;
     Size lastWindowSize;
     bool paused = false;
     std::shared_ptr<LayerColor> pausePanel;

@@ -116,7 +116,8 @@ void LevelScene::OnShuffle() {
 }
 
 void LevelScene::startHint() {
-    if (getActionByTag(kHintLoopTag)) {
+    // While level 1's hand teaches a swap, no hint points at another one.
+    if (teachingSwap || getActionByTag(kHintLoopTag)) {
         return;
     }
     auto loop = RepeatForever::create(

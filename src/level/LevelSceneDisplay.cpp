@@ -271,11 +271,6 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
     const int smaller = static_cast<int>(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
     const int m = smaller / 2 - B / 2;
 
-    if (Node* band = scene.getChildByTag(LevelTag::kTutorialBand)) {
-        const Size size = band->getContentSize();
-        band->setPosition(W / 2 - size.width / 2, H / 2 - size.height / 2);
-    }
-
     Node* moves = scene.getChildByTag(LevelTag::kMovesPanel);
     Node* score = scene.getChildByTag(LevelTag::kScorePanel);
     Node* shuffle = scene.getChildByTag(LevelTag::kShufflePanel);
@@ -335,6 +330,7 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
             menu->setPosition(W - size.width / 2 - k, size.height / 2 + k);
         }
     }
+    placeTutorialBand(scene, window);
     loadBKMask();
 }
 

@@ -30,6 +30,7 @@ inline constexpr int kUndoCaption = 240;
 inline constexpr int kBoardLayer = 110;
 inline constexpr int kDimmingTile = 129;
 inline constexpr int kCursor = 130;
+inline constexpr int kTutorialHand = 131;
 // The pause panel's board-sized backdrop and its labels.
 inline constexpr int kPauseBackdrop = 113;
 inline constexpr int kMusicCaption = 114;

@@ -36,6 +36,10 @@ void LevelScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     hideCursor();
     const int tag = grid.touchesBegan(lastPoint(touches));
     clearSelection();
+    if (tutorialRefusesTouch(tag == -1 ? CCCell() : grid.getBeginCell())) {
+        grid.touchesCancelled();
+        return;
+    }
     CCPotion* potion = tag == -1 ? nullptr : getPotionByTag(tag);
     if (potion) {
         stopHint();
@@ -165,6 +169,10 @@ void LevelScene::SwapPotions(CCCell a, CCCell b) {
         return;
     }
     dropPick();
+    // Every swap the player makes, however made, comes here: level 1's lesson holds for all.
+    if (tutorialRefusesSwap(a, b)) {
+        return;
+    }
     inputLocked = true;
     stopHint();
     swapA = a;

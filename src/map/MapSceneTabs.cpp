@@ -162,8 +162,10 @@ void MapScene::pollWorkerFlags() {
     if (GameData.userDataUpdated.exchange(false)) {
         onRefreshSceneAsk();
     }
-    if (GameData.notificationsUpdated) {
-        showFacebookButton(false);
+    // Taken once: a sign-out (also the one that starts every sign-in) raises it too, and the
+    // tab shown follows who is signed in, not that the list changed.
+    if (GameData.notificationsUpdated.exchange(false)) {
+        showFacebookButton(!GameData.HasFacebookInfo());
     }
 }
 

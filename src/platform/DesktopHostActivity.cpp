@@ -29,10 +29,22 @@ bool isDeviceId(const std::string& text) {
            });
 }
 
+// The writable folder's files are named by their full path (the white look of a potion is the
+// folder followed by its name) and looked up with the folder in front again only when relative:
+// a relative folder would be put in front twice and nothing written there would be found.
+std::string absoluteFolder(const std::string& folder) {
+    if (folder.empty()) {
+        return folder;
+    }
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+    return error ? folder : absolute.lexically_normal().string();
+}
+
 }  // namespace
 
 DesktopHostActivity::DesktopHostActivity(std::string userFilesDir)
-    : userFilesDir_(withTrailingSlash(std::move(userFilesDir))) {
+    : userFilesDir_(withTrailingSlash(absoluteFolder(userFilesDir))) {
     std::error_code error;
     std::filesystem::create_directories(userFilesDir_, error);
     if (error) {

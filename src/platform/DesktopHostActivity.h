@@ -10,7 +10,7 @@
 /// window chooses.
 class DesktopHostActivity : public HostActivity {
 public:
-    /// userFilesDir is created if missing; a trailing '/' is added when absent.
+    /// userFilesDir is created if missing and made absolute; a trailing '/' is added when absent.
     explicit DesktopHostActivity(std::string userFilesDir);
 
     /// $VIALORA_DATA_DIR, else $XDG_DATA_HOME/vialora/, else ~/.local/share/vialora/.

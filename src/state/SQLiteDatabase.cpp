@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
@@ -35,6 +36,20 @@ const char* const kCreateLevelStat =
     "CREATE TABLE level_stat (number INTEGER, time INTEGER, stars INTEGER, score INTEGER, moves INTEGER, "
     "goal1 INTEGER, goal2 INTEGER, goal3 INTEGER, \"when\" INTEGER, version VARCHAR);";
 const char* const kCreateEvent = "CREATE TABLE event (time VARCHAR, type VARCHAR, data VARCHAR);";
+
+// The columns the game reads and writes, by table. A table lacking one takes no write and gives
+// no read, as if the file were damaged: every save would fail while the player plays on.
+struct TableColumns {
+    const char* table;
+    std::vector<std::string> columns;
+};
+const TableColumns kTableColumns[] = {
+    {"var", {"name", "value"}},
+    {"level", {"id", "time", "stars", "score"}},
+    {"level_stat",
+     {"number", "time", "stars", "score", "moves", "goal1", "goal2", "goal3", "when", "version"}},
+    {"event", {"time", "type", "data"}},
+};
 
 }  // namespace
 
@@ -108,6 +123,25 @@ std::optional<std::string> SQLiteDatabase::_Damage() {
     }
     if (result == SQLITE_ROW && check.text(0) != "ok") {
         return check.text(0);
+    }
+    return _MissingColumn();
+}
+
+std::optional<std::string> SQLiteDatabase::_MissingColumn() {
+    for (const TableColumns& expected : kTableColumns) {
+        SQLiteStatement info(db_, ("PRAGMA table_info(" + std::string(expected.table) + ")").c_str());
+        std::vector<std::string> columns;
+        while (info.prepared() && info.step() == SQLITE_ROW) {
+            columns.push_back(info.text(1));
+        }
+        if (columns.empty()) {
+            continue;  // a missing table is made afresh; a busy file is not damaged
+        }
+        for (const std::string& column : expected.columns) {
+            if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+                return "table " + std::string(expected.table) + " has no column " + column;
+            }
+        }
     }
     return std::nullopt;
 }

@@ -31,8 +31,9 @@ public:
     void setClock(const Clock* clock) { clock_ = clock; }
 
     /// Opens (creates) the file and creates missing tables. Logs "Unable to open database!" on
-    /// failure. A file that is damaged (not a database, or failing SQLite's quick check) is
-    /// renamed aside, never overwritten, and a new save is started in its place.
+    /// failure. A file that is damaged (not a database, failing SQLite's quick check, or a table
+    /// without a column the game uses) is renamed aside, never overwritten, and a new save is
+    /// started in its place.
     void Init();
     bool IsOpen() const;
     /// Where the last Init kept a damaged save aside; empty when the save was sound.
@@ -89,6 +90,8 @@ private:
     bool _Open(const std::string& path);
     /// SQLite's complaint when the open file is damaged; nothing when it is sound or only busy.
     std::optional<std::string> _Damage();
+    /// A table of the save without a column the game uses, named; nothing when all are there.
+    std::optional<std::string> _MissingColumn();
     /// Renames the damaged file (and its journal) aside; the new name, or empty when it failed.
     std::string _KeepAside(const std::string& path);
     /// Steps one write statement, logging it as above; false when it failed.

@@ -160,6 +160,33 @@ TEST_F(HeadlessHost, AMalformedScriptStopsTheRunWithItsLine) {
               std::string::npos);
 }
 
+// The potions' white, gray and power looks are written into the data folder at launch and read
+// back by the level: named from a folder relative to where the game was started, they are found.
+TEST_F(HeadlessHost, ARelativeDataFolderFindsTheImagesWrittenAtLaunch) {
+    const std::filesystem::path startedIn = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    LogCapture log;
+    HostOptions o = options();
+    o.dataDir = "save";
+    o.level = 1;
+    o.frames = 240;
+    const int status = DesktopHost(o, [] { return SplashScene::sceneOpeningLevel(1); }).run();
+    std::filesystem::current_path(startedIn);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() + "save/white_green_potion.png"));
+    EXPECT_FALSE(log.containsPrefix("Image not found"));
+}
+
+// A disk that takes no more bytes: the screenshot is not there, and the run says so.
+TEST_F(HeadlessHost, AScreenshotOnAFullDiskFailsTheRun) {
+    std::ofstream(dir.path() + "script.txt") << "0.1 screenshot /dev/full\n0.2 quit\n";
+    LogCapture log;
+    HostOptions o = options();
+    o.script = dir.path() + "script.txt";
+    EXPECT_EQ(DesktopHost(o).run(), 1);
+    EXPECT_TRUE(log.contains("Screenshot not written: /dev/full"));
+}
+
 TEST_F(HeadlessHost, TheDeviceChoosesTheScreenTheGameIsToldOf) {
     HostOptions o = options();
     o.windowSizeGiven = false;

@@ -86,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 quit now\n", "line 1: unexpected 'now'"},
                       Malformed{"1 screenshot\n", "line 1: screenshot needs a file name"},
                       Malformed{"1 dump-tree\n", "line 1: dump-tree needs a file name"},
-                      Malformed{"-1 quit\n", "line 1: '-1' is not a time in seconds"}));
+                      Malformed{"-1 quit\n", "line 1: '-1' is not a time in seconds"},
+                      Malformed{"1 quit\n1e308 tap 1 1\n", "line 2: '1e308' is past a day (86400 seconds)"},
+                      Malformed{"86400.5 quit\n", "line 1: '86400.5' is past a day (86400 seconds)"}));
 
 TEST(InputScript, AHugeMalformedWordIsEchoedCutShort) {
     const std::string huge(5'000'000, 'z');

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "SqlRows.h"
@@ -56,7 +57,15 @@ protected:
         return DesktopHost(options, firstScene).run();
     }
 
-    std::string movesLog(const std::string& folder) const { return dir.path() + folder + "-moves.jsonl"; }
+    std::string movesLog(const std::string& folder = "data") const { return dir.path() + folder + "-moves.jsonl"; }
+    std::vector<std::string> movesLogLines(const std::string& folder = "data") const {
+        std::vector<std::string> lines;
+        std::ifstream in(movesLog(folder));
+        for (std::string line; std::getline(in, line);) {
+            lines.push_back(line);
+        }
+        return lines;
+    }
 
     std::string save() const { return dir.path() + "data/pellwick.db"; }
     int stored(const std::string& name) const {

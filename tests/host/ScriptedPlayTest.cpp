@@ -10,19 +10,43 @@
 #include <sstream>
 #include <vector>
 
+#include <json/reader.h>
+#include <json/value.h>
+
 #include "ScriptedPlay.h"
 #include "SqlRows.h"
 #include "level/LevelSceneTags.h"
+#include "map/MapScene.h"
 #include "online/JsonText.h"
 #include "screens/CreditsScene.h"
 #include "state/CGameData.h"
 
 namespace {
 
-// The tutorial makes the first swap; four more of the player's win level 1. Its result comes
-// up with the stars of the play, and Next (the green button right of the middle) opens level 2.
+// A node tree written by dump-tree.
+Json::Value readTree(const std::string& file) {
+    Json::Value tree;
+    std::ifstream in(file);
+    Json::CharReaderBuilder reader;
+    std::string errors;
+    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
+    return tree;
+}
+
+// The scene's own child with this tag; null when there is none.
+Json::Value childWithTag(const Json::Value& scene, int tag) {
+    for (const Json::Value& child : scene["children"]) {
+        if (child["tag"].asInt() == tag) {
+            return child;
+        }
+    }
+    return Json::Value();
+}
+
+// The player makes the swap the tutorial shows, and four more win level 1. Its result comes up
+// with the stars of the play, and Next (the green button right of the middle) opens level 2.
 TEST_F(ScriptedPlay, TheFirstLevelIsWonAfterItsTutorialAndNextOpensTheSecond) {
-    std::string script;
+    std::string script = drag(10.0, 4, 5, 5, 5);
     double time = 12.5;
     for (const auto& [x1, y1, x2, y2] :
          {std::array{3, 9, 4, 9}, std::array{4, 9, 4, 8}, std::array{5, 9, 5, 8}, std::array{5, 9, 6, 9}}) {
@@ -44,6 +68,66 @@ TEST_F(ScriptedPlay, TheFirstLevelIsWonAfterItsTutorialAndNextOpensTheSecond) {
     EXPECT_EQ(GameData.currentLevel, 2);
     EXPECT_EQ(GameData.movesLeft, 25);  // level 2's limit: its attempt has begun
     EXPECT_EQ(GameData.tokens, 5);      // a completed level costs nothing
+}
+
+// Level 1's hand shows the swap and waits: no move is made for the player.
+TEST_F(ScriptedPlay, TheTutorialMakesNoMoveForThePlayer) {
+    ASSERT_EQ(play(1, "20 quit\n"), 0);
+    const auto lines = movesLogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("{\"move\":0,", 0), 0u) << lines[0];
+    EXPECT_EQ(GameData.movesLeft, 25);
+}
+
+// While the hand shows, another swap (one that would match) is ignored; the taught swap is the
+// first counted move, and the player's.
+TEST_F(ScriptedPlay, TheTutorialTakesOnlyTheTaughtSwap) {
+    ASSERT_EQ(play(1, drag(9.0, 3, 9, 4, 9) + "9.5 tap " + cellPoint(1, 1) + "\n" + drag(10.5, 4, 5, 5, 5) +
+                          "14 quit\n"),
+              0);
+    const auto lines = movesLogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].rfind("{\"move\":1,\"swap\":[4,5,5,5],\"matched\":true,", 0), 0u) << lines[1];
+    EXPECT_EQ(GameData.movesLeft, 24);
+}
+
+// The tutorial's band lies clear of the potions to swap and of every panel, in both turns.
+TEST_F(ScriptedPlay, TheTutorialBandCoversNeitherTheTaughtCellsNorThePanels) {
+    const std::string portrait = dir.path() + "portrait.json";
+    const std::string landscape = dir.path() + "landscape.json";
+    ASSERT_EQ(
+        play(1, "6.0 dump-tree " + portrait + "\n6.1 rotate\n6.5 dump-tree " + landscape + "\n7 quit\n"), 0);
+
+    const auto box = [](const Json::Value& node) {
+        return std::array{node["x"].asFloat(), node["y"].asFloat(), node["x"].asFloat() + node["w"].asFloat(),
+                          node["y"].asFloat() + node["h"].asFloat()};
+    };
+    const auto overlap = [](const std::array<float, 4>& a, const std::array<float, 4>& b) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    };
+    for (const std::string& file : {portrait, landscape}) {
+        const Json::Value scene = readTree(file);
+        const Json::Value band = childWithTag(scene, 300);
+        ASSERT_FALSE(band.isNull()) << file;
+        EXPECT_GT(band["w"].asFloat(), 400) << file;
+        const auto bandBox = box(band);
+        // The board layer is the level layer's; its cells are a ninth of its side.
+        const Json::Value board = scene["children"][0]["children"][0];
+        ASSERT_EQ(board["tag"].asInt(), 110);
+        const float cell = board["w"].asFloat() / 9;
+        const float left = board["x"].asFloat() + 3 * cell;    // column 4
+        const float bottom = board["y"].asFloat() + 4 * cell;  // row 5
+        EXPECT_FALSE(overlap(bandBox, {left, bottom, left + 2 * cell, bottom + cell})) << file;
+        int panels = 0;
+        for (const Json::Value& panel : scene["children"]) {
+            if (panel["type"].asString() == "LayerColor" && panel["tag"].asInt() != 300 &&
+                panel["visible"].asBool()) {
+                ++panels;
+                EXPECT_FALSE(overlap(bandBox, box(panel))) << file << " panel " << panel["tag"].asInt();
+            }
+        }
+        EXPECT_GE(panels, 5) << file;  // moves, a goal, score, shuffle, undo
+    }
 }
 
 // Level 2 paused before any move: the music slider dragged to the middle, then Restart, which
@@ -71,13 +155,14 @@ TEST_F(ScriptedPlay, AVolumeChosenOnThePausePanelIsKeptByARestart) {
 }
 
 // The player's way in: the title, the map, a tap on level 1's button (at 270, 169 from the bottom
-// in the map's node tree), the level won after its tutorial, and back on the map with level 2
-// open next to it.
+// in the map's node tree), the level won after the swap its tutorial teaches, and back on the map
+// with level 2 open next to it.
 TEST_F(ScriptedPlay, TheMapOpensLevelOneAndTakesThePlayerBackAfterTheWin) {
     const std::string level = dir.path() + "level.json";
     const std::string map = dir.path() + "map.json";
     // Level 1's button, then Play on its start popup.
-    std::string script = "3.0 tap 270 791\n4.0 tap 270 625\n5.0 dump-tree " + level + "\n";
+    std::string script =
+        "3.0 tap 270 791\n4.0 tap 270 625\n5.0 dump-tree " + level + "\n" + drag(12.0, 4, 5, 5, 5);
     double time = 15.0;
     for (const auto& [x1, y1, x2, y2] :
          {std::array{3, 9, 4, 9}, std::array{4, 9, 4, 8}, std::array{5, 9, 5, 8}, std::array{5, 9, 6, 9}}) {
@@ -261,6 +346,33 @@ TEST_F(ScriptedPlay, AButtonSwellsWhileThePointerRestsOnIt) {
     }
     EXPECT_NEAR(scales[1], scales[0] * 1.06, 1e-4);
     EXPECT_NEAR(scales[2], scales[0], 1e-4);
+}
+
+// A sign-in the player declines, or one that cannot be made (no account set up on this
+// computer), leaves the map offering sign-in, not the messages of nobody.
+TEST_F(ScriptedPlay, AfterASignInDeclinedOrFailedTheMapOffersSignInAgain) {
+    for (const bool accountSetUp : {true, false}) {
+        if (accountSetUp) {
+            setenv("VIALORA_SOCIAL_ID", "a1", 1);
+        }
+        quiet.clear();
+        const std::string tree = dir.path() + "map.json";
+        // The sign-in tab, at the window's top right.
+        const int status = play(0, "3.0 answer no\n3.0 tap 510 41\n4.0 dump-tree " + tree + "\n4.0 quit\n");
+        unsetenv("VIALORA_SOCIAL_ID");
+        ASSERT_EQ(status, 0);
+
+        EXPECT_TRUE(quiet.contains("Fb Login...")) << accountSetUp;
+        const auto lines = quiet.lines();
+        EXPECT_EQ(
+            std::any_of(lines.begin(), lines.end(),
+                        [](const std::string& line) { return line.find("Sign in as") != std::string::npos; }),
+            accountSetUp)
+            << "the player was asked";
+        const Json::Value map = readTree(tree);
+        EXPECT_TRUE(childWithTag(map, MapTag::kSignInMenu)["visible"].asBool()) << accountSetUp;
+        EXPECT_FALSE(childWithTag(map, MapTag::kMessagesMenu)["visible"].asBool()) << accountSetUp;
+    }
 }
 
 }  // namespace

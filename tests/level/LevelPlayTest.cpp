@@ -254,26 +254,34 @@ TEST_F(LevelMoves, ARadioactiveCellCannotBeTheSecondCellOfASwap) {
     GTEST_SKIP() << "level 100 has no radioactive cell beside a free one";
 }
 
-// The level 1 tutorial: the game makes the first swap itself, and the board opens only when
-// that swap has settled.
-TEST_F(LevelMoves, TheTutorialMakesTheFirstSwapAndOpensTheBoardOnceItSettles) {
+// The level 1 tutorial: the hand shows the first swap and the board waits for the player. Any
+// other swap is refused while the hand shows; the taught one, either way round, is the first
+// counted move, and the board lights up again.
+TEST_F(LevelMoves, TheTutorialWaitsForThePlayerToMakeTheTaughtSwap) {
     logMovesTo(dataDir() + "moves.jsonl");
-    GameData.currentLevel = 1;
-    driver().runScene(LevelScene::scene());
-    bool sawSwapRunning = false;
-    for (int frame = 0; frame < 20 * 60 && !(scene().isIntroDone() && !scene().isInputLocked()); ++frame) {
-        driver().stepFrames(1);
-        if (scene().isIntroDone() && scene().isInputLocked()) {
-            sawSwapRunning = true;
-        }
-    }
-    EXPECT_TRUE(sawSwapRunning);
-    EXPECT_FALSE(scene().isInputLocked());
+    LevelScene& level = open(1);
+    ASSERT_TRUE(level.isIntroDone());
+    EXPECT_NE(driver().scene()->getChildByTag(LevelTag::kTutorialBand), nullptr);
+    Node* board = level.getBoardLayer();
+    EXPECT_NE(board->getChildByTag(LevelTag::kTutorialHand), nullptr);
+    EXPECT_NE(board->getChildByTag(LevelTag::kDimmingTile), nullptr);
+    driver().stepFrames(5 * 60);
+    EXPECT_EQ(GameData.movesLeft, 25) << "no move is made for the player";
+
+    swap({3, 9}, {4, 9});
+    driver().stepFrames(60);
+    EXPECT_EQ(loggedMoves().size(), 1u) << "another swap is not even tried";
+    EXPECT_NE(board->getChildByTag(LevelTag::kTutorialHand), nullptr);
+
+    swap({5, 5}, {4, 5});
+    ASSERT_TRUE(waitUntilPlayable());
+    driver().stepFrames(60);
     EXPECT_EQ(GameData.movesLeft, 24);
     const auto lines = loggedMoves();
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[1].find("\"move\":1,\"swap\":[4,5,5,5],\"matched\":true"), std::string::npos);
-    EXPECT_NE(driver().scene()->getChildByTag(LevelTag::kTutorialBand), nullptr);
+    EXPECT_NE(lines[1].find("\"move\":1,\"swap\":[5,5,4,5],\"matched\":true"), std::string::npos);
+    EXPECT_EQ(board->getChildByTag(LevelTag::kTutorialHand), nullptr);
+    EXPECT_EQ(board->getChildByTag(LevelTag::kDimmingTile), nullptr);
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ long residentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-/// The swaps a moves log shows, in order (the tutorial's own among them).
+/// The swaps a moves log shows, in order.
 std::vector<SimSwap> loggedSwaps(const std::vector<std::string>& lines) {
     static const std::regex swap(R"("swap":\[(\d+),(\d+),(\d+),(\d+)\])");
     std::vector<SimSwap> swaps;
@@ -167,6 +167,11 @@ protected:
         driver().runScene(LevelScene::scene());
         driver().stepFrames(1);
         attempt.stalled = !settle(attempt);
+        // Level 1 takes no other swap until the player has made the one its tutorial shows.
+        if (level == 1 && !attempt.stalled) {
+            swap({4, 5}, {5, 5});
+            attempt.stalled = !settle(attempt);
+        }
         for (int swaps = 0; !attempt.stalled && !ended() && hasLevelScene(); ++swaps) {
             const auto next = bot.choose(scene().getGrid());
             if (!next || (soakOptions.maxSwaps > 0 && swaps == soakOptions.maxSwaps)) {

@@ -191,16 +191,26 @@ TEST(DatabaseFailures, AnUncreatableDirectoryLogsAndGivesDefaults) {
     EXPECT_TRUE(log.contains("Error in GetVar: 'database is not open'"));
 }
 
+// A launch on the save in a folder, at a time of its own, what it logs kept.
+struct LaunchOn {
+    explicit LaunchOn(const std::string& folder) : host(folder) {
+        database.setClock(&clock);
+        database.Init();
+    }
+
+    FakeHostActivity host;
+    const ManualClock clock{1'700'000'000};
+    LogCapture log;
+    SQLiteDatabase database;
+};
+
 TEST(DatabaseFailures, AFileThatIsNotADatabaseIsKeptAsideAndANewSaveStarted) {
     TempDir dir;
     const std::string garbage(4096, 'g');
     std::ofstream(dir.path() + "pellwick.db") << garbage;
-    FakeHostActivity host(dir.path());
-    const ManualClock clock(1'700'000'000);
-    LogCapture log;
-    SQLiteDatabase database;
-    database.setClock(&clock);
-    database.Init();
+    LaunchOn launch(dir.path());
+    SQLiteDatabase& database = launch.database;
+    const LogCapture& log = launch.log;
 
     const std::string keptAs = dir.path() + "pellwick-damaged-1700000000.db";
     EXPECT_EQ(database.damagedSaveKeptAs(), keptAs);
@@ -222,6 +232,39 @@ TEST(DatabaseFailures, AFileThatIsNotADatabaseIsKeptAsideAndANewSaveStarted) {
     EXPECT_EQ(readWhole(keptAs), garbage);
     database.Init();
     EXPECT_EQ(database.damagedSaveKeptAs(), "") << "the new save is sound";
+}
+
+// A sound file whose tables lack a column the game uses would fail every save while the player
+// played on: it is damaged as far as the game goes, and kept aside like any other.
+TEST(DatabaseFailures, ATableWithoutAColumnTheGameUsesIsKeptAsideAndANewSaveStarted) {
+    const struct {
+        const char* schema;
+        const char* damage;
+    } cases[] = {
+        {"CREATE TABLE var (name VARCHAR PRIMARY KEY);", "table var has no column value"},
+        {"CREATE TABLE level (id INTEGER PRIMARY KEY, time INTEGER, score INTEGER);",
+         "table level has no column stars"},
+    };
+    for (const auto& damaged : cases) {
+        TempDir dir;
+        sqlite3* other = nullptr;
+        sqlite3_open((dir.path() + "pellwick.db").c_str(), &other);
+        sqlite3_exec(other, damaged.schema, nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        LaunchOn launch(dir.path());
+        SQLiteDatabase& database = launch.database;
+        const LogCapture& log = launch.log;
+
+        const std::string keptAs = dir.path() + "pellwick-damaged-1700000000.db";
+        EXPECT_EQ(database.damagedSaveKeptAs(), keptAs) << damaged.schema;
+        EXPECT_TRUE(log.contains(std::string("Saved progress could not be read (") + damaged.damage +
+                                 "); kept as " + keptAs + ", a new save started"))
+            << damaged.schema;
+        database.SetLevelData(3, 1, 2, 500);
+        database.SetVarAsInt("tokens", 2);
+        EXPECT_EQ(database.GetVarAsInt("tokens", 0), 2) << "the new save takes writes";
+        EXPECT_FALSE(log.containsPrefix("Error"));
+    }
 }
 
 TEST_F(Database, AFileWithDamagedPagesIsKeptAsideNotTakenForAnEmptySave) {

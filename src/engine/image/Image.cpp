@@ -56,7 +56,15 @@ bool Image::savePng(const std::string& path) const {
     Surface surface(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels_.data()), width_, height_,
                                                        32, width_ * 4, SDL_PIXELFORMAT_RGBA32),
                     SDL_FreeSurface);
-    if (!surface || IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+    if (!surface) {
+        Log::print("Unable to save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "wb");
+    // The last bytes reach the disk only when the file is closed: a full disk says so there.
+    const bool encoded = file && IMG_SavePNG_RW(surface.get(), file, 0) == 0;
+    const bool closed = file && SDL_RWclose(file) == 0;
+    if (!encoded || !closed) {
         Log::print("Unable to save %s: %s", path.c_str(), SDL_GetError());
         return false;
     }

@@ -51,10 +51,13 @@ TEST(Image, MissingAndBrokenFilesLoadAsNothing) {
     EXPECT_FALSE(Image::loadPng(dir.path() + "broken.png"));
 }
 
+// A folder that is not there, and a disk that is full (the failure shows only as the file closes).
 TEST(Image, AnUnwritablePathIsLogged) {
-    LogCapture log;
-    EXPECT_FALSE(Image(1, 1).savePng("/nonexistent-dir/out.png"));
-    EXPECT_TRUE(log.containsPrefix("Unable to save /nonexistent-dir/out.png"));
+    for (const std::string path : {"/nonexistent-dir/out.png", "/dev/full"}) {
+        LogCapture log;
+        EXPECT_FALSE(Image(64, 64).savePng(path)) << path;
+        EXPECT_TRUE(log.containsPrefix("Unable to save " + path)) << path;
+    }
 }
 
 }  // namespace
