@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <regex>
+
 #include "FormFields.h"
 #include "ServerLog.h"
 #include "StatusPage.h"
@@ -11,6 +13,7 @@ namespace {
 
 // Without the last route's match the path is not a script.
 const char* const kScriptPath = R"(/([A-Za-z0-9._-]+))";
+const std::regex kScriptPattern(kScriptPath);
 
 void answer(httplib::Response& response, const ScriptAnswer& scriptAnswer) {
     response.status = scriptAnswer.status;
@@ -42,8 +45,12 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
     } else if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
         std::string body;
         complete = read([&](const char* data, size_t size) {
+            if (size > kMaxBodyBytes - body.size()) {
+                fields.markTooLarge();
+                return false;
+            }
             body.append(data, size);
-            return body.size() <= kMaxBodyBytes;
+            return true;
         });
         if (complete) {
             parseUrlEncoded(body, fields);
@@ -63,6 +70,22 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
     return fields;
 }
 
+/// A body announced as too large is refused before any of it is read. The library reads the body
+/// of anything but a script's POST whole before routing, limiting only its announced length: a
+/// chunked or compressed body there could grow without end, and none of those requests takes a
+/// body, so it is refused too. A script's POST is read through FieldCollector, which counts the
+/// decoded bytes.
+bool bodyIsRefusedUnread(const httplib::Request& request) {
+    const std::string length = request.get_header_value("Content-Length");
+    const bool isNumber = !length.empty() && length.find_first_not_of("0123456789") == std::string::npos;
+    if (isNumber && (length.size() > 7 || std::stoul(length) > kMaxBodyBytes)) {
+        return true;
+    }
+    const bool readThroughFields = request.method == "POST" && std::regex_match(request.path, kScriptPattern);
+    const bool unbounded = request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding");
+    return unbounded && !readThroughFields;
+}
+
 }  // namespace
 
 HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind)
@@ -75,11 +98,8 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
         listeningSocket_ = socket;
     });
     server_->set_payload_max_length(kMaxBodyBytes);
-    // A body announced as too large is refused before any of it is read.
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        const std::string length = request.get_header_value("Content-Length");
-        const bool isNumber = !length.empty() && length.find_first_not_of("0123456789") == std::string::npos;
-        if (isNumber && (length.size() > 7 || std::stoul(length) > kMaxBodyBytes)) {
+        if (bodyIsRefusedUnread(request)) {
             answer(response, {413, R"({"error":1})"});
             return httplib::Server::HandlerResponse::Handled;
         }

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -53,6 +54,42 @@ std::string multipart(const std::string& parts) {
 
 std::string part(const std::string& name, const std::string& value) {
     return "--XX\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+}
+
+/// The text gzip-compressed, as a "Content-Encoding: gzip" body carries it.
+std::string gzip(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+/// The body in chunks of 16 KiB, ended by the empty chunk.
+std::string chunked(const std::string& body) {
+    std::string sent;
+    for (size_t at = 0; at < body.size(); at += 16384) {
+        const std::string chunk = body.substr(at, 16384);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+        sent += size + chunk + "\r\n";
+    }
+    return sent + "0\r\n\r\n";
+}
+
+/// A request with the body as given and the head's lines (each ending in CRLF) before it.
+std::string withBody(const std::string& start, const std::string& headLines, const std::string& body) {
+    return start + " HTTP/1.1\r\nHost: x\r\n" + headLines + "Connection: close\r\n\r\n" + body;
+}
+
+std::string lengthOf(const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n";
 }
 
 class ServerHttp : public ServerFixture {};
@@ -111,6 +148,51 @@ TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) 
                   malformed.status)
             << malformed.what;
     }
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
+    EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
+}
+
+// The limits hold for the bytes a body decodes to, however it is sent: neither chunks nor
+// compression carry more than 1 MiB into the server.
+TEST_P(ServerHttp, BodiesAreLimitedByWhatTheyDecodeTo) {
+    const std::string event = part("data", "{}") + part("device_id", "d") + part("time", "1") +
+                              part("type", "level failed") + part("version", "1") + "--XX--\r\n";
+    // Fields of 60 KiB each pass the field limit, and together pass the body's.
+    std::string large;
+    for (int n = 0; n < 19; ++n) {
+        large += part("extra" + std::to_string(n), std::string(60 * 1024, 'a'));
+    }
+    large += event;
+    const std::string form = "Content-Type: multipart/form-data; boundary=XX\r\n";
+    const std::string chunks = "Transfer-Encoding: chunked\r\n";
+    const std::string packed = "Content-Encoding: gzip\r\n";
+    const std::string urlencoded = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string post = "POST /insert-event.php";
+    const std::vector<Malformed> cases = {
+        {"a chunked event", withBody(post, form + chunks, chunked(event)), "HTTP/1.1 200"},
+        {"a compressed event", withBody(post, form + packed + lengthOf(gzip(event)), gzip(event)),
+         "HTTP/1.1 200"},
+        {"a chunked form over 1 MiB", withBody(post, form + chunks, chunked(large)), "HTTP/1.1 413"},
+        {"a compressed form over 1 MiB", withBody(post, form + packed + lengthOf(gzip(large)), gzip(large)),
+         "HTTP/1.1 413"},
+        {"a compressed and chunked form over 1 MiB",
+         withBody(post, form + packed + chunks, chunked(gzip(large))), "HTTP/1.1 413"},
+        {"a compressed urlencoded body over 1 MiB",
+         withBody("POST /notification-accept.php",
+                  urlencoded + packed + lengthOf(gzip(std::string(1 << 21, 'a'))),
+                  gzip(std::string(1 << 21, 'a'))),
+         "HTTP/1.1 413"},
+        {"a chunked body on a GET", withBody("GET /", chunks, chunked(large)), "HTTP/1.1 413"},
+        {"a compressed body outside the scripts",
+         withBody("POST /a/b", packed + lengthOf(gzip(large)), gzip(large)), "HTTP/1.1 413"},
+    };
+    const int port = portOf(server->url());
+    for (const Malformed& malformed : cases) {
+        EXPECT_EQ(rawExchange(port, malformed.request).substr(0, std::string(malformed.status).size()),
+                  malformed.status)
+            << malformed.what;
+    }
+    // The same event sent twice is stored once.
     EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
     EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
 }
