@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "FormFields.h"
+#include "GuardedHttpServer.h"
 #include "ServerLog.h"
 #include "StatusPage.h"
 
@@ -88,8 +89,9 @@ bool bodyIsRefusedUnread(const httplib::Request& request) {
 
 }  // namespace
 
-HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind)
-    : server_(std::make_unique<httplib::Server>()) {
+HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind,
+                           ConnectionLimits limits)
+    : server_(std::make_unique<GuardedHttpServer>(limits)) {
     // The library's default shares the port with any other process (SO_REUSEPORT): a second
     // server on a taken port must fail instead. The socket is kept to widen its backlog.
     server_->set_socket_options([this](int socket) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ConnectionLimits.h"
 #include "GameStore.h"
 #include "Scripts.h"
 
@@ -12,14 +13,15 @@ class Server;
 
 /// The game server over HTTP: the ten scripts at "/<script>" (GET reads the query, POST a
 /// multipart or urlencoded form), the status page at "/". Bodies over 1 MiB and fields over
-/// 64 KiB are answered 413; requests are not logged (their keys stay out of the log).
+/// 64 KiB are answered 413; requests are not logged (their keys stay out of the log). Slow and
+/// greedy clients are held to the connection limits (see GuardedHttpServer).
 ///
 ///     HttpFrontend frontend(scripts, store, "sqlite");
 ///     int port = frontend.bind("127.0.0.1", 0);
 ///     frontend.serve();  // until stop()
 class HttpFrontend {
 public:
-    HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind);
+    HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind, ConnectionLimits limits = {});
     ~HttpFrontend();
 
     /// Binds the address; the port (a free one when asked for 0), or -1 when it cannot bind.

@@ -15,11 +15,38 @@ std::optional<int64_t> wholeNumber(const std::string& text, int64_t low, int64_t
     return value >= low && value <= high ? std::optional(value) : std::nullopt;
 }
 
+/// Reads one of the connection limits' options; false (with nothing in error) when the name is
+/// not one of them.
+bool parseConnectionOption(const std::string& name, const std::string& value, ConnectionLimits& limits,
+                           std::string& error) {
+    const auto number = wholeNumber(value, name == "--threads" ? 1 : 0, 100'000);
+    if (name == "--request-timeout" || name == "--idle-timeout") {
+        if (!number || *number == 0) {
+            error = name + " takes a whole number of seconds from 1 to 100000";
+            return true;
+        }
+        (name == "--request-timeout" ? limits.requestDeadline : limits.idleTimeout) =
+            std::chrono::seconds(*number);
+    } else if (name == "--max-connections-per-address" || name == "--threads") {
+        if (!number) {
+            error = name + (name == "--threads" ? " takes a number from 1 to 100000"
+                                                : " takes a number from 0 (no cap) to 100000");
+            return true;
+        }
+        (name == "--threads" ? limits.workers : limits.connectionsPerAddress) = static_cast<size_t>(*number);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* serverUsage() {
     return "Usage: vialora-server [--bind ADDR] [--port P] [--db sqlite:PATH | postgresql://...]\n"
-           "                      [--request-key K] [--time-window S]\n"
+           "                      [--request-key K] [--time-window S] [--threads N]\n"
+           "                      [--request-timeout S] [--idle-timeout S] [--max-connections-per-address "
+           "N]\n"
            "\n"
            "The reference game server of Vialora: the game's ten scripts and a status page at /.\n"
            "\n"
@@ -31,6 +58,12 @@ const char* serverUsage() {
            "                      else the game's built-in key)\n"
            "  --time-window S     seconds a signed request's time may differ from the server's (default "
            "600)\n"
+           "  --threads N         worker threads, one per connection being served (default 128)\n"
+           "  --request-timeout S seconds a request may take to arrive whole, head and body (default 10)\n"
+           "  --idle-timeout S    seconds a kept-alive connection may wait for its next request (default 5)\n"
+           "  --max-connections-per-address N\n"
+           "                      connections one address may hold at once, 0 for no cap (default 32;\n"
+           "                      0 behind a proxy, whose address every request has)\n"
            "  --help              this text\n"
            "\n"
            "Prints \"listening on http://ADDR:PORT/\" once it accepts requests; SIGTERM or SIGINT\n"
@@ -47,8 +80,11 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             options.help = true;
             continue;
         }
-        if (name != "--bind" && name != "--port" && name != "--db" && name != "--request-key" &&
-            name != "--time-window") {
+        const bool known = name == "--bind" || name == "--port" || name == "--db" ||
+                           name == "--request-key" || name == "--time-window" || name == "--threads" ||
+                           name == "--request-timeout" || name == "--idle-timeout" ||
+                           name == "--max-connections-per-address";
+        if (!known) {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -57,7 +93,11 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
-        if (name == "--bind") {
+        if (parseConnectionOption(name, value, options.connections, error)) {
+            if (!error.empty()) {
+                return std::nullopt;
+            }
+        } else if (name == "--bind") {
             options.bindAddress = value;
         } else if (name == "--port") {
             const auto port = wholeNumber(value, 0, 65535);
