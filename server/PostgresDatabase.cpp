@@ -87,8 +87,10 @@ public:
     explicit PostgresDatabase(std::string address) : address_(std::move(address)) {}
 
     bool transact(const Work& work) override {
+        bool freshAfterBreak = false;
         for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-            std::unique_ptr<Connection> connection = take();
+            bool pooled = false;
+            std::unique_ptr<Connection> connection = freshAfterBreak ? open() : take(pooled);
             if (!connection) {
                 return false;
             }
@@ -103,9 +105,15 @@ public:
                 serverLog("storage: rolled back (%s), attempt %d of %d", e.what(), attempt, kAttempts);
                 giveBack(std::move(connection));
             } catch (const pqxx::broken_connection& e) {
-                // The connection is dropped; the next request opens a new one.
                 serverLog("storage: connection lost: %s", e.what());
-                return false;
+                // A restart of the database breaks every pooled connection at once: they are
+                // dropped, and the request is tried once more on a new one. Nothing was committed
+                // (a commit whose outcome is unknown throws in_doubt_error instead).
+                dropIdle();
+                if (!pooled || freshAfterBreak) {
+                    return false;
+                }
+                freshAfterBreak = true;
             } catch (const std::exception& e) {
                 serverLog("storage: %s", e.what());
                 giveBack(std::move(connection));
@@ -126,21 +134,33 @@ public:
     }
 
 private:
-    std::unique_ptr<Connection> take() {
+    /// An idle connection of the pool (pooled is then true), else a new one.
+    std::unique_ptr<Connection> take(bool& pooled) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!idle_.empty()) {
                 auto connection = std::move(idle_.back());
                 idle_.pop_back();
+                pooled = true;
                 return connection;
             }
         }
+        return open();
+    }
+
+    std::unique_ptr<Connection> open() {
         try {
             return std::make_unique<Connection>(address_);
         } catch (const std::exception& e) {
             serverLog("storage: cannot connect to PostgreSQL: %s", e.what());
             return nullptr;
         }
+    }
+
+    void dropIdle() {
+        std::vector<std::unique_ptr<Connection>> dropped;
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(idle_);
     }
 
     void giveBack(std::unique_ptr<Connection> connection) {

@@ -45,7 +45,8 @@ public:
 
     /// True when the name is one of the ten scripts.
     static bool knows(const std::string& script);
-    /// The answer to the script with these fields; an unknown script is a 404.
+    /// The answer to the script with these fields; an unknown script is a 404, a field either
+    /// storage could not keep byte for byte (see isStorableText) a 400.
     ScriptAnswer run(const std::string& script, const ScriptFields& fields);
 
 private:
