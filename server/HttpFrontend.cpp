@@ -3,10 +3,13 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <optional>
 #include <regex>
 
 #include "FormFields.h"
 #include "GuardedHttpServer.h"
+#include "RequestMetrics.h"
 #include "ServerLog.h"
 #include "StatusPage.h"
 
@@ -87,11 +90,36 @@ bool bodyIsRefusedUnread(const httplib::Request& request) {
     return unbounded && !readThroughFields;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// When the request the worker thread is answering had its head read (the pre-routing handler
+// runs then, the logger after its answer, both on that thread); a request the library refused
+// before routing has none.
+thread_local std::optional<Clock::time_point> requestStart;
+
+/// The name the request is counted under in the metrics.
+std::string metricsName(const std::string& path) {
+    if (path == "/") {
+        return "status-page";
+    }
+    const std::string name = path.substr(path.rfind('/') + 1);
+    return Scripts::knows(name) || name == "healthz" || name == "metrics" ? name : "other";
+}
+
+std::vector<std::string> countedNames() {
+    std::vector<std::string> names = {"status-page", "healthz", "metrics"};
+    for (const char* script : Scripts::kNames) {
+        names.emplace_back(script);
+    }
+    return names;
+}
+
 }  // namespace
 
 HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind,
                            ConnectionLimits limits)
-    : server_(std::make_unique<GuardedHttpServer>(limits)) {
+    : server_(std::make_unique<GuardedHttpServer>(limits)),
+      metrics_(std::make_unique<RequestMetrics>(countedNames())) {
     // The library's default shares the port with any other process (SO_REUSEPORT): a second
     // server on a taken port must fail instead. The socket is kept to widen its backlog.
     server_->set_socket_options([this](int socket) {
@@ -101,12 +129,15 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
     });
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        requestStart = Clock::now();
         if (bodyIsRefusedUnread(request)) {
             answer(response, {413, R"({"error":1})"});
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Before the scripts' pattern, which would take these paths too.
+    addServiceRoutes(store);
     server_->Get("/", [&store, storageKind](const httplib::Request&, httplib::Response& response) {
         const auto figures = store.statusFigures();
         if (!figures) {
@@ -146,6 +177,22 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
             serverLog("a request failed inside the server");
             answer(response, {500, R"({"error":5})"});
         });
+}
+
+void HttpFrontend::addServiceRoutes(GameStore& store) {
+    server_->Get("/healthz", [&store](const httplib::Request&, httplib::Response& response) {
+        answer(response,
+               store.answers() ? ScriptAnswer{200, R"({"error":0})"} : ScriptAnswer{503, R"({"error":5})"});
+    });
+    server_->Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content(metrics_->text(), "text/plain; version=0.0.4; charset=utf-8");
+    });
+    // The logger runs once each answer is written; it records the request, never its fields.
+    server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+        const auto took = requestStart ? Clock::now() - *requestStart : Clock::duration::zero();
+        requestStart.reset();
+        metrics_->record(metricsName(request.path), response.status, took);
+    });
 }
 
 HttpFrontend::~HttpFrontend() = default;

@@ -143,17 +143,7 @@ std::vector<std::string> recipients(const ScriptFields& fields) {
 }  // namespace
 
 bool Scripts::knows(const std::string& script) {
-    static const char* const kScripts[] = {"insert-event.php",        "insert-level-stat.php",
-                                           "insert-test-device.php",  "user-info.php",
-                                           "user-data-hash.php",      "user-data.php",
-                                           "user-update.php",         "notification-list.php",
-                                           "insert-notification.php", "notification-accept.php"};
-    for (const char* known : kScripts) {
-        if (script == known) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(std::begin(kNames), std::end(kNames), script) != std::end(kNames);
 }
 
 ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields) {

@@ -1,6 +1,7 @@
 #include "ServerOptions.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -40,6 +41,60 @@ bool parseConnectionOption(const std::string& name, const std::string& value, Co
     return true;
 }
 
+/// The options of a --config file as arguments: each line "NAME VALUE" is "--NAME" "VALUE"; blank
+/// lines and lines starting with '#' are skipped. Nothing, with the reason in error, when the file
+/// cannot be read or a line has no value.
+std::optional<std::vector<std::string>> configFileArguments(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the configuration file " + path;
+        return std::nullopt;
+    }
+    std::vector<std::string> arguments;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') {
+            continue;
+        }
+        const size_t nameEnd = line.find_first_of(" \t", start);
+        const size_t valueStart =
+            nameEnd == std::string::npos ? nameEnd : line.find_first_not_of(" \t", nameEnd);
+        const std::string name = line.substr(start, nameEnd - start);
+        if (valueStart == std::string::npos || name == "config" || name == "help") {
+            error = path + " line " + std::to_string(number) + ": expected a name and its value";
+            return std::nullopt;
+        }
+        const size_t valueEnd = line.find_last_not_of(" \t\r");
+        arguments.push_back("--" + name);
+        arguments.push_back(line.substr(valueStart, valueEnd + 1 - valueStart));
+    }
+    return arguments;
+}
+
+/// The arguments with each "--config FILE" replaced by the file's options, so options after it
+/// on the command line win over the file's.
+std::optional<std::vector<std::string>> withConfigFiles(const std::vector<std::string>& arguments,
+                                                        std::string& error) {
+    std::vector<std::string> expanded;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--config") {
+            expanded.push_back(arguments[i]);
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = "--config needs a value";
+            return std::nullopt;
+        }
+        const auto fromFile = configFileArguments(arguments[++i], error);
+        if (!fromFile) {
+            return std::nullopt;
+        }
+        expanded.insert(expanded.end(), fromFile->begin(), fromFile->end());
+    }
+    return expanded;
+}
+
 }  // namespace
 
 const char* serverUsage() {
@@ -64,14 +119,21 @@ const char* serverUsage() {
            "  --max-connections-per-address N\n"
            "                      connections one address may hold at once, 0 for no cap (default 32;\n"
            "                      0 behind a proxy, whose address every request has)\n"
+           "  --config FILE       options from FILE, one \"NAME VALUE\" a line (\"port 8080\"; '#' starts a\n"
+           "                      comment); options after it on the command line win\n"
            "  --help              this text\n"
            "\n"
            "Prints \"listening on http://ADDR:PORT/\" once it accepts requests; SIGTERM or SIGINT\n"
            "finishes the requests in flight and exits 0.\n";
 }
 
-std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& commandLine,
                                                 const char* environmentKey, std::string& error) {
+    const auto expanded = withConfigFiles(commandLine, error);
+    if (!expanded) {
+        return std::nullopt;
+    }
+    const std::vector<std::string>& arguments = *expanded;
     ServerOptions options;
     options.requestKey = environmentKey && *environmentKey ? environmentKey : kGameDefaultRequestKey;
     for (size_t i = 0; i < arguments.size(); ++i) {

@@ -304,6 +304,7 @@ TEST(ServerCommandLine, HelpUsageErrorsAndAnUnusableDatabase) {
           "--request-timeout 0", "--idle-timeout x", "--max-connections-per-address -1"}) {
         EXPECT_EQ(runServer(wrong).first, 2) << wrong;
     }
+    EXPECT_EQ(runServer("--config /nonexistent/server.conf").first, 2);
     EXPECT_EQ(runServer("--port 0 --db mysql://x").first, 1);
     EXPECT_EQ(runServer("--port 0 --db sqlite:/nonexistent/folder/x.db").first, 1);
 }
