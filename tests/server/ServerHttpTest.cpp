@@ -92,12 +92,26 @@ std::string lengthOf(const std::string& body) {
     return "Content-Length: " + std::to_string(body.size()) + "\r\n";
 }
 
-class ServerHttp : public ServerFixture {};
-
 struct Malformed {
     const char* what;
     std::string request;
     const char* status;  ///< The start of the status line, or "" for a closed connection.
+};
+
+class ServerHttp : public ServerFixture {
+protected:
+    /// Sends each request on a connection of its own and checks the start of its answer; then
+    /// that one event was stored and the server still runs and stops cleanly.
+    void expectStatusesAndOneStoredEvent(const std::vector<Malformed>& cases) {
+        const int port = portOf(server->url());
+        for (const Malformed& malformed : cases) {
+            EXPECT_EQ(rawExchange(port, malformed.request).substr(0, std::string(malformed.status).size()),
+                      malformed.status)
+                << malformed.what;
+        }
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
+        EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
+    }
 };
 
 TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) {
@@ -142,14 +156,7 @@ TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) 
          "HTTP/1.1 400"},
         {"an empty request", "", ""},
     };
-    const int port = portOf(server->url());
-    for (const Malformed& malformed : cases) {
-        EXPECT_EQ(rawExchange(port, malformed.request).substr(0, std::string(malformed.status).size()),
-                  malformed.status)
-            << malformed.what;
-    }
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
-    EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
+    expectStatusesAndOneStoredEvent(cases);
 }
 
 // The limits hold for the bytes a body decodes to, however it is sent: neither chunks nor
@@ -186,15 +193,8 @@ TEST_P(ServerHttp, BodiesAreLimitedByWhatTheyDecodeTo) {
         {"a compressed body outside the scripts",
          withBody("POST /a/b", packed + lengthOf(gzip(large)), gzip(large)), "HTTP/1.1 413"},
     };
-    const int port = portOf(server->url());
-    for (const Malformed& malformed : cases) {
-        EXPECT_EQ(rawExchange(port, malformed.request).substr(0, std::string(malformed.status).size()),
-                  malformed.status)
-            << malformed.what;
-    }
     // The same event sent twice is stored once.
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
-    EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
+    expectStatusesAndOneStoredEvent(cases);
 }
 
 TEST_P(ServerHttp, RandomlyDamagedFormsNeverStopTheServer) {
