@@ -117,8 +117,20 @@ void answerTooManyConnections(socket_t sock) {
 GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits) : limits_(limits) {
     // The library announces this in each answer's Keep-Alive header.
     set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count());
+    // The workers start here, before the server says it listens: started at its first accept,
+    // so many of them take long enough under a sanitiser for early connections to wait.
     const size_t workers = std::max<size_t>(1, limits_.workers);
-    new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
+    firstPool_ = std::make_unique<httplib::ThreadPool>(workers);
+    new_task_queue = [this, workers]() -> httplib::TaskQueue* {
+        return firstPool_ ? firstPool_.release() : new httplib::ThreadPool(workers);
+    };
+}
+
+GuardedHttpServer::~GuardedHttpServer() {
+    // Never served (the address could not be bound, say): its threads still wait for work.
+    if (firstPool_) {
+        firstPool_->shutdown();
+    }
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {

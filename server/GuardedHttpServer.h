@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -17,6 +18,7 @@
 class GuardedHttpServer : public httplib::Server {
 public:
     explicit GuardedHttpServer(ConnectionLimits limits);
+    ~GuardedHttpServer() override;
 
 private:
     bool process_and_close_socket(socket_t sock) override;
@@ -25,6 +27,7 @@ private:
     void releaseSlot(const std::string& address);
 
     const ConnectionLimits limits_;
+    std::unique_ptr<httplib::ThreadPool> firstPool_;  // handed to the library as it starts serving
     std::mutex mutex_;
     std::map<std::string, size_t> connectionsByAddress_;  // guarded by mutex_
 };
