@@ -102,7 +102,7 @@ std::string metricsName(const std::string& path) {
     if (path == "/") {
         return "status-page";
     }
-    const std::string name = path.substr(path.rfind('/') + 1);
+    const std::string name = path.empty() ? "" : path.substr(1);
     return Scripts::knows(name) || name == "healthz" || name == "metrics" ? name : "other";
 }
 
