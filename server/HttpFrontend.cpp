@@ -93,8 +93,8 @@ bool bodyIsRefusedUnread(const httplib::Request& request) {
 using Clock = std::chrono::steady_clock;
 
 // When the request the worker thread is answering had its head read (the pre-routing handler
-// runs then, the logger after its answer, both on that thread); a request the library refused
-// before routing has none.
+// runs then, the post-routing one at its answer, both on that thread); a request the library
+// refused before routing has none.
 thread_local std::optional<Clock::time_point> requestStart;
 
 /// The name the request is counted under in the metrics.
@@ -187,8 +187,9 @@ void HttpFrontend::addServiceRoutes(GameStore& store) {
     server_->Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
         response.set_content(metrics_->text(), "text/plain; version=0.0.4; charset=utf-8");
     });
-    // The logger runs once each answer is written; it records the request, never its fields.
-    server_->set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    // This runs once the answer is made, just before it is written, so a client that saw its
+    // answer finds it counted. It records the request's path and status, never its fields.
+    server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         const auto took = requestStart ? Clock::now() - *requestStart : Clock::duration::zero();
         requestStart.reset();
         metrics_->record(metricsName(request.path), response.status, took);

@@ -1,5 +1,7 @@
 #include "PostgresDatabase.h"
 
+#include <poll.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <pqxx/pqxx>
@@ -134,18 +136,36 @@ public:
     }
 
 private:
-    /// An idle connection of the pool (pooled is then true), else a new one.
+    /// An idle connection of the pool (pooled is then true), else a new one. Idle connections the
+    /// database has visibly dropped are passed over (see looksDropped).
     std::unique_ptr<Connection> take(bool& pooled) {
+        std::vector<std::unique_ptr<Connection>> dropped;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!idle_.empty()) {
+            while (!idle_.empty()) {
                 auto connection = std::move(idle_.back());
                 idle_.pop_back();
-                pooled = true;
-                return connection;
+                if (!looksDropped(*connection)) {
+                    pooled = true;
+                    return connection;
+                }
+                dropped.push_back(std::move(connection));
             }
         }
+        if (!dropped.empty()) {
+            serverLog("storage: %zu idle connections were closed by the database; opening new ones",
+                      dropped.size());
+        }
         return open();
+    }
+
+    /// True when an idle connection has something to read or was hung up: nothing is due on an
+    /// idle one, so it is the database's farewell (a restart or pg_terminate_backend sends one
+    /// before it closes). Leaving such a connection unused spares the failed request, and the
+    /// result libpq allocates for it, which the client library never frees.
+    static bool looksDropped(const Connection& connection) {
+        pollfd waiting{connection.link.sock(), POLLIN, 0};
+        return waiting.fd < 0 || poll(&waiting, 1, 0) != 0;
     }
 
     std::unique_ptr<Connection> open() {
