@@ -17,8 +17,17 @@ int hexValue(char c) {
 
 }  // namespace
 
+bool FieldCollector::withinBody(size_t size) {
+    bytes_ += size;
+    if (bytes_ > kMaxBodyBytes) {
+        problem_ = FieldsProblem::TooLarge;
+        return false;
+    }
+    return true;
+}
+
 bool FieldCollector::add(const std::string& name, std::string value) {
-    if (problem_ != FieldsProblem::None) {
+    if (problem_ != FieldsProblem::None || !withinBody(kFieldOverheadBytes + name.size() + value.size())) {
         return false;
     }
     if (value.size() > kMaxFieldBytes) {
@@ -34,7 +43,7 @@ bool FieldCollector::add(const std::string& name, std::string value) {
 }
 
 bool FieldCollector::appendToLast(const char* data, size_t size) {
-    if (problem_ != FieldsProblem::None) {
+    if (problem_ != FieldsProblem::None || !withinBody(size)) {
         return false;
     }
     std::string& value = fields_[last_];

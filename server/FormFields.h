@@ -9,11 +9,15 @@
 /// The limits of what a request may carry.
 constexpr size_t kMaxBodyBytes = 1024 * 1024;
 constexpr size_t kMaxFieldBytes = 64 * 1024;
+constexpr size_t kFieldOverheadBytes = 64;
 
 /// Why a request's fields could not be read.
 enum class FieldsProblem { None, Malformed, TooLarge };
 
-/// Collects fields by name: a name given twice is malformed, a value over kMaxFieldBytes too large.
+/// Collects fields by name: a name given twice is malformed, a value over kMaxFieldBytes or fields
+/// over kMaxBodyBytes in all too large. The bytes are counted as they arrive, after any chunked or
+/// compressed transfer is undone, so neither slips past the limits; each field is charged
+/// kFieldOverheadBytes besides its name and value, as its boundary and header took at least that.
 class FieldCollector {
 public:
     bool add(const std::string& name, std::string value);
@@ -26,8 +30,11 @@ public:
     const ScriptFields& fields() const { return fields_; }
 
 private:
+    bool withinBody(size_t size);
+
     ScriptFields fields_;
     std::string last_;
+    size_t bytes_ = 0;
     FieldsProblem problem_ = FieldsProblem::None;
 };
 

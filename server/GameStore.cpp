@@ -9,6 +9,7 @@ const SqlStatement kInsertEvent = {
     "insert_event",
     "INSERT INTO event (device_id, version, time, type, data, received) VALUES ($1, $2, $3, $4, $5, $6) "
     "ON CONFLICT DO NOTHING"};
+const SqlStatement kPing = {"ping", "SELECT 1"};
 const SqlStatement kInsertLevelStat = {
     "insert_level_stat",
     "INSERT INTO level_stat (device_id, version, number, time, stars, score, attempts, wins, received) "
@@ -171,6 +172,10 @@ bool GameStore::acceptNotifications(const std::string& toLogin,
             }
         }
     });
+}
+
+bool GameStore::answers() {
+    return database_.transact([](SqlSession& session) { session.run(kPing, {}); });
 }
 
 std::optional<StatusFigures> GameStore::statusFigures() {

@@ -89,6 +89,8 @@ public:
                              const std::vector<std::pair<int64_t, std::string>>& entries);
 
     std::optional<StatusFigures> statusFigures();
+    /// True when the database answers a query (the service's health check).
+    bool answers();
 
 private:
     SqlDatabase& database_;

@@ -3,7 +3,13 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <optional>
+#include <regex>
+
 #include "FormFields.h"
+#include "GuardedHttpServer.h"
+#include "RequestMetrics.h"
 #include "ServerLog.h"
 #include "StatusPage.h"
 
@@ -11,6 +17,7 @@ namespace {
 
 // Without the last route's match the path is not a script.
 const char* const kScriptPath = R"(/([A-Za-z0-9._-]+))";
+const std::regex kScriptPattern(kScriptPath);
 
 void answer(httplib::Response& response, const ScriptAnswer& scriptAnswer) {
     response.status = scriptAnswer.status;
@@ -42,8 +49,12 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
     } else if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
         std::string body;
         complete = read([&](const char* data, size_t size) {
+            if (size > kMaxBodyBytes - body.size()) {
+                fields.markTooLarge();
+                return false;
+            }
             body.append(data, size);
-            return body.size() <= kMaxBodyBytes;
+            return true;
         });
         if (complete) {
             parseUrlEncoded(body, fields);
@@ -63,10 +74,52 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
     return fields;
 }
 
+/// A body announced as too large is refused before any of it is read. The library reads the body
+/// of anything but a script's POST whole before routing, limiting only its announced length: a
+/// chunked or compressed body there could grow without end, and none of those requests takes a
+/// body, so it is refused too. A script's POST is read through FieldCollector, which counts the
+/// decoded bytes.
+bool bodyIsRefusedUnread(const httplib::Request& request) {
+    const std::string length = request.get_header_value("Content-Length");
+    const bool isNumber = !length.empty() && length.find_first_not_of("0123456789") == std::string::npos;
+    if (isNumber && (length.size() > 7 || std::stoul(length) > kMaxBodyBytes)) {
+        return true;
+    }
+    const bool readThroughFields = request.method == "POST" && std::regex_match(request.path, kScriptPattern);
+    const bool unbounded = request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding");
+    return unbounded && !readThroughFields;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// When the request the worker thread is answering had its head read (the pre-routing handler
+// runs then, the post-routing one at its answer, both on that thread); a request the library
+// refused before routing has none.
+thread_local std::optional<Clock::time_point> requestStart;
+
+/// The name the request is counted under in the metrics.
+std::string metricsName(const std::string& path) {
+    if (path == "/") {
+        return "status-page";
+    }
+    const std::string name = path.empty() ? "" : path.substr(1);
+    return Scripts::knows(name) || name == "healthz" || name == "metrics" ? name : "other";
+}
+
+std::vector<std::string> countedNames() {
+    std::vector<std::string> names = {"status-page", "healthz", "metrics"};
+    for (const char* script : Scripts::kNames) {
+        names.emplace_back(script);
+    }
+    return names;
+}
+
 }  // namespace
 
-HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind)
-    : server_(std::make_unique<httplib::Server>()) {
+HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind,
+                           ConnectionLimits limits)
+    : server_(std::make_unique<GuardedHttpServer>(limits)),
+      metrics_(std::make_unique<RequestMetrics>(countedNames())) {
     // The library's default shares the port with any other process (SO_REUSEPORT): a second
     // server on a taken port must fail instead. The socket is kept to widen its backlog.
     server_->set_socket_options([this](int socket) {
@@ -75,16 +128,16 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
         listeningSocket_ = socket;
     });
     server_->set_payload_max_length(kMaxBodyBytes);
-    // A body announced as too large is refused before any of it is read.
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        const std::string length = request.get_header_value("Content-Length");
-        const bool isNumber = !length.empty() && length.find_first_not_of("0123456789") == std::string::npos;
-        if (isNumber && (length.size() > 7 || std::stoul(length) > kMaxBodyBytes)) {
+        requestStart = Clock::now();
+        if (bodyIsRefusedUnread(request)) {
             answer(response, {413, R"({"error":1})"});
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // Before the scripts' pattern, which would take these paths too.
+    addServiceRoutes(store);
     server_->Get("/", [&store, storageKind](const httplib::Request&, httplib::Response& response) {
         const auto figures = store.statusFigures();
         if (!figures) {
@@ -124,6 +177,23 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
             serverLog("a request failed inside the server");
             answer(response, {500, R"({"error":5})"});
         });
+}
+
+void HttpFrontend::addServiceRoutes(GameStore& store) {
+    server_->Get("/healthz", [&store](const httplib::Request&, httplib::Response& response) {
+        answer(response,
+               store.answers() ? ScriptAnswer{200, R"({"error":0})"} : ScriptAnswer{503, R"({"error":5})"});
+    });
+    server_->Get("/metrics", [this](const httplib::Request&, httplib::Response& response) {
+        response.set_content(metrics_->text(), "text/plain; version=0.0.4; charset=utf-8");
+    });
+    // This runs once the answer is made, just before it is written, so a client that saw its
+    // answer finds it counted. It records the request's path and status, never its fields.
+    server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const auto took = requestStart ? Clock::now() - *requestStart : Clock::duration::zero();
+        requestStart.reset();
+        metrics_->record(metricsName(request.path), response.status, took);
+    });
 }
 
 HttpFrontend::~HttpFrontend() = default;

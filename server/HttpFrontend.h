@@ -3,23 +3,27 @@
 #include <memory>
 #include <string>
 
+#include "ConnectionLimits.h"
 #include "GameStore.h"
 #include "Scripts.h"
 
+class RequestMetrics;
 namespace httplib {
 class Server;
 }
 
 /// The game server over HTTP: the ten scripts at "/<script>" (GET reads the query, POST a
-/// multipart or urlencoded form), the status page at "/". Bodies over 1 MiB and fields over
-/// 64 KiB are answered 413; requests are not logged (their keys stay out of the log).
+/// multipart or urlencoded form), the status page at "/", and for the service's watchers
+/// "/healthz" and "/metrics" (Prometheus text). Bodies over 1 MiB and fields over
+/// 64 KiB are answered 413; requests are not logged (their keys stay out of the log). Slow and
+/// greedy clients are held to the connection limits (see GuardedHttpServer).
 ///
 ///     HttpFrontend frontend(scripts, store, "sqlite");
 ///     int port = frontend.bind("127.0.0.1", 0);
 ///     frontend.serve();  // until stop()
 class HttpFrontend {
 public:
-    HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind);
+    HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind, ConnectionLimits limits = {});
     ~HttpFrontend();
 
     /// Binds the address; the port (a free one when asked for 0), or -1 when it cannot bind.
@@ -30,6 +34,10 @@ public:
     void stop();
 
 private:
+    /// /healthz (200 while the database answers, else 503), /metrics and what it counts.
+    void addServiceRoutes(GameStore& store);
+
     std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<RequestMetrics> metrics_;
     int listeningSocket_ = -1;
 };

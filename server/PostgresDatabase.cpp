@@ -1,5 +1,7 @@
 #include "PostgresDatabase.h"
 
+#include <poll.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <pqxx/pqxx>
@@ -87,8 +89,10 @@ public:
     explicit PostgresDatabase(std::string address) : address_(std::move(address)) {}
 
     bool transact(const Work& work) override {
+        bool freshAfterBreak = false;
         for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-            std::unique_ptr<Connection> connection = take();
+            bool pooled = false;
+            std::unique_ptr<Connection> connection = freshAfterBreak ? open() : take(pooled);
             if (!connection) {
                 return false;
             }
@@ -103,9 +107,15 @@ public:
                 serverLog("storage: rolled back (%s), attempt %d of %d", e.what(), attempt, kAttempts);
                 giveBack(std::move(connection));
             } catch (const pqxx::broken_connection& e) {
-                // The connection is dropped; the next request opens a new one.
                 serverLog("storage: connection lost: %s", e.what());
-                return false;
+                // A restart of the database breaks every pooled connection at once: they are
+                // dropped, and the request is tried once more on a new one. Nothing was committed
+                // (a commit whose outcome is unknown throws in_doubt_error instead).
+                dropIdle();
+                if (!pooled || freshAfterBreak) {
+                    return false;
+                }
+                freshAfterBreak = true;
             } catch (const std::exception& e) {
                 serverLog("storage: %s", e.what());
                 giveBack(std::move(connection));
@@ -126,21 +136,51 @@ public:
     }
 
 private:
-    std::unique_ptr<Connection> take() {
+    /// An idle connection of the pool (pooled is then true), else a new one. Idle connections the
+    /// database has visibly dropped are passed over (see looksDropped).
+    std::unique_ptr<Connection> take(bool& pooled) {
+        std::vector<std::unique_ptr<Connection>> dropped;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            if (!idle_.empty()) {
+            while (!idle_.empty()) {
                 auto connection = std::move(idle_.back());
                 idle_.pop_back();
-                return connection;
+                if (!looksDropped(*connection)) {
+                    pooled = true;
+                    return connection;
+                }
+                dropped.push_back(std::move(connection));
             }
         }
+        if (!dropped.empty()) {
+            serverLog("storage: %zu idle connections were closed by the database; opening new ones",
+                      dropped.size());
+        }
+        return open();
+    }
+
+    /// True when an idle connection has something to read or was hung up: nothing is due on an
+    /// idle one, so it is the database's farewell (a restart or pg_terminate_backend sends one
+    /// before it closes). Leaving such a connection unused spares the failed request, and the
+    /// result libpq allocates for it, which the client library never frees.
+    static bool looksDropped(const Connection& connection) {
+        pollfd waiting{connection.link.sock(), POLLIN, 0};
+        return waiting.fd < 0 || poll(&waiting, 1, 0) != 0;
+    }
+
+    std::unique_ptr<Connection> open() {
         try {
             return std::make_unique<Connection>(address_);
         } catch (const std::exception& e) {
             serverLog("storage: cannot connect to PostgreSQL: %s", e.what());
             return nullptr;
         }
+    }
+
+    void dropIdle() {
+        std::vector<std::unique_ptr<Connection>> dropped;
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(idle_);
     }
 
     void giveBack(std::unique_ptr<Connection> connection) {

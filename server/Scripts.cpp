@@ -14,6 +14,7 @@
 #include <optional>
 #include <regex>
 
+#include "StorableText.h"
 #include "online/CCCrypto.h"
 #include "online/JsonText.h"
 
@@ -81,13 +82,21 @@ bool isInteger(const std::string& text, long low, long high) {
     return errno == 0 && *end == '\0' && value >= low && value <= high;
 }
 
+/// A number both storages read back as written: "1e-400" underflows, which PostgreSQL refuses.
 bool isReal(const std::string& text) {
     if (text.empty() || text.size() > 40 || text.find_first_not_of("-+.0123456789eE") != std::string::npos) {
         return false;
     }
     char* end = nullptr;
+    errno = 0;
     const double value = std::strtod(text.c_str(), &end);
-    return *end == '\0' && std::isfinite(value);
+    return errno == 0 && *end == '\0' && std::isfinite(value);
+}
+
+bool everyFieldIsStorable(const ScriptFields& fields) {
+    return std::all_of(fields.begin(), fields.end(), [](const auto& field) {
+        return isStorableText(field.first) && isStorableText(field.second);
+    });
 }
 
 bool equalInConstantTime(const std::string& a, const std::string& b) {
@@ -134,17 +143,7 @@ std::vector<std::string> recipients(const ScriptFields& fields) {
 }  // namespace
 
 bool Scripts::knows(const std::string& script) {
-    static const char* const kScripts[] = {"insert-event.php",        "insert-level-stat.php",
-                                           "insert-test-device.php",  "user-info.php",
-                                           "user-data-hash.php",      "user-data.php",
-                                           "user-update.php",         "notification-list.php",
-                                           "insert-notification.php", "notification-accept.php"};
-    for (const char* known : kScripts) {
-        if (script == known) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(std::begin(kNames), std::end(kNames), script) != std::end(kNames);
 }
 
 ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields) {
@@ -165,6 +164,9 @@ ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields)
         ScriptAnswer answer = answerWith(kBadInput);
         answer.status = 404;
         return answer;
+    }
+    if (!everyFieldIsStorable(fields)) {
+        return answerWith(kBadInput);
     }
     return (this->*handler->second)(fields);
 }

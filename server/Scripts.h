@@ -43,9 +43,16 @@ public:
 
     Scripts(GameStore& store, Options options) : store_(store), options_(std::move(options)) {}
 
+    static constexpr const char* kNames[] = {"insert-event.php",        "insert-level-stat.php",
+                                             "insert-test-device.php",  "user-info.php",
+                                             "user-data-hash.php",      "user-data.php",
+                                             "user-update.php",         "notification-list.php",
+                                             "insert-notification.php", "notification-accept.php"};
+
     /// True when the name is one of the ten scripts.
     static bool knows(const std::string& script);
-    /// The answer to the script with these fields; an unknown script is a 404.
+    /// The answer to the script with these fields; an unknown script is a 404, a field either
+    /// storage could not keep byte for byte (see isStorableText) a 400.
     ScriptAnswer run(const std::string& script, const ScriptFields& fields);
 
 private:

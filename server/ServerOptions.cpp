@@ -1,6 +1,7 @@
 #include "ServerOptions.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -15,11 +16,92 @@ std::optional<int64_t> wholeNumber(const std::string& text, int64_t low, int64_t
     return value >= low && value <= high ? std::optional(value) : std::nullopt;
 }
 
+/// Reads one of the connection limits' options; false (with nothing in error) when the name is
+/// not one of them.
+bool parseConnectionOption(const std::string& name, const std::string& value, ConnectionLimits& limits,
+                           std::string& error) {
+    const auto number = wholeNumber(value, name == "--threads" ? 1 : 0, 100'000);
+    if (name == "--request-timeout" || name == "--idle-timeout") {
+        if (!number || *number == 0) {
+            error = name + " takes a whole number of seconds from 1 to 100000";
+            return true;
+        }
+        (name == "--request-timeout" ? limits.requestDeadline : limits.idleTimeout) =
+            std::chrono::seconds(*number);
+    } else if (name == "--max-connections-per-address" || name == "--threads") {
+        if (!number) {
+            error = name + (name == "--threads" ? " takes a number from 1 to 100000"
+                                                : " takes a number from 0 (no cap) to 100000");
+            return true;
+        }
+        (name == "--threads" ? limits.workers : limits.connectionsPerAddress) = static_cast<size_t>(*number);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+/// The options of a --config file as arguments: each line "NAME VALUE" is "--NAME" "VALUE"; blank
+/// lines and lines starting with '#' are skipped. Nothing, with the reason in error, when the file
+/// cannot be read or a line has no value.
+std::optional<std::vector<std::string>> configFileArguments(const std::string& path, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read the configuration file " + path;
+        return std::nullopt;
+    }
+    std::vector<std::string> arguments;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') {
+            continue;
+        }
+        const size_t nameEnd = line.find_first_of(" \t", start);
+        const size_t valueStart =
+            nameEnd == std::string::npos ? nameEnd : line.find_first_not_of(" \t", nameEnd);
+        const std::string name = line.substr(start, nameEnd - start);
+        if (valueStart == std::string::npos || name == "config" || name == "help") {
+            error = path + " line " + std::to_string(number) + ": expected a name and its value";
+            return std::nullopt;
+        }
+        const size_t valueEnd = line.find_last_not_of(" \t\r");
+        arguments.push_back("--" + name);
+        arguments.push_back(line.substr(valueStart, valueEnd + 1 - valueStart));
+    }
+    return arguments;
+}
+
+/// The arguments with each "--config FILE" replaced by the file's options, so options after it
+/// on the command line win over the file's.
+std::optional<std::vector<std::string>> withConfigFiles(const std::vector<std::string>& arguments,
+                                                        std::string& error) {
+    std::vector<std::string> expanded;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] != "--config") {
+            expanded.push_back(arguments[i]);
+            continue;
+        }
+        if (i + 1 >= arguments.size()) {
+            error = "--config needs a value";
+            return std::nullopt;
+        }
+        const auto fromFile = configFileArguments(arguments[++i], error);
+        if (!fromFile) {
+            return std::nullopt;
+        }
+        expanded.insert(expanded.end(), fromFile->begin(), fromFile->end());
+    }
+    return expanded;
+}
+
 }  // namespace
 
 const char* serverUsage() {
     return "Usage: vialora-server [--bind ADDR] [--port P] [--db sqlite:PATH | postgresql://...]\n"
-           "                      [--request-key K] [--time-window S]\n"
+           "                      [--request-key K] [--time-window S] [--threads N]\n"
+           "                      [--request-timeout S] [--idle-timeout S] [--max-connections-per-address "
+           "N]\n"
            "\n"
            "The reference game server of Vialora: the game's ten scripts and a status page at /.\n"
            "\n"
@@ -31,14 +113,27 @@ const char* serverUsage() {
            "                      else the game's built-in key)\n"
            "  --time-window S     seconds a signed request's time may differ from the server's (default "
            "600)\n"
+           "  --threads N         worker threads, one per connection being served (default 128)\n"
+           "  --request-timeout S seconds a request may take to arrive whole, head and body (default 10)\n"
+           "  --idle-timeout S    seconds a kept-alive connection may wait for its next request (default 5)\n"
+           "  --max-connections-per-address N\n"
+           "                      connections one address may hold at once, 0 for no cap (default 32;\n"
+           "                      0 behind a proxy, whose address every request has)\n"
+           "  --config FILE       options from FILE, one \"NAME VALUE\" a line (\"port 8080\"; '#' starts a\n"
+           "                      comment); options after it on the command line win\n"
            "  --help              this text\n"
            "\n"
            "Prints \"listening on http://ADDR:PORT/\" once it accepts requests; SIGTERM or SIGINT\n"
            "finishes the requests in flight and exits 0.\n";
 }
 
-std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& arguments,
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& commandLine,
                                                 const char* environmentKey, std::string& error) {
+    const auto expanded = withConfigFiles(commandLine, error);
+    if (!expanded) {
+        return std::nullopt;
+    }
+    const std::vector<std::string>& arguments = *expanded;
     ServerOptions options;
     options.requestKey = environmentKey && *environmentKey ? environmentKey : kGameDefaultRequestKey;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -47,8 +142,11 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             options.help = true;
             continue;
         }
-        if (name != "--bind" && name != "--port" && name != "--db" && name != "--request-key" &&
-            name != "--time-window") {
+        const bool known = name == "--bind" || name == "--port" || name == "--db" ||
+                           name == "--request-key" || name == "--time-window" || name == "--threads" ||
+                           name == "--request-timeout" || name == "--idle-timeout" ||
+                           name == "--max-connections-per-address";
+        if (!known) {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -57,7 +155,11 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             return std::nullopt;
         }
         const std::string& value = arguments[++i];
-        if (name == "--bind") {
+        if (parseConnectionOption(name, value, options.connections, error)) {
+            if (!error.empty()) {
+                return std::nullopt;
+            }
+        } else if (name == "--bind") {
             options.bindAddress = value;
         } else if (name == "--port") {
             const auto port = wholeNumber(value, 0, 65535);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ConnectionLimits.h"
+
 /// The command line of vialora-server.
 struct ServerOptions {
     std::string bindAddress = "127.0.0.1";
@@ -12,6 +14,7 @@ struct ServerOptions {
     std::string database = "sqlite:vialora-server.db";
     std::string requestKey;  ///< --request-key, else VIALORA_SERVER_REQUEST_KEY, else the game's default.
     int64_t timeWindowSeconds = 600;
+    ConnectionLimits connections;
     bool help = false;
 };
 

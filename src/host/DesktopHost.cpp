@@ -15,6 +15,7 @@
 #include "engine/audio/SdlAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/dialogs/MessageBoxes.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/SdlRenderTarget.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlSystemFontSource.h"
@@ -120,7 +121,9 @@ int DesktopHost::run() {
     if (!options_.dumpTree.empty()) {
         failed_ = !dumpTree(options_.dumpTree) || failed_;
     }
-    // A level's result may still be on its way into the save.
+    // Requests still waiting for the server end now (what they carried stays queued for the next
+    // launch); a level's result may still be on its way into the save.
+    HttpClient::cancelTransfers();
     if (!BackgroundTasks::waitUntilIdle(std::chrono::seconds(5))) {
         Log::print("Some saving was still under way as the game closed");
     }

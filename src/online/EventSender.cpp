@@ -56,6 +56,12 @@ bool EventSender::sendOldestEvent() {
         {"type", type}, {"version", options_.appVersion},
     };
     const ServerAnswer answer = postForm(options_.serverUrl + "insert-event.php", fields);
+    if (answer.refusedForGood()) {
+        // Kept, it would be sent again at every launch and hold back every event behind it.
+        Log::print("The server refused the event for good (HTTP %ld); it is dropped", answer.status);
+        queue_.DeleteEvent(id);
+        return false;
+    }
     if (!answer.accepted()) {
         Log::print("failed!!!");
         Log::print("The event stays queued (HTTP status %ld)", answer.status);

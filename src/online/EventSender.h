@@ -11,8 +11,9 @@ class SQLiteDatabase;
 
 /// The upload of the event queue ("eventSendingThread"): one pass at the start and then one
 /// every interval (5 s), each sending the oldest queued event to "insert-event.php" and deleting
-/// it only once the server accepted it. Nothing is sent while the game is paused. Events queued
-/// while offline stay in the database and go out, in order, after a restart.
+/// it once the server accepted it (or refused it for good, see ServerAnswer::refusedForGood).
+/// Nothing is sent while the game is paused. Events queued while offline stay in the database and
+/// go out, in order, after a restart.
 ///
 /// The device id, version and server address are copied at construction, so the thread never
 /// reads strings the main thread writes.

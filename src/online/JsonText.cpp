@@ -10,6 +10,8 @@ namespace JsonText {
 std::optional<Json::Value> parse(const std::string& text) {
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = 64;
+    // "{"error":0} <html>..." is a page that only starts like an answer, not an answer.
+    builder["failIfExtra"] = true;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
     std::string errors;

@@ -1,5 +1,8 @@
 #include "online/ServerRequests.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/net/HttpClient.h"
 #include "online/JsonText.h"
 #include "platform/Log.h"
@@ -22,6 +25,15 @@ bool isJsonSuccess(const std::string& body) {
 
 bool ServerAnswer::accepted() const {
     return completed && status >= 200 && status < 300 && isJsonSuccess(body);
+}
+
+bool ServerAnswer::refusedForGood() const {
+    // A wrong server address or a proxy in the way answers these for every message: dropping
+    // on them would empty the queue.
+    constexpr long kNotAboutTheMessage[] = {401, 403, 404, 407, 408, 429};
+    return completed && status >= 400 && status < 500 &&
+           std::find(std::begin(kNotAboutTheMessage), std::end(kNotAboutTheMessage), status) ==
+               std::end(kNotAboutTheMessage);
 }
 
 ServerAnswer postForm(const std::string& url, const std::map<std::string, std::string>& fields) {

@@ -12,6 +12,10 @@ struct ServerAnswer {
     /// The server took the message: a 2xx status and a JSON object whose "error" is 0. Anything
     /// else (an error status, a proxy's or captive portal's page, garbage) did not deliver it.
     bool accepted() const;
+    /// The server answered that it will never take this message (a 4xx about the message itself,
+    /// such as 400 or 413), so sending it again is pointless. Answers about the address, access or
+    /// pace (401, 403, 404, 407, 408, 429), 5xx and failed transfers may change: not refused.
+    bool refusedForGood() const;
 };
 
 /// Request primitives of the game server. Each call is a transfer of its own (no shared state),

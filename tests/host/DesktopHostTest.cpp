@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 
+#include "LocalHttpServer.h"
 #include "LogCapture.h"
+#include "SqlRows.h"
 #include "TempDir.h"
 #include "engine/Director.h"
 #include "engine/image/Image.h"
@@ -50,6 +55,37 @@ TEST_F(HeadlessHost, RunsTheFramesAskedForAndWritesTheLastAsPng) {
         EXPECT_TRUE(std::filesystem::exists(o.screenshotDir + "/" + frame)) << frame;
     }
     EXPECT_TRUE(std::filesystem::exists(o.dataDir + "/pellwick.db"));
+}
+
+// Closing the game does not wait for a server slow to answer: the upload in flight ends at once
+// and its event stays queued for the next launch.
+TEST_F(HeadlessHost, ClosingEndsARequestInFlightAndKeepsItsEvent) {
+    HostOptions o = options();
+    o.frames = 5;
+    ASSERT_EQ(DesktopHost(o).run(), 0);  // the save, with its event queue
+    const std::string save = o.dataDir + "/pellwick.db";
+    sqlite3* db = nullptr;
+    sqlite3_open(save.c_str(), &db);
+    sqlite3_exec(db, "INSERT INTO event (time, type, data) VALUES ('1700000000', 'level failed', '{}')",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+
+    // It holds each answer past the request's own 15 s limit.
+    std::atomic<bool> asked{false};
+    LocalHttpServer slow([&](const LocalHttpServer::Request&) {
+        asked = true;
+        return LocalHttpServer::Reply{200, R"({"error":0})", 20'000};
+    });
+    setenv("VIALORA_SERVER_URL", slow.url("/").c_str(), 1);
+    o.frames = 120;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(DesktopHost(o).run(), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    unsetenv("VIALORA_SERVER_URL");
+
+    EXPECT_TRUE(asked) << "the upload was to be in flight as the game closed";
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(sqlRows(save, "SELECT type FROM event"), std::vector<std::string>{"level failed"});
 }
 
 std::string readAll(const std::string& path) {

@@ -60,9 +60,10 @@ protected:
 
     /// The events the server stored, as "time|type|data|device|version", oldest first.
     std::vector<std::string> storedEvents() const {
-        return sqlRows(serverDir.path() + "server.db",
-                       "SELECT time || '|' || type || '|' || data || '|' || device_id || '|' || version FROM event "
-                       "ORDER BY id");
+        return sqlRows(
+            serverDir.path() + "server.db",
+            "SELECT time || '|' || type || '|' || data || '|' || device_id || '|' || version FROM event "
+            "ORDER BY id");
     }
 
     bool queueIsEmpty() {
@@ -140,8 +141,15 @@ TEST_F(EventUpload, EveryEventArrivesOnceThoughTheServerIsKilledDuringTheBurst) 
 
 TEST_F(EventUpload, AnEventStaysQueuedUntilTheServerReallyTookIt) {
     const std::vector<LocalHttpServer::Reply> replies = {
-        {500, R"({"error":5})"}, {404, "not found"},      {200, "<html>Sign in to the hotel network</html>"},
-        {200, R"({"error":1})"}, {200, R"({"error":0})"},
+        {500, R"({"error":5})"},
+        {503, "busy"},
+        {404, "not found"},
+        {408, "timeout"},
+        {429, "slow down"},
+        {200, "<html>Sign in to the hotel network</html>"},
+        {200, R"({"error":0} <html>)"},
+        {200, R"({"error":1})"},
+        {200, R"({"error":0})"},
     };
     std::mutex mutex;
     size_t served = 0;
@@ -157,6 +165,30 @@ TEST_F(EventUpload, AnEventStaysQueuedUntilTheServerReallyTookIt) {
     }
     EXPECT_TRUE(sender.sendOldestEvent());
     EXPECT_TRUE(queueIsEmpty());
+}
+
+// An event the server will never take must not hold back the ones queued after it, launch after
+// launch.
+TEST_F(EventUpload, AnEventRefusedForGoodIsDroppedAndTheNextGoesOut) {
+    std::mutex mutex;
+    std::vector<std::string> received;
+    LocalHttpServer strict([&](const LocalHttpServer::Request& request) {
+        std::lock_guard<std::mutex> lock(mutex);
+        received.push_back(request.body);
+        return request.body.find("too large") != std::string::npos
+                   ? LocalHttpServer::Reply{413, R"({"error":1})"}
+                   : LocalHttpServer::Reply{200, R"({"error":0})"};
+    });
+    queue->AddEvent("level failed", "too large");
+    queue->AddEvent("level failed", "{\"number\":\"5\"}\n");
+    EventSender sender(*queue, options(strict.url("/")));
+    EXPECT_FALSE(sender.sendOldestEvent());
+    EXPECT_TRUE(log.containsPrefix("The server refused the event for good (HTTP 413)"));
+    EXPECT_TRUE(sender.sendOldestEvent());
+    EXPECT_TRUE(queueIsEmpty());
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_NE(received[1].find("{\"number\":\"5\"}"), std::string::npos);
 }
 
 TEST_F(EventUpload, NothingIsSentWhileTheGameIsPaused) {

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -55,12 +56,62 @@ std::string part(const std::string& name, const std::string& value) {
     return "--XX\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
 }
 
-class ServerHttp : public ServerFixture {};
+/// The text gzip-compressed, as a "Content-Encoding: gzip" body carries it.
+std::string gzip(const std::string& text) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, text.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+/// The body in chunks of 16 KiB, ended by the empty chunk.
+std::string chunked(const std::string& body) {
+    std::string sent;
+    for (size_t at = 0; at < body.size(); at += 16384) {
+        const std::string chunk = body.substr(at, 16384);
+        char size[16];
+        std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+        sent += size + chunk + "\r\n";
+    }
+    return sent + "0\r\n\r\n";
+}
+
+/// A request with the body as given and the head's lines (each ending in CRLF) before it.
+std::string withBody(const std::string& start, const std::string& headLines, const std::string& body) {
+    return start + " HTTP/1.1\r\nHost: x\r\n" + headLines + "Connection: close\r\n\r\n" + body;
+}
+
+std::string lengthOf(const std::string& body) {
+    return "Content-Length: " + std::to_string(body.size()) + "\r\n";
+}
 
 struct Malformed {
     const char* what;
     std::string request;
     const char* status;  ///< The start of the status line, or "" for a closed connection.
+};
+
+class ServerHttp : public ServerFixture {
+protected:
+    /// Sends each request on a connection of its own and checks the start of its answer; then
+    /// that one event was stored and the server still runs and stops cleanly.
+    void expectStatusesAndOneStoredEvent(const std::vector<Malformed>& cases) {
+        const int port = portOf(server->url());
+        for (const Malformed& malformed : cases) {
+            EXPECT_EQ(rawExchange(port, malformed.request).substr(0, std::string(malformed.status).size()),
+                      malformed.status)
+                << malformed.what;
+        }
+        EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
+        EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
+    }
 };
 
 TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) {
@@ -105,14 +156,45 @@ TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) 
          "HTTP/1.1 400"},
         {"an empty request", "", ""},
     };
-    const int port = portOf(server->url());
-    for (const Malformed& malformed : cases) {
-        EXPECT_EQ(rawExchange(port, malformed.request).substr(0, std::string(malformed.status).size()),
-                  malformed.status)
-            << malformed.what;
+    expectStatusesAndOneStoredEvent(cases);
+}
+
+// The limits hold for the bytes a body decodes to, however it is sent: neither chunks nor
+// compression carry more than 1 MiB into the server.
+TEST_P(ServerHttp, BodiesAreLimitedByWhatTheyDecodeTo) {
+    const std::string event = part("data", "{}") + part("device_id", "d") + part("time", "1") +
+                              part("type", "level failed") + part("version", "1") + "--XX--\r\n";
+    // Fields of 60 KiB each pass the field limit, and together pass the body's.
+    std::string large;
+    for (int n = 0; n < 19; ++n) {
+        large += part("extra" + std::to_string(n), std::string(60 * 1024, 'a'));
     }
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{"1"});
-    EXPECT_EQ(server->stop(), 0) << "the server must still be running and stop cleanly";
+    large += event;
+    const std::string form = "Content-Type: multipart/form-data; boundary=XX\r\n";
+    const std::string chunks = "Transfer-Encoding: chunked\r\n";
+    const std::string packed = "Content-Encoding: gzip\r\n";
+    const std::string urlencoded = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string post = "POST /insert-event.php";
+    const std::vector<Malformed> cases = {
+        {"a chunked event", withBody(post, form + chunks, chunked(event)), "HTTP/1.1 200"},
+        {"a compressed event", withBody(post, form + packed + lengthOf(gzip(event)), gzip(event)),
+         "HTTP/1.1 200"},
+        {"a chunked form over 1 MiB", withBody(post, form + chunks, chunked(large)), "HTTP/1.1 413"},
+        {"a compressed form over 1 MiB", withBody(post, form + packed + lengthOf(gzip(large)), gzip(large)),
+         "HTTP/1.1 413"},
+        {"a compressed and chunked form over 1 MiB",
+         withBody(post, form + packed + chunks, chunked(gzip(large))), "HTTP/1.1 413"},
+        {"a compressed urlencoded body over 1 MiB",
+         withBody("POST /notification-accept.php",
+                  urlencoded + packed + lengthOf(gzip(std::string(1 << 21, 'a'))),
+                  gzip(std::string(1 << 21, 'a'))),
+         "HTTP/1.1 413"},
+        {"a chunked body on a GET", withBody("GET /", chunks, chunked(large)), "HTTP/1.1 413"},
+        {"a compressed body outside the scripts",
+         withBody("POST /a/b", packed + lengthOf(gzip(large)), gzip(large)), "HTTP/1.1 413"},
+    };
+    // The same event sent twice is stored once.
+    expectStatusesAndOneStoredEvent(cases);
 }
 
 TEST_P(ServerHttp, RandomlyDamagedFormsNeverStopTheServer) {
@@ -218,9 +300,11 @@ TEST(ServerCommandLine, HelpUsageErrorsAndAnUnusableDatabase) {
     EXPECT_EQ(helpStatus, 0);
     EXPECT_NE(help.find("Usage: vialora-server [--bind ADDR] [--port P]"), std::string::npos);
     for (const char* wrong :
-         {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''"}) {
+         {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''", "--threads 0",
+          "--request-timeout 0", "--idle-timeout x", "--max-connections-per-address -1"}) {
         EXPECT_EQ(runServer(wrong).first, 2) << wrong;
     }
+    EXPECT_EQ(runServer("--config /nonexistent/server.conf").first, 2);
     EXPECT_EQ(runServer("--port 0 --db mysql://x").first, 1);
     EXPECT_EQ(runServer("--port 0 --db sqlite:/nonexistent/folder/x.db").first, 1);
 }

@@ -243,6 +243,60 @@ TEST_P(ServerRefusals, BadKeysStaleTimesAndBadFieldsGetTheirCodesAndStoreNothing
         << "the server still answers";
 }
 
+// Both storages keep the same bytes, or refuse the same input with the same code.
+TEST_P(ServerRefusals, TextAndNumbersEitherStorageCannotKeepAreRefusedAlike) {
+    const struct {
+        const char* what;
+        std::string data;
+        std::string time;  ///< the statistics row's level time
+        long status;
+    } cases[] = {
+        {"text in several scripts", "h\xc3\xa9 \xe2\x9c\x93 \xf0\x9d\x84\x9e", "95.5", 200},
+        {"a NUL inside", std::string("a\0b", 3), "95.5", 400},
+        {"a byte that is not UTF-8", "a\xff", "95.5", 400},
+        {"an overlong form", "\xc0\xaf", "95.5", 400},
+        {"a surrogate", "\xed\xa0\x80", "95.5", 400},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "95.5", 400},
+        {"a cut-off sequence", "\xe2\x9c", "95.5", 400},
+        {"a time that underflows", "{}", "1e-400", 400},
+        {"a time below the normal range", "{}", "1e-310", 400},
+        {"a large time", "{}", "1e308", 200},
+    };
+    const std::string url = server->url();
+    int stored = 0;
+    for (const auto& c : cases) {
+        const std::string device = "d" + std::to_string(stored);
+        const ServerAnswer event = postForm(url + "insert-event.php", {{"data", c.data},
+                                                                       {"device_id", device},
+                                                                       {"time", "1700000000"},
+                                                                       {"type", "level failed"},
+                                                                       {"version", "1.0"}});
+        const ServerAnswer row = postForm(url + "insert-level-stat.php", {{"attempts", "1"},
+                                                                          {"device_id", device + c.data},
+                                                                          {"number", "12"},
+                                                                          {"score", "1"},
+                                                                          {"stars", "1"},
+                                                                          {"time", c.time},
+                                                                          {"version", "1.0"},
+                                                                          {"wins", "0"}});
+        EXPECT_EQ(event.status, c.time == "95.5" ? c.status : 200) << c.what;
+        EXPECT_EQ(row.status, c.status) << c.what;
+        EXPECT_EQ(errorOf(row.body), c.status == 200 ? 0 : 1) << c.what;
+        if (c.status == 200) {
+            EXPECT_EQ(rows("SELECT data FROM event WHERE device_id = '" + device + "'"),
+                      std::vector<std::string>{c.data})
+                << c.what;
+        }
+        ++stored;
+    }
+    EXPECT_EQ(rows("SELECT device_id FROM level_stat ORDER BY id"),
+              (std::vector<std::string>{"d0h\xc3\xa9 \xe2\x9c\x93 \xf0\x9d\x84\x9e", "d9{}"}));
+    const auto player = userInfo("1234", std::string("A\0nn", 4));
+    EXPECT_EQ(postForm(url + "user-info.php", player).status, 400);
+    EXPECT_EQ(postForm(url + "user-update.php", userUpdate("1234", "{\"a\":\"\xff\"}\n", "")).status, 400);
+    EXPECT_TRUE(rows("SELECT login FROM player").empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, ServerScripts, ::testing::Values("sqlite", "postgresql"), backendName);
 INSTANTIATE_TEST_SUITE_P(Storage, ServerRefusals, ::testing::Values("sqlite", "postgresql"), backendName);
 

@@ -162,6 +162,13 @@ TestPostgresDatabase::~TestPostgresDatabase() {
     }
 }
 
+void TestPostgresDatabase::refuseConnections() const {
+    pqxx::connection connection(serverAddress_);
+    pqxx::nontransaction command(connection);
+    command.exec("ALTER DATABASE " + name_ + " ALLOW_CONNECTIONS false");
+    command.exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name_ + "'");
+}
+
 std::vector<std::string> TestPostgresDatabase::query(const std::string& sql) const {
     pqxx::connection connection(address_);
     pqxx::nontransaction command(connection);

@@ -58,6 +58,8 @@ public:
     const std::string& address() const { return address_; }
     /// Runs a query and returns each row's columns joined by '|'.
     std::vector<std::string> query(const std::string& sql) const;
+    /// Ends every connection to the database and refuses new ones, as a database that is down.
+    void refuseConnections() const;
 
     static constexpr const char* kSkipReason =
         "VIALORA_TEST_POSTGRES is not set: PostgreSQL tests need the server that scripts/test.sh starts";

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -34,15 +35,37 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t appendToBody(char* data, size_t size, size_t count, void* body) {
+// Raised by cancelTransfers(); a transfer begun under an older value ends at its next progress call.
+std::atomic<unsigned> cancelGeneration{0};
+
+/// What the callbacks of one transfer share with it.
+struct Transfer {
+    std::string* body;
+    unsigned generation;
+    bool tooLarge = false;
+};
+
+size_t appendToBody(char* data, size_t size, size_t count, void* userData) {
+    auto& transfer = *static_cast<Transfer*>(userData);
+    const size_t bytes = size * count;
+    // A server answering without end must not fill the memory: the transfer fails instead.
+    if (bytes > HttpClient::kMaxAnswerBytes - transfer.body->size()) {
+        transfer.tooLarge = true;
+        return 0;
+    }
     // An exception must not cross libcurl; a body that cannot grow aborts the transfer instead.
     try {
-        static_cast<std::string*>(body)->append(data, size * count);
+        transfer.body->append(data, bytes);
     } catch (const std::bad_alloc&) {
         Log::print("not enough memory (realloc returned NULL)");
         return 0;
     }
-    return size * count;
+    return bytes;
+}
+
+int abortWhenCancelled(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& transfer = *static_cast<const Transfer*>(userData);
+    return cancelGeneration.load() != transfer.generation ? 1 : 0;
 }
 
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
@@ -105,6 +128,10 @@ void HttpClient::workerLoop() {
     }
 }
 
+void HttpClient::cancelTransfers() {
+    ++cancelGeneration;
+}
+
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     initialiseCurlOnce();
     HttpResponse response;
@@ -134,8 +161,12 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(curl.get(), CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorText);
+    Transfer transfer{&response.body, cancelGeneration.load()};
     curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, appendToBody);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, abortWhenCancelled);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &transfer);
 
     struct curl_slist* headers = nullptr;
     CurlForm form(nullptr, curl_mime_free);
@@ -162,7 +193,10 @@ HttpResponse HttpClient::perform(const HttpRequest& request) {
     const CURLcode result = curl_easy_perform(curl.get());
     curl_slist_free_all(headers);
     if (result != CURLE_OK) {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(result);
+        response.error = transfer.tooLarge                     ? "the answer is larger than 1 MiB"
+                         : result == CURLE_ABORTED_BY_CALLBACK ? "cancelled as the game closes"
+                         : errorText[0]                        ? errorText
+                                                               : curl_easy_strerror(result);
         response.body.clear();
         return response;
     }

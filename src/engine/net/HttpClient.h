@@ -55,8 +55,9 @@ struct HttpResponse {
 
 /// Sends HTTP requests on a worker thread and hands each response to a callback on the main
 /// thread, through the poster given at construction (the director's task queue in the game).
-/// Only http and https addresses are fetched; every request has a time limit. A POST never
-/// waits for a 100-continue reply (its "Expect:" header is empty).
+/// Only http and https addresses are fetched; every request has a time limit and an answer of at
+/// most kMaxAnswerBytes (a longer one fails the request). A POST never waits for a 100-continue
+/// reply (its "Expect:" header is empty).
 ///
 ///     HttpClient client([&](auto task) { director.postToMainThread(std::move(task)); });
 ///     client.send(HttpRequest::get(url, "notifications"), [](const HttpResponse& r) { ... });
@@ -65,6 +66,10 @@ public:
     using Task = std::function<void()>;
     using MainThreadPoster = std::function<void(Task)>;
     using Callback = std::function<void(const HttpResponse&)>;
+
+    /// The largest answer kept: the largest real one is a cloud-save document, which the server
+    /// takes only up to its 1 MiB body limit.
+    static constexpr size_t kMaxAnswerBytes = 1 << 20;
 
     explicit HttpClient(MainThreadPoster postToMainThread);
     /// Waits for the request in flight (at most its time limit) and drops those not started.
@@ -78,6 +83,11 @@ public:
     /// Performs one request on the calling thread (used by the worker, and by code that is
     /// already on a worker thread of its own).
     static HttpResponse perform(const HttpRequest& request);
+
+    /// Ends every transfer in flight, on any thread, within a moment (they fail with an error);
+    /// those started later run as usual. The host calls it as the game closes, so closing never
+    /// waits for a slow server.
+    static void cancelTransfers();
 
 private:
     struct Pending {

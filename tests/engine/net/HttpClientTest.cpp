@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <mutex>
@@ -21,6 +22,15 @@ LocalHttpServer::Reply route(const LocalHttpServer::Request& request) {
     }
     if (request.target == "/slow") {
         return {200, "late", 1500};
+    }
+    if (request.target == "/never") {
+        return {200, "too late", 20000};
+    }
+    if (request.target == "/largest") {
+        return {200, std::string(HttpClient::kMaxAnswerBytes, 'x')};
+    }
+    if (request.target == "/too-large") {
+        return {200, std::string(HttpClient::kMaxAnswerBytes + 1, 'x')};
     }
     return {404, "no such page"};
 }
@@ -134,6 +144,40 @@ TEST_F(HttpClientTest, ATimeLimitOfZeroNegativeOrNotANumberStillEndsTheRequest) 
         EXPECT_FALSE(response.succeeded) << seconds;
         EXPECT_FALSE(response.error.empty()) << seconds;
     }
+}
+
+TEST(HttpClientAnswers, AnAnswerPastTheCapFailsTheRequestAndKeepsNothing) {
+    LocalHttpServer server(route);
+    const HttpResponse largest = HttpClient::perform(HttpRequest::get(server.url("/largest")));
+    EXPECT_TRUE(largest.succeeded) << largest.error;
+    EXPECT_EQ(largest.body.size(), HttpClient::kMaxAnswerBytes);
+
+    const HttpResponse tooLarge = HttpClient::perform(HttpRequest::get(server.url("/too-large")));
+    EXPECT_FALSE(tooLarge.succeeded);
+    EXPECT_EQ(tooLarge.error, "the answer is larger than 1 MiB");
+    EXPECT_TRUE(tooLarge.body.empty());
+}
+
+// The server holds the answer for 20 s, past the request's own time limit: only the cancel can
+// end it this early.
+TEST(HttpClientCancel, CancellingEndsATransferInFlightAndLaterOnesRunAsUsual) {
+    LocalHttpServer server(route);
+    std::atomic<bool> ended{false};
+    HttpResponse cancelled;
+    std::thread waiting([&] {
+        cancelled = HttpClient::perform(HttpRequest::get(server.url("/never")));
+        ended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(ended);
+    HttpClient::cancelTransfers();
+    waiting.join();
+    EXPECT_FALSE(cancelled.succeeded);
+    EXPECT_EQ(cancelled.error, "cancelled as the game closes");
+
+    LocalHttpServer other(route);
+    const HttpResponse later = HttpClient::perform(HttpRequest::get(other.url("/hello")));
+    EXPECT_TRUE(later.succeeded) << later.error;
 }
 
 TEST(HttpClientSchemes, OnlyWebAddressesAreFetched) {
