@@ -10,11 +10,15 @@ install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/vialora/assets
 install(FILES packaging/vialora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/vialora.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
 
-include(cmake/ServerPackage.cmake)
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL game server)
+# The player's build (VIALORA_GAME_ONLY) has no server to package.
+if(TARGET vialora-server)
+    include(cmake/ServerPackage.cmake)
+    set(CPACK_COMPONENTS_ALL game server)
+else()
+    set(CPACK_COMPONENTS_ALL game)
+endif()
 set(CPACK_PACKAGE_NAME vialora)
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME vialora)
 set(CPACK_PACKAGE_VENDOR "Vialora")
