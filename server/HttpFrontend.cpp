@@ -1,6 +1,8 @@
 #include "HttpFrontend.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include "FormFields.h"
@@ -65,15 +67,17 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
 
 }  // namespace
 
-HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind)
+HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind, int workers)
     : server_(std::make_unique<httplib::Server>()) {
     // The library's default shares the port with any other process (SO_REUSEPORT): a second
     // server on a taken port must fail instead. The socket is kept to widen its backlog.
     server_->set_socket_options([this](int socket) {
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        answerWithoutDelay(socket);
         listeningSocket_ = socket;
     });
+    keepConnections(workers);
     server_->set_payload_max_length(kMaxBodyBytes);
     // A body announced as too large is refused before any of it is read.
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
@@ -127,6 +131,23 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
 }
 
 HttpFrontend::~HttpFrontend() = default;
+
+void HttpFrontend::answerWithoutDelay(int socket) {
+    // The library writes an answer's headers and body as two segments. With Nagle's algorithm
+    // the body waits for the acknowledgement of the headers, which a client on a kept-alive
+    // connection delays by some 40 ms. Accepted connections inherit the option from here.
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
+
+void HttpFrontend::keepConnections(int workers) {
+    // A kept-alive connection holds its worker until it closes or idles out, so the pool is as
+    // large as the connections the server serves at once; more wait to be accepted.
+    server_->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+    // The library's default closes a connection after its fifth request, which makes a client
+    // or proxy that keeps connections open a new one every few requests.
+    server_->set_keep_alive_max_count(kRequestsPerConnection);
+}
 
 int HttpFrontend::bind(const std::string& address, int port) {
     const int bound = port == 0                              ? server_->bind_to_any_port(address)

@@ -14,12 +14,13 @@ class Server;
 /// multipart or urlencoded form), the status page at "/". Bodies over 1 MiB and fields over
 /// 64 KiB are answered 413; requests are not logged (their keys stay out of the log).
 ///
-///     HttpFrontend frontend(scripts, store, "sqlite");
+///     HttpFrontend frontend(scripts, store, "sqlite", 64);
 ///     int port = frontend.bind("127.0.0.1", 0);
 ///     frontend.serve();  // until stop()
 class HttpFrontend {
 public:
-    HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind);
+    /// workers: the connections answered at once (a kept-alive connection holds one while open).
+    HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind, int workers);
     ~HttpFrontend();
 
     /// Binds the address; the port (a free one when asked for 0), or -1 when it cannot bind.
@@ -29,7 +30,13 @@ public:
     /// Safe from any thread.
     void stop();
 
+    /// Requests answered on one connection before the server closes it.
+    static constexpr size_t kRequestsPerConnection = 100'000;
+
 private:
+    static void answerWithoutDelay(int socket);
+    void keepConnections(int workers);
+
     std::unique_ptr<httplib::Server> server_;
     int listeningSocket_ = -1;
 };

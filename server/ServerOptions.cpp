@@ -19,7 +19,7 @@ std::optional<int64_t> wholeNumber(const std::string& text, int64_t low, int64_t
 
 const char* serverUsage() {
     return "Usage: vialora-server [--bind ADDR] [--port P] [--db sqlite:PATH | postgresql://...]\n"
-           "                      [--request-key K] [--time-window S]\n"
+           "                      [--request-key K] [--time-window S] [--workers N]\n"
            "\n"
            "The reference game server of Vialora: the game's ten scripts and a status page at /.\n"
            "\n"
@@ -31,6 +31,8 @@ const char* serverUsage() {
            "                      else the game's built-in key)\n"
            "  --time-window S     seconds a signed request's time may differ from the server's (default "
            "600)\n"
+           "  --workers N         connections answered at once, 1 to 4096 (default 256); a kept-alive\n"
+           "                      connection holds one while it is open, more wait to be accepted\n"
            "  --help              this text\n"
            "\n"
            "Prints \"listening on http://ADDR:PORT/\" once it accepts requests; SIGTERM or SIGINT\n"
@@ -48,7 +50,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             continue;
         }
         if (name != "--bind" && name != "--port" && name != "--db" && name != "--request-key" &&
-            name != "--time-window") {
+            name != "--time-window" && name != "--workers") {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -70,6 +72,13 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             options.database = value;
         } else if (name == "--request-key") {
             options.requestKey = value;
+        } else if (name == "--workers") {
+            const auto workers = wholeNumber(value, 1, 4096);
+            if (!workers) {
+                error = "--workers takes a number from 1 to 4096";
+                return std::nullopt;
+            }
+            options.workers = static_cast<int>(*workers);
         } else {
             const auto window = wholeNumber(value, 0, 100'000'000);
             if (!window) {

@@ -12,6 +12,7 @@ struct ServerOptions {
     std::string database = "sqlite:vialora-server.db";
     std::string requestKey;  ///< --request-key, else VIALORA_SERVER_REQUEST_KEY, else the game's default.
     int64_t timeWindowSeconds = 600;
+    int workers = 256;  ///< --workers: connections answered at once.
     bool help = false;
 };
 

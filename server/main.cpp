@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     GameStore store(*database, unixNow);
     Scripts scripts(store, {options->requestKey, options->timeWindowSeconds, unixNow});
-    HttpFrontend frontend(scripts, store, database->kind());
+    HttpFrontend frontend(scripts, store, database->kind(), options->workers);
     const int port = frontend.bind(options->bindAddress, options->port);
     if (port < 0) {
         serverLog("cannot listen on %s port %d", options->bindAddress.c_str(), options->port);
