@@ -85,14 +85,14 @@ std::string playerId(SqlSession& session, const std::string& login) {
 
 bool GameStore::insertEvent(const EventRow& row) {
     const std::string received = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         session.run(kInsertEvent, {row.deviceId, row.version, row.time, row.type, row.data, received});
     });
 }
 
 bool GameStore::insertLevelStat(const LevelStatRow& row) {
     const std::string received = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         session.run(kInsertLevelStat, {row.deviceId, row.version, row.number, row.time, row.stars, row.score,
                                        row.attempts, row.wins, received});
     });
@@ -100,19 +100,19 @@ bool GameStore::insertLevelStat(const LevelStatRow& row) {
 
 bool GameStore::upsertTestDevice(const std::string& deviceId) {
     const std::string seen = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) { session.run(kUpsertTestDevice, {deviceId, seen}); });
+    return writer_.write([&](SqlSession& session) { session.run(kUpsertTestDevice, {deviceId, seen}); });
 }
 
 bool GameStore::upsertPlayer(const std::string& login, const std::string& firstName,
                              const std::string& lastName) {
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         session.run(kUpsertPlayer, {login, firstName, lastName});
     });
 }
 
 std::optional<StoredDocument> GameStore::document(const std::string& login) {
     StoredDocument stored;
-    const bool read = database_.transact([&](SqlSession& session) {
+    const bool read = database_.read([&](SqlSession& session) {
         const SqlResult result = session.run(kDocument, {login});
         stored =
             result.rows.empty() ? StoredDocument{} : StoredDocument{result.rows[0][0], result.rows[0][1]};
@@ -124,7 +124,7 @@ GameStore::Update GameStore::updateDocument(const std::string& login, const std:
                                             const std::string& data, const std::string& hash,
                                             const std::string& expectedHash) {
     int64_t changed = 0;
-    const bool ran = database_.transact([&](SqlSession& session) {
+    const bool ran = writer_.write([&](SqlSession& session) {
         changed = expectedHash.empty()
                       ? session.run(kStoreFirstDocument, {login, level, data, hash}).changedRows
                       : session.run(kReplaceDocument, {login, level, data, hash, expectedHash}).changedRows;
@@ -137,7 +137,7 @@ GameStore::Update GameStore::updateDocument(const std::string& login, const std:
 
 std::optional<std::vector<PendingNotification>> GameStore::pendingNotifications(const std::string& login) {
     std::vector<PendingNotification> pending;
-    const bool read = database_.transact([&](SqlSession& session) {
+    const bool read = database_.read([&](SqlSession& session) {
         pending.clear();
         for (const auto& row : session.run(kPendingNotifications, {login}).rows) {
             pending.push_back({number(row[0]), number(row[1]), row[2], row[3], row[4]});
@@ -149,7 +149,7 @@ std::optional<std::vector<PendingNotification>> GameStore::pendingNotifications(
 bool GameStore::insertNotifications(const std::string& fromLogin, const std::string& type,
                                     const std::vector<std::string>& toLogins) {
     const std::string created = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         const std::string from = playerId(session, fromLogin);
         for (const std::string& to : toLogins) {
             session.run(kInsertNotification, {from, to, type, created});
@@ -160,7 +160,7 @@ bool GameStore::insertNotifications(const std::string& fromLogin, const std::str
 bool GameStore::acceptNotifications(const std::string& toLogin,
                                     const std::vector<std::pair<int64_t, std::string>>& entries) {
     const std::string created = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         for (const auto& [fromId, type] : entries) {
             const std::string from = std::to_string(fromId);
             const int64_t accepted = session.run(kAcceptNotifications, {toLogin, from, type}).changedRows;
@@ -175,7 +175,7 @@ bool GameStore::acceptNotifications(const std::string& toLogin,
 
 std::optional<StatusFigures> GameStore::statusFigures() {
     StatusFigures figures;
-    const bool read = database_.transact([&](SqlSession& session) {
+    const bool read = database_.read([&](SqlSession& session) {
         figures = StatusFigures{};
         std::map<int, LevelFigures> levels;
         for (const auto& row : session.run(kLevelCounters, {}).rows) {

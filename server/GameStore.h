@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "GroupCommit.h"
 #include "SqlDatabase.h"
 
 /// One uploaded event; numbers arrive checked, as the decimal text the game sent.
@@ -57,14 +58,15 @@ struct StatusFigures {
     std::vector<TestDeviceRow> testDevices;
 };
 
-/// What the game's scripts store and read, over either database. Every operation is one
-/// transaction; a failure is logged by the database and answered with false or nothing.
+/// What the game's scripts store and read, over either database. Every write is committed with
+/// the others that arrived together (group commit) before it returns; reads never wait for
+/// them. A failure is logged by the database and answered with false or nothing.
 class GameStore {
 public:
     enum class Update { Stored, Conflict, Failed };
 
     GameStore(SqlDatabase& database, std::function<int64_t()> now)
-        : database_(database), now_(std::move(now)) {}
+        : database_(database), writer_(database), now_(std::move(now)) {}
 
     bool insertEvent(const EventRow& row);
     bool insertLevelStat(const LevelStatRow& row);
@@ -92,5 +94,6 @@ public:
 
 private:
     SqlDatabase& database_;
+    GroupCommit writer_;
     std::function<int64_t()> now_;
 };

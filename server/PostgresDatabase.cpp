@@ -15,6 +15,7 @@ constexpr long kSchemaLock = 0x5669616c;
 // A transaction that PostgreSQL rolled back for a deadlock or a serialisation failure is tried
 // again this often before the request fails.
 constexpr int kAttempts = 3;
+constexpr int kWriters = 4;
 
 const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS event (
@@ -115,6 +116,9 @@ public:
         return false;
     }
 
+    // Each writer holds one pooled connection; a few keep the database's own log writer busy
+    // while each commit carries many requests' rows.
+    int writers() const override { return kWriters; }
     const char* kind() const override { return "postgresql"; }
 
     void createSchema() {

@@ -38,6 +38,11 @@ public:
     /// Runs the work in one transaction and commits it. False (logged, rolled back) when any
     /// statement or the commit failed; nothing throws.
     virtual bool transact(const Work& work) = 0;
+    /// Runs work that only reads in one transaction. It never waits for the writes: SQLite reads
+    /// on connections of their own, beside the one that writes.
+    virtual bool read(const Work& work) { return transact(work); }
+    /// How many transactions write at once to good effect (SQLite: one).
+    virtual int writers() const = 0;
     /// "sqlite" or "postgresql".
     virtual const char* kind() const = 0;
 };

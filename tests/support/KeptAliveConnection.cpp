@@ -48,8 +48,8 @@ KeptAliveConnection::~KeptAliveConnection() {
 }
 
 std::string KeptAliveConnection::exchange(const std::string& request) {
-    if (socket_ < 0 || send(socket_, request.data(), request.size(), MSG_NOSIGNAL) !=
-                           static_cast<ssize_t>(request.size())) {
+    if (socket_ < 0 ||
+        send(socket_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
         return "";
     }
     char buffer[4096];
@@ -63,8 +63,8 @@ std::string KeptAliveConnection::exchange(const std::string& request) {
         pending_.append(buffer, static_cast<size_t>(got));
     }
     const size_t end = headEnd + 4 + contentLength(pending_.substr(0, headEnd));
-    const std::string answer = pending_.substr(0, pending_.find("\r\n")) + "\n" +
-                               pending_.substr(headEnd + 4, end - headEnd - 4);
+    const std::string answer =
+        pending_.substr(0, pending_.find("\r\n")) + "\n" + pending_.substr(headEnd + 4, end - headEnd - 4);
     pending_.erase(0, end);
     return answer;
 }
