@@ -19,11 +19,13 @@ GroupCommit::~GroupCommit() {
 
 bool GroupCommit::write(const SqlDatabase::Work& work) {
     Waiting waiting{&work, {}};
-    std::unique_lock<std::mutex> lock(mutex_);
-    waiting_.push_back(&waiting);
+    std::future<bool> stored = waiting.stored.get_future();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        waiting_.push_back(&waiting);
+    }
     arrived_.notify_one();
-    waiting.committed.wait(lock, [&] { return waiting.done; });
-    return waiting.stored;
+    return stored.get();
 }
 
 void GroupCommit::writerLoop() {
@@ -41,10 +43,6 @@ void GroupCommit::writerLoop() {
         lock.unlock();
         commit(batch);
         lock.lock();
-        for (Waiting* waiting : batch) {
-            waiting->done = true;
-            waiting->committed.notify_one();
-        }
     }
 }
 
@@ -55,6 +53,9 @@ void GroupCommit::commit(const std::vector<Waiting*>& batch) {
         }
     });
     for (Waiting* waiting : batch) {
-        waiting->stored = together || (batch.size() > 1 && database_.transact(*waiting->work));
+        const bool stored = together || (batch.size() > 1 && database_.transact(*waiting->work));
+        // The promise is moved out first: its request may end, and free it, as soon as it is set.
+        std::promise<bool> answer = std::move(waiting->stored);
+        answer.set_value(stored);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -33,12 +34,11 @@ public:
     static constexpr size_t kMostPerCommit = 1024;
 
 private:
-    /// One request's work, on its own stack until its commit; woken alone, not with every other.
+    /// One request's work, on its own stack until its commit. Its answer comes through a promise
+    /// of its own, so the requests of a commit wake without contending for the queue's lock.
     struct Waiting {
         const SqlDatabase::Work* work;
-        std::condition_variable committed;
-        bool done = false;
-        bool stored = false;
+        std::promise<bool> stored;
     };
 
     void writerLoop();
