@@ -70,6 +70,10 @@ public:
 
     bool insertEvent(const EventRow& row);
     bool insertLevelStat(const LevelStatRow& row);
+    /// Stores many rows in one transaction, each received at its own Unix time (filling a
+    /// database for a benchmark; the requests' writes go through insertEvent and insertLevelStat).
+    bool insertReceived(const std::vector<std::pair<EventRow, int64_t>>& events,
+                        const std::vector<std::pair<LevelStatRow, int64_t>>& levelStats);
     bool upsertTestDevice(const std::string& deviceId);
     bool upsertPlayer(const std::string& login, const std::string& firstName, const std::string& lastName);
 
@@ -93,6 +97,10 @@ public:
     std::optional<StatusFigures> statusFigures();
 
 private:
+    /// The row and the status page's counters of it.
+    static void storeEvent(SqlSession& session, const EventRow& row, int64_t received);
+    static void storeLevelStat(SqlSession& session, const LevelStatRow& row, int64_t received);
+
     SqlDatabase& database_;
     GroupCommit writer_;
     std::function<int64_t()> now_;
