@@ -20,6 +20,7 @@ std::optional<int64_t> wholeNumber(const std::string& text, int64_t low, int64_t
 const char* serverUsage() {
     return "Usage: vialora-server [--bind ADDR] [--port P] [--db sqlite:PATH | postgresql://...]\n"
            "                      [--request-key K] [--time-window S] [--workers N]\n"
+           "       vialora-server --db DATABASE --fill-demo N\n"
            "\n"
            "The reference game server of Vialora: the game's ten scripts and a status page at /.\n"
            "\n"
@@ -33,6 +34,8 @@ const char* serverUsage() {
            "600)\n"
            "  --workers N         connections answered at once, 1 to 4096 (default 256); a kept-alive\n"
            "                      connection holds one while it is open, more wait to be accepted\n"
+           "  --fill-demo N       store N made-up events and as many statistics rows (up to 100000000),\n"
+           "                      as players would upload them over 30 days, then exit (for benchmarks)\n"
            "  --help              this text\n"
            "\n"
            "Prints \"listening on http://ADDR:PORT/\" once it accepts requests; SIGTERM or SIGINT\n"
@@ -50,7 +53,7 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             continue;
         }
         if (name != "--bind" && name != "--port" && name != "--db" && name != "--request-key" &&
-            name != "--time-window" && name != "--workers") {
+            name != "--time-window" && name != "--workers" && name != "--fill-demo") {
             error = "unknown option " + name;
             return std::nullopt;
         }
@@ -79,6 +82,13 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
                 return std::nullopt;
             }
             options.workers = static_cast<int>(*workers);
+        } else if (name == "--fill-demo") {
+            const auto rows = wholeNumber(value, 1, 100'000'000);
+            if (!rows) {
+                error = "--fill-demo takes a number of rows from 1 to 100000000";
+                return std::nullopt;
+            }
+            options.fillDemo = *rows;
         } else {
             const auto window = wholeNumber(value, 0, 100'000'000);
             if (!window) {

@@ -12,7 +12,8 @@ struct ServerOptions {
     std::string database = "sqlite:vialora-server.db";
     std::string requestKey;  ///< --request-key, else VIALORA_SERVER_REQUEST_KEY, else the game's default.
     int64_t timeWindowSeconds = 600;
-    int workers = 256;  ///< --workers: connections answered at once.
+    int workers = 256;     ///< --workers: connections answered at once.
+    int64_t fillDemo = 0;  ///< --fill-demo N: store N demo events and statistics rows, then exit.
     bool help = false;
 };
 

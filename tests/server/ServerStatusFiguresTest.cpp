@@ -1,6 +1,7 @@
 // The status page's figures come from counters kept at every insert: they are the figures of
 // the stored rows (the highest attempts per device, exact medians across score ranges, an event
 // sent twice counted once), and a database stored before the counters existed gets them once.
+#include <cstdlib>
 #include <ctime>
 
 #include "ServerFixture.h"
@@ -99,6 +100,19 @@ TEST_P(StatusFigures, AreCountedOnceFromRowsStoredBeforeTheCountersExisted) {
         expectFigures();
         ASSERT_EQ(server->stop(), 0);
     }
+}
+
+// The benchmark's filler stores its rows with their counters, as uploads would.
+TEST_P(StatusFigures, DemoRowsAreStoredWithTheirCounters) {
+    const std::string command =
+        GameServerProcess::binary() + " --db '" + database + "' --fill-demo 3000 2>/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(rows("SELECT COUNT(*), (SELECT SUM(stat_rows) FROM level_total), "
+                   "(SELECT SUM(count) FROM level_score) FROM level_stat"),
+              std::vector<std::string>{"3000|3000|3000"});
+    EXPECT_EQ(rows("SELECT COUNT(*) - (SELECT SUM(count) FROM event_day) FROM event"),
+              std::vector<std::string>{"0"});
+    EXPECT_GT(std::stoi(rows("SELECT COUNT(*) FROM level_total").at(0)), 20) << "many levels are played";
 }
 
 INSTANTIATE_TEST_SUITE_P(Storage, StatusFigures, ::testing::Values("sqlite", "postgresql"), backendName);
