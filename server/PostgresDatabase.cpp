@@ -113,6 +113,7 @@ public:
                 pqxx::work transaction(connection->link);
                 PostgresSession session(*connection, transaction);
                 work(session);
+                session.runAddsAtCommit();
                 transaction.commit();
                 giveBack(std::move(connection));
                 return true;

@@ -149,11 +149,13 @@ public:
         }
         try {
             work(*session_);
+            session_->runAddsAtCommit();
             session_->exec("COMMIT");
             return true;
         } catch (const std::exception& e) {
             serverLog("storage: %s", e.what());
         }
+        session_->forgetAddsAtCommit();
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

@@ -22,23 +22,25 @@ const SqlStatement kUpdateLevelDevice = {
     "UPDATE level_device SET attempts = $3, wins = $4 WHERE number = $1 AND device_id = $2"};
 const SqlStatement kAddLevelTotal = {
     "add_level_total",
-    "INSERT INTO level_total (number, attempts, wins, stat_rows) VALUES ($1, $2, $3, 1) "
+    "INSERT INTO level_total (number, attempts, wins, stat_rows) VALUES ($1, $2, $3, $4) "
     "ON CONFLICT (number) DO UPDATE SET attempts = level_total.attempts + excluded.attempts, "
-    "wins = level_total.wins + excluded.wins, stat_rows = level_total.stat_rows + 1"};
-const SqlStatement kAddLevelStar = {"add_level_star",
-                                    "INSERT INTO level_star (number, stars, count) VALUES ($1, $2, 1) "
-                                    "ON CONFLICT (number, stars) DO UPDATE SET count = level_star.count + 1"};
+    "wins = level_total.wins + excluded.wins, stat_rows = level_total.stat_rows + excluded.stat_rows"};
+const SqlStatement kAddLevelStar = {
+    "add_level_star",
+    "INSERT INTO level_star (number, stars, count) VALUES ($1, $2, $3) "
+    "ON CONFLICT (number, stars) DO UPDATE SET count = level_star.count + excluded.count"};
 const SqlStatement kAddLevelScore = {
     "add_level_score",
-    "INSERT INTO level_score (number, score, count) VALUES ($1, $2, 1) "
-    "ON CONFLICT (number, score) DO UPDATE SET count = level_score.count + 1"};
+    "INSERT INTO level_score (number, score, count) VALUES ($1, $2, $3) "
+    "ON CONFLICT (number, score) DO UPDATE SET count = level_score.count + excluded.count"};
 const SqlStatement kAddLevelScoreBucket = {
     "add_level_score_bucket",
-    "INSERT INTO level_score_bucket (number, bucket, count) VALUES ($1, $2, 1) "
-    "ON CONFLICT (number, bucket) DO UPDATE SET count = level_score_bucket.count + 1"};
-const SqlStatement kAddEventDay = {"add_event_day",
-                                   "INSERT INTO event_day (day, type, count) VALUES ($1, $2, 1) "
-                                   "ON CONFLICT (day, type) DO UPDATE SET count = event_day.count + 1"};
+    "INSERT INTO level_score_bucket (number, bucket, count) VALUES ($1, $2, $3) "
+    "ON CONFLICT (number, bucket) DO UPDATE SET count = level_score_bucket.count + excluded.count"};
+const SqlStatement kAddEventDay = {
+    "add_event_day",
+    "INSERT INTO event_day (day, type, count) VALUES ($1, $2, $3) "
+    "ON CONFLICT (day, type) DO UPDATE SET count = event_day.count + excluded.count"};
 
 const SqlStatement kLevelTotals = {
     "level_totals", "SELECT number, attempts, wins, stat_rows FROM level_total ORDER BY number"};
@@ -117,7 +119,7 @@ INSERT INTO aggregates_built (id) VALUES (1) ON CONFLICT (id) DO NOTHING;
 )";
 
 void countEvent(SqlSession& session, const std::string& type, int64_t received) {
-    session.run(kAddEventDay, {std::to_string(received / 86400), type});
+    session.addAtCommit(kAddEventDay, {std::to_string(received / 86400), type}, {1});
 }
 
 void countLevelStat(SqlSession& session, const LevelStatRow& row) {
@@ -139,10 +141,11 @@ void countLevelStat(SqlSession& session, const LevelStatRow& row) {
                         {row.number, row.deviceId, std::to_string(attempts), std::to_string(wins)});
         }
     }
-    session.run(kAddLevelTotal, {row.number, std::to_string(addedAttempts), std::to_string(addedWins)});
-    session.run(kAddLevelStar, {row.number, row.stars});
-    session.run(kAddLevelScore, {row.number, row.score});
-    session.run(kAddLevelScoreBucket, {row.number, std::to_string(number(row.score) / kScoresPerBucket)});
+    session.addAtCommit(kAddLevelTotal, {row.number}, {addedAttempts, addedWins, 1});
+    session.addAtCommit(kAddLevelStar, {row.number, row.stars}, {1});
+    session.addAtCommit(kAddLevelScore, {row.number, row.score}, {1});
+    session.addAtCommit(kAddLevelScoreBucket,
+                        {row.number, std::to_string(number(row.score) / kScoresPerBucket)}, {1});
 }
 
 void readFigures(SqlSession& session, StatusFigures& figures) {

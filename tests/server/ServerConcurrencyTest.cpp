@@ -97,6 +97,41 @@ TEST_P(TwoServers, OneWriterWinsEachRoundOfTheCompareAndSet) {
     }
 }
 
+// Every statistics row adds to counters that others add to at the same time, through both
+// servers (their levels and stars crossing): none is refused and the counters match the rows.
+TEST_P(TwoServers, StatisticsPostedAtOnceAreAllCounted) {
+    std::atomic<int> refused{0};
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&, client] {
+            for (int i = 0; i < kEventsPerClient; ++i) {
+                const std::map<std::string, std::string> fields = {
+                    {"attempts", std::to_string(i + 1)},
+                    {"device_id", "d" + std::to_string(client)},
+                    {"number", std::to_string((client + i) % 5)},
+                    {"score", std::to_string(100 * (i % 7))},
+                    {"stars", std::to_string((client * i) % 4)},
+                    {"time", "60.000000"},
+                    {"version", "1"},
+                    {"wins", "1"}};
+                if (!postData(urlFor(client + i) + "insert-level-stat.php", fields)) {
+                    ++refused;
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(refused, 0);
+    const std::string stored = std::to_string(kClients * kEventsPerClient);
+    EXPECT_EQ(
+        rows(
+            "SELECT COUNT(*), (SELECT SUM(stat_rows) FROM level_total), (SELECT SUM(count) FROM level_star), "
+            "(SELECT SUM(count) FROM level_score_bucket) FROM level_stat"),
+        std::vector<std::string>{stored + "|" + stored + "|" + stored + "|" + stored});
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, TwoServers, ::testing::Values("sqlite", "postgresql"), backendName);
 
 }  // namespace

@@ -29,6 +29,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+/// Refusals shown so far, over all connections.
+std::atomic<int> shownRefusals{0};
+
 struct LoadOptions {
     std::vector<std::string> urls;
     int players = 32;
@@ -207,7 +210,8 @@ private:
             result ? ServerAnswer{true, result->status, result->body} : ServerAnswer{false, 0, ""};
         if (!answer.accepted()) {
             // The first few refusals are shown, to tell a conflict from a dead connection.
-            if (++tally.failures <= 5) {
+            ++tally.failures;
+            if (++shownRefusals <= 5) {
                 std::fprintf(stderr, "refused: %s%s: %ld %s %s\n", addresses_[server].origin.c_str(),
                              path.c_str(), answer.status, answer.body.c_str(),
                              result ? "" : httplib::to_string(result.error()).c_str());
