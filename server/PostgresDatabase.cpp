@@ -47,21 +47,6 @@ DO $$ BEGIN
         CREATE UNIQUE INDEX event_once ON event (device_id, time, type, md5(data));
     END IF;
 END $$;
--- The status page's figures, kept up to date by every insert (see GameStore).
-CREATE TABLE IF NOT EXISTS level_device (
-    number INTEGER NOT NULL, device_id TEXT NOT NULL, attempts BIGINT NOT NULL, wins BIGINT NOT NULL,
-    PRIMARY KEY (number, device_id));
-CREATE TABLE IF NOT EXISTS level_total (
-    number INTEGER PRIMARY KEY, attempts BIGINT NOT NULL, wins BIGINT NOT NULL, stat_rows BIGINT NOT NULL);
-CREATE TABLE IF NOT EXISTS level_star (
-    number INTEGER NOT NULL, stars INTEGER NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (number, stars));
-CREATE TABLE IF NOT EXISTS level_score (
-    number INTEGER NOT NULL, score INTEGER NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (number, score));
-CREATE TABLE IF NOT EXISTS level_score_bucket (
-    number INTEGER NOT NULL, bucket INTEGER NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (number, bucket));
-CREATE TABLE IF NOT EXISTS event_day (
-    day BIGINT NOT NULL, type TEXT NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (day, type));
-CREATE TABLE IF NOT EXISTS aggregates_built (id INTEGER PRIMARY KEY);
 )";
 
 struct Connection {
@@ -143,6 +128,7 @@ public:
         pqxx::work transaction(connection.link);
         transaction.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")");
         transaction.exec(kSchema);
+        transaction.exec(statusAggregates::kTables);
         transaction.exec(statusAggregates::kBuildFromStoredRows);
         transaction.commit();
     }

@@ -37,21 +37,6 @@ CREATE INDEX IF NOT EXISTS notification_pending ON notification (to_login, accep
 DELETE FROM event WHERE NOT EXISTS (SELECT 1 FROM sqlite_master WHERE name = 'event_once')
     AND id NOT IN (SELECT min(id) FROM event GROUP BY device_id, time, type, data);
 CREATE UNIQUE INDEX IF NOT EXISTS event_once ON event (device_id, time, type, data);
--- The status page's figures, kept up to date by every insert (see GameStore).
-CREATE TABLE IF NOT EXISTS level_device (
-    number INTEGER NOT NULL, device_id TEXT NOT NULL, attempts INTEGER NOT NULL, wins INTEGER NOT NULL,
-    PRIMARY KEY (number, device_id));
-CREATE TABLE IF NOT EXISTS level_total (
-    number INTEGER PRIMARY KEY, attempts INTEGER NOT NULL, wins INTEGER NOT NULL, stat_rows INTEGER NOT NULL);
-CREATE TABLE IF NOT EXISTS level_star (
-    number INTEGER NOT NULL, stars INTEGER NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (number, stars));
-CREATE TABLE IF NOT EXISTS level_score (
-    number INTEGER NOT NULL, score INTEGER NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (number, score));
-CREATE TABLE IF NOT EXISTS level_score_bucket (
-    number INTEGER NOT NULL, bucket INTEGER NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (number, bucket));
-CREATE TABLE IF NOT EXISTS event_day (
-    day INTEGER NOT NULL, type TEXT NOT NULL, count INTEGER NOT NULL, PRIMARY KEY (day, type));
-CREATE TABLE IF NOT EXISTS aggregates_built (id INTEGER PRIMARY KEY);
 )";
 
 /// The server's statements number their parameters $1, $2, …; SQLite writes the same ?1, ?2, ….
@@ -211,6 +196,7 @@ public:
     void createSchema() {
         writer_->session().exec("BEGIN IMMEDIATE");
         writer_->session().exec(kSchema);
+        writer_->session().exec(statusAggregates::kTables);
         writer_->session().exec(statusAggregates::kBuildFromStoredRows);
         writer_->session().exec("COMMIT");
     }

@@ -95,6 +95,24 @@ double medianScore(SqlSession& session, int level, const Buckets& buckets) {
 
 }  // namespace
 
+// BIGINT reads as a whole number to SQLite as well.
+const char* const kTables = R"(
+CREATE TABLE IF NOT EXISTS level_device (
+    number INTEGER NOT NULL, device_id TEXT NOT NULL, attempts BIGINT NOT NULL, wins BIGINT NOT NULL,
+    PRIMARY KEY (number, device_id));
+CREATE TABLE IF NOT EXISTS level_total (
+    number INTEGER PRIMARY KEY, attempts BIGINT NOT NULL, wins BIGINT NOT NULL, stat_rows BIGINT NOT NULL);
+CREATE TABLE IF NOT EXISTS level_star (
+    number INTEGER NOT NULL, stars INTEGER NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (number, stars));
+CREATE TABLE IF NOT EXISTS level_score (
+    number INTEGER NOT NULL, score INTEGER NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (number, score));
+CREATE TABLE IF NOT EXISTS level_score_bucket (
+    number INTEGER NOT NULL, bucket INTEGER NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (number, bucket));
+CREATE TABLE IF NOT EXISTS event_day (
+    day BIGINT NOT NULL, type TEXT NOT NULL, count BIGINT NOT NULL, PRIMARY KEY (day, type));
+CREATE TABLE IF NOT EXISTS aggregates_built (id INTEGER PRIMARY KEY);
+)";
+
 const char* const kBuildFromStoredRows = R"(
 INSERT INTO level_device (number, device_id, attempts, wins)
     SELECT number, device_id, MAX(attempts), MAX(wins) FROM level_stat

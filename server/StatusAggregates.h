@@ -13,6 +13,8 @@
 /// scores of one or two of those ranges.
 namespace statusAggregates {
 
+/// SQL of both storages that creates the counter tables when they are missing.
+extern const char* const kTables;
 /// SQL of both storages that fills the tables from the rows stored before they existed, once (a
 /// database that has them already is left alone). Run after the tables are created, in the
 /// schema's transaction.
