@@ -8,6 +8,7 @@
 #include "FormFields.h"
 #include "ServerLog.h"
 #include "StatusPage.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -141,9 +142,9 @@ void HttpFrontend::answerWithoutDelay(int socket) {
 }
 
 void HttpFrontend::keepConnections(int workers) {
-    // A kept-alive connection holds its worker until it closes or idles out, so the pool is as
-    // large as the connections the server serves at once; more wait to be accepted.
-    server_->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
+    // A kept-alive connection holds its worker until it closes or idles out, so the pool grows
+    // to as many as the connections the server serves at once.
+    server_->new_task_queue = [workers] { return new WorkerPool(static_cast<size_t>(workers)); };
     // The library's default closes a connection after its fifth request, which makes a client
     // or proxy that keeps connections open a new one every few requests.
     server_->set_keep_alive_max_count(kRequestsPerConnection);
