@@ -129,7 +129,9 @@ public:
         transaction.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")");
         transaction.exec(kSchema);
         transaction.exec(statusAggregates::kTables);
-        transaction.exec(statusAggregates::kBuildFromStoredRows);
+        if (transaction.exec(statusAggregates::kBuilt.sql)[0][0].as<int64_t>() == 0) {
+            transaction.exec(statusAggregates::kBuildFromStoredRows);
+        }
         transaction.commit();
     }
 

@@ -197,7 +197,9 @@ public:
         writer_->session().exec("BEGIN IMMEDIATE");
         writer_->session().exec(kSchema);
         writer_->session().exec(statusAggregates::kTables);
-        writer_->session().exec(statusAggregates::kBuildFromStoredRows);
+        if (writer_->session().run(statusAggregates::kBuilt, {}).rows.at(0).at(0) == "0") {
+            writer_->session().exec(statusAggregates::kBuildFromStoredRows);
+        }
         writer_->session().exec("COMMIT");
     }
 

@@ -95,6 +95,8 @@ double medianScore(SqlSession& session, int level, const Buckets& buckets) {
 
 }  // namespace
 
+const SqlStatement kBuilt = {"aggregates_built", "SELECT COUNT(*) FROM aggregates_built"};
+
 // BIGINT reads as a whole number to SQLite as well.
 const char* const kTables = R"(
 CREATE TABLE IF NOT EXISTS level_device (
@@ -116,24 +118,23 @@ CREATE TABLE IF NOT EXISTS aggregates_built (id INTEGER PRIMARY KEY);
 const char* const kBuildFromStoredRows = R"(
 INSERT INTO level_device (number, device_id, attempts, wins)
     SELECT number, device_id, MAX(attempts), MAX(wins) FROM level_stat
-    WHERE NOT EXISTS (SELECT 1 FROM aggregates_built) GROUP BY number, device_id;
+    GROUP BY number, device_id;
 INSERT INTO level_total (number, attempts, wins, stat_rows)
     SELECT number, SUM(a), SUM(w), SUM(n) FROM (SELECT number, MAX(attempts) AS a, MAX(wins) AS w,
-        COUNT(*) AS n FROM level_stat GROUP BY number, device_id) per_device
-    WHERE NOT EXISTS (SELECT 1 FROM aggregates_built) GROUP BY number;
+        COUNT(*) AS n FROM level_stat GROUP BY number, device_id) per_device GROUP BY number;
 INSERT INTO level_star (number, stars, count)
     SELECT number, stars, COUNT(*) FROM level_stat
-    WHERE NOT EXISTS (SELECT 1 FROM aggregates_built) GROUP BY number, stars;
+    GROUP BY number, stars;
 INSERT INTO level_score (number, score, count)
     SELECT number, score, COUNT(*) FROM level_stat
-    WHERE NOT EXISTS (SELECT 1 FROM aggregates_built) GROUP BY number, score;
+    GROUP BY number, score;
 INSERT INTO level_score_bucket (number, bucket, count)
     SELECT number, score / 1024, COUNT(*) FROM level_stat
-    WHERE NOT EXISTS (SELECT 1 FROM aggregates_built) GROUP BY number, score / 1024;
+    GROUP BY number, score / 1024;
 INSERT INTO event_day (day, type, count)
     SELECT received / 86400, type, COUNT(*) FROM event
-    WHERE NOT EXISTS (SELECT 1 FROM aggregates_built) GROUP BY received / 86400, type;
-INSERT INTO aggregates_built (id) VALUES (1) ON CONFLICT (id) DO NOTHING;
+    GROUP BY received / 86400, type;
+INSERT INTO aggregates_built (id) VALUES (1);
 )";
 
 void countEvent(SqlSession& session, const std::string& type, int64_t received) {

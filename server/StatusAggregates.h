@@ -15,10 +15,11 @@ namespace statusAggregates {
 
 /// SQL of both storages that creates the counter tables when they are missing.
 extern const char* const kTables;
-/// SQL of both storages that fills the tables from the rows stored before they existed, once (a
-/// database that has them already is left alone). Run after the tables are created, in the
-/// schema's transaction.
+/// SQL of both storages that fills the tables from the rows stored before they existed and marks
+/// them built. Run in the schema's transaction, only when kBuilt finds no mark.
 extern const char* const kBuildFromStoredRows;
+/// Counts the marks of built tables (0 or 1).
+extern const SqlStatement kBuilt;
 
 /// Counts one newly stored event, received at this Unix time.
 void countEvent(SqlSession& session, const std::string& type, int64_t received);
