@@ -4,15 +4,18 @@
 --   wrk -t4 -c256 -d10s -s tools/wrk/insert-event.lua http://127.0.0.1:8080/
 local boundary = "vialoraLoadBoundary"
 local counter = 0
-local thread_name = tostring(math.random(1, 1e9))
 
 local function part(name, value)
     return "--" .. boundary .. "\r\nContent-Disposition: form-data; name=\"" .. name .. "\"\r\n\r\n" ..
         value .. "\r\n"
 end
 
-function init(args)
-    thread_name = tostring(math.random(1, 1e9)) .. "-" .. tostring(os.time())
+-- Each thread's Lua state starts with the same random seed, so setup names the threads (the
+-- global thread_name of each): their device ids differ, and no two threads send the same event.
+local threads = 0
+function setup(thread)
+    threads = threads + 1
+    thread:set("thread_name", tostring(threads) .. "-" .. tostring(os.time()))
 end
 
 function request()
