@@ -218,7 +218,8 @@ TEST(ServerCommandLine, HelpUsageErrorsAndAnUnusableDatabase) {
     EXPECT_EQ(helpStatus, 0);
     EXPECT_NE(help.find("Usage: vialora-server [--bind ADDR] [--port P]"), std::string::npos);
     for (const char* wrong :
-         {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''"}) {
+         {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''", "--workers 0",
+          "--workers 5000", "--fill-demo 0", "--fill-demo many"}) {
         EXPECT_EQ(runServer(wrong).first, 2) << wrong;
     }
     EXPECT_EQ(runServer("--port 0 --db mysql://x").first, 1);
