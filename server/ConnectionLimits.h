@@ -12,6 +12,7 @@ struct ConnectionLimits {
     std::chrono::milliseconds idleTimeout{5'000};
     /// Connections one address may hold at once (0: no cap, for a server behind a proxy).
     size_t connectionsPerAddress = 32;
-    /// Worker threads, one per connection being served (one waiting in poll costs little).
-    size_t workers = 128;
+    /// The most worker threads, one per connection being served (--workers); they start as
+    /// connections arrive.
+    size_t workers = 256;
 };

@@ -1,7 +1,6 @@
 #include "GameStore.h"
 
-#include <algorithm>
-#include <map>
+#include "StatusAggregates.h"
 
 namespace {
 
@@ -47,33 +46,11 @@ const SqlStatement kInsertNotification = {
 const SqlStatement kAcceptNotifications = {"accept_notifications",
                                            "UPDATE notification SET accepted = 1 WHERE to_login = $1 AND "
                                            "from_player = $2 AND type = $3 AND accepted = 0"};
-const SqlStatement kLevelCounters = {
-    "level_counters",
-    "SELECT number, SUM(a), SUM(w), SUM(n) FROM (SELECT number, MAX(attempts) AS a, MAX(wins) AS w, "
-    "COUNT(*) AS n FROM level_stat GROUP BY number, device_id) per_device GROUP BY number ORDER BY number"};
-const SqlStatement kLevelScores = {"level_scores",
-                                   "SELECT number, score FROM level_stat ORDER BY number, score"};
-const SqlStatement kLevelStars = {
-    "level_stars",
-    "SELECT number, stars, COUNT(*) FROM level_stat GROUP BY number, stars ORDER BY number, stars"};
-const SqlStatement kEventsPerDay = {
-    "events_per_day",
-    "SELECT received / 86400, type, COUNT(*) FROM event GROUP BY received / 86400, type ORDER BY 1, 2"};
 const SqlStatement kTestDevices = {
     "test_devices", "SELECT device_id, first_seen, last_seen FROM test_device ORDER BY device_id"};
 
 int64_t number(const std::string& text) {
     return std::stoll(text);
-}
-
-double median(const std::vector<int64_t>& sorted) {
-    if (sorted.empty()) {
-        return 0.0;
-    }
-    const size_t middle = sorted.size() / 2;
-    return sorted.size() % 2
-               ? static_cast<double>(sorted[middle])
-               : (static_cast<double>(sorted[middle - 1]) + static_cast<double>(sorted[middle])) / 2.0;
 }
 
 /// The player's id, creating a player with empty names when the login is new.
@@ -85,35 +62,57 @@ std::string playerId(SqlSession& session, const std::string& login) {
 }  // namespace
 
 bool GameStore::insertEvent(const EventRow& row) {
-    const std::string received = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) {
-        session.run(kInsertEvent, {row.deviceId, row.version, row.time, row.type, row.data, received});
-    });
+    const int64_t received = now_();
+    return writer_.write([&](SqlSession& session) { storeEvent(session, row, received); });
 }
 
 bool GameStore::insertLevelStat(const LevelStatRow& row) {
-    const std::string received = std::to_string(now_());
+    const int64_t received = now_();
+    return writer_.write([&](SqlSession& session) { storeLevelStat(session, row, received); });
+}
+
+bool GameStore::insertReceived(const std::vector<std::pair<EventRow, int64_t>>& events,
+                               const std::vector<std::pair<LevelStatRow, int64_t>>& levelStats) {
     return database_.transact([&](SqlSession& session) {
-        session.run(kInsertLevelStat, {row.deviceId, row.version, row.number, row.time, row.stars, row.score,
-                                       row.attempts, row.wins, received});
+        for (const auto& [row, received] : events) {
+            storeEvent(session, row, received);
+        }
+        for (const auto& [row, received] : levelStats) {
+            storeLevelStat(session, row, received);
+        }
     });
+}
+
+void GameStore::storeEvent(SqlSession& session, const EventRow& row, int64_t received) {
+    const SqlResult inserted = session.run(
+        kInsertEvent, {row.deviceId, row.version, row.time, row.type, row.data, std::to_string(received)});
+    // An event sent again is stored, and counted, once.
+    if (inserted.changedRows == 1) {
+        statusAggregates::countEvent(session, row.type, received);
+    }
+}
+
+void GameStore::storeLevelStat(SqlSession& session, const LevelStatRow& row, int64_t received) {
+    session.run(kInsertLevelStat, {row.deviceId, row.version, row.number, row.time, row.stars, row.score,
+                                   row.attempts, row.wins, std::to_string(received)});
+    statusAggregates::countLevelStat(session, row);
 }
 
 bool GameStore::upsertTestDevice(const std::string& deviceId) {
     const std::string seen = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) { session.run(kUpsertTestDevice, {deviceId, seen}); });
+    return writer_.write([&](SqlSession& session) { session.run(kUpsertTestDevice, {deviceId, seen}); });
 }
 
 bool GameStore::upsertPlayer(const std::string& login, const std::string& firstName,
                              const std::string& lastName) {
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         session.run(kUpsertPlayer, {login, firstName, lastName});
     });
 }
 
 std::optional<StoredDocument> GameStore::document(const std::string& login) {
     StoredDocument stored;
-    const bool read = database_.transact([&](SqlSession& session) {
+    const bool read = database_.read([&](SqlSession& session) {
         const SqlResult result = session.run(kDocument, {login});
         stored =
             result.rows.empty() ? StoredDocument{} : StoredDocument{result.rows[0][0], result.rows[0][1]};
@@ -125,7 +124,7 @@ GameStore::Update GameStore::updateDocument(const std::string& login, const std:
                                             const std::string& data, const std::string& hash,
                                             const std::string& expectedHash) {
     int64_t changed = 0;
-    const bool ran = database_.transact([&](SqlSession& session) {
+    const bool ran = writer_.write([&](SqlSession& session) {
         changed = expectedHash.empty()
                       ? session.run(kStoreFirstDocument, {login, level, data, hash}).changedRows
                       : session.run(kReplaceDocument, {login, level, data, hash, expectedHash}).changedRows;
@@ -138,7 +137,7 @@ GameStore::Update GameStore::updateDocument(const std::string& login, const std:
 
 std::optional<std::vector<PendingNotification>> GameStore::pendingNotifications(const std::string& login) {
     std::vector<PendingNotification> pending;
-    const bool read = database_.transact([&](SqlSession& session) {
+    const bool read = database_.read([&](SqlSession& session) {
         pending.clear();
         for (const auto& row : session.run(kPendingNotifications, {login}).rows) {
             pending.push_back({number(row[0]), number(row[1]), row[2], row[3], row[4]});
@@ -150,7 +149,7 @@ std::optional<std::vector<PendingNotification>> GameStore::pendingNotifications(
 bool GameStore::insertNotifications(const std::string& fromLogin, const std::string& type,
                                     const std::vector<std::string>& toLogins) {
     const std::string created = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         const std::string from = playerId(session, fromLogin);
         for (const std::string& to : toLogins) {
             session.run(kInsertNotification, {from, to, type, created});
@@ -161,7 +160,7 @@ bool GameStore::insertNotifications(const std::string& fromLogin, const std::str
 bool GameStore::acceptNotifications(const std::string& toLogin,
                                     const std::vector<std::pair<int64_t, std::string>>& entries) {
     const std::string created = std::to_string(now_());
-    return database_.transact([&](SqlSession& session) {
+    return writer_.write([&](SqlSession& session) {
         for (const auto& [fromId, type] : entries) {
             const std::string from = std::to_string(fromId);
             const int64_t accepted = session.run(kAcceptNotifications, {toLogin, from, type}).changedRows;
@@ -180,31 +179,9 @@ bool GameStore::answers() {
 
 std::optional<StatusFigures> GameStore::statusFigures() {
     StatusFigures figures;
-    const bool read = database_.transact([&](SqlSession& session) {
+    const bool read = database_.read([&](SqlSession& session) {
         figures = StatusFigures{};
-        std::map<int, LevelFigures> levels;
-        for (const auto& row : session.run(kLevelCounters, {}).rows) {
-            LevelFigures& level = levels[static_cast<int>(number(row[0]))];
-            level.number = static_cast<int>(number(row[0]));
-            level.attempts = number(row[1]);
-            level.wins = number(row[2]);
-            level.rows = number(row[3]);
-        }
-        std::map<int, std::vector<int64_t>> scores;
-        for (const auto& row : session.run(kLevelScores, {}).rows) {
-            scores[static_cast<int>(number(row[0]))].push_back(number(row[1]));
-        }
-        for (const auto& row : session.run(kLevelStars, {}).rows) {
-            const int64_t stars = std::clamp<int64_t>(number(row[1]), 0, 3);
-            levels[static_cast<int>(number(row[0]))].stars[static_cast<size_t>(stars)] += number(row[2]);
-        }
-        for (auto& [levelNumber, level] : levels) {
-            level.medianScore = median(scores[levelNumber]);
-            figures.levels.push_back(level);
-        }
-        for (const auto& row : session.run(kEventsPerDay, {}).rows) {
-            figures.eventsPerDay.push_back({number(row[0]), row[1], number(row[2])});
-        }
+        statusAggregates::readFigures(session, figures);
         for (const auto& row : session.run(kTestDevices, {}).rows) {
             figures.testDevices.push_back({row[0], number(row[1]), number(row[2])});
         }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "GroupCommit.h"
 #include "SqlDatabase.h"
 
 /// One uploaded event; numbers arrive checked, as the decimal text the game sent.
@@ -57,17 +58,22 @@ struct StatusFigures {
     std::vector<TestDeviceRow> testDevices;
 };
 
-/// What the game's scripts store and read, over either database. Every operation is one
-/// transaction; a failure is logged by the database and answered with false or nothing.
+/// What the game's scripts store and read, over either database. Every write is committed with
+/// the others that arrived together (group commit) before it returns; reads never wait for
+/// them. A failure is logged by the database and answered with false or nothing.
 class GameStore {
 public:
     enum class Update { Stored, Conflict, Failed };
 
     GameStore(SqlDatabase& database, std::function<int64_t()> now)
-        : database_(database), now_(std::move(now)) {}
+        : database_(database), writer_(database), now_(std::move(now)) {}
 
     bool insertEvent(const EventRow& row);
     bool insertLevelStat(const LevelStatRow& row);
+    /// Stores many rows in one transaction, each received at its own Unix time (filling a
+    /// database for a benchmark; the requests' writes go through insertEvent and insertLevelStat).
+    bool insertReceived(const std::vector<std::pair<EventRow, int64_t>>& events,
+                        const std::vector<std::pair<LevelStatRow, int64_t>>& levelStats);
     bool upsertTestDevice(const std::string& deviceId);
     bool upsertPlayer(const std::string& login, const std::string& firstName, const std::string& lastName);
 
@@ -93,6 +99,11 @@ public:
     bool answers();
 
 private:
+    /// The row and the status page's counters of it.
+    static void storeEvent(SqlSession& session, const EventRow& row, int64_t received);
+    static void storeLevelStat(SqlSession& session, const LevelStatRow& row, int64_t received);
+
     SqlDatabase& database_;
+    GroupCommit writer_;
     std::function<int64_t()> now_;
 };

@@ -1,5 +1,7 @@
 #include "GuardedHttpServer.h"
 
+#include "WorkerPool.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -117,21 +119,13 @@ void answerTooManyConnections(socket_t sock) {
 GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits) : limits_(limits) {
     // The library announces this in each answer's Keep-Alive header.
     set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count());
-    // The workers start here, before the server says it listens: started at its first accept,
-    // so many of them take long enough under a sanitiser for early connections to wait.
+    // A kept-alive connection holds its worker until it closes or idles out, so the pool grows
+    // to as many as the connections the server serves at once.
     const size_t workers = std::max<size_t>(1, limits_.workers);
-    firstPool_ = std::make_unique<httplib::ThreadPool>(workers);
-    new_task_queue = [this, workers]() -> httplib::TaskQueue* {
-        return firstPool_ ? firstPool_.release() : new httplib::ThreadPool(workers);
-    };
+    new_task_queue = [workers] { return new WorkerPool(workers); };
 }
 
-GuardedHttpServer::~GuardedHttpServer() {
-    // Never served (the address could not be bound, say): its threads still wait for work.
-    if (firstPool_) {
-        firstPool_->shutdown();
-    }
-}
+GuardedHttpServer::~GuardedHttpServer() = default;
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock) {
     const std::string address = peerAddress(sock);

@@ -27,7 +27,6 @@ private:
     void releaseSlot(const std::string& address);
 
     const ConnectionLimits limits_;
-    std::unique_ptr<httplib::ThreadPool> firstPool_;  // handed to the library as it starts serving
     std::mutex mutex_;
     std::map<std::string, size_t> connectionsByAddress_;  // guarded by mutex_
 };

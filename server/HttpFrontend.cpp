@@ -1,6 +1,8 @@
 #include "HttpFrontend.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -125,8 +127,10 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
     server_->set_socket_options([this](int socket) {
         const int yes = 1;
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        answerWithoutDelay(socket);
         listeningSocket_ = socket;
     });
+    keepConnections();
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         requestStart = Clock::now();
@@ -197,6 +201,20 @@ void HttpFrontend::addServiceRoutes(GameStore& store) {
 }
 
 HttpFrontend::~HttpFrontend() = default;
+
+void HttpFrontend::answerWithoutDelay(int socket) {
+    // The library writes an answer's headers and body as two segments. With Nagle's algorithm
+    // the body waits for the acknowledgement of the headers, which a client on a kept-alive
+    // connection delays by some 40 ms. Accepted connections inherit the option from here.
+    const int yes = 1;
+    setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+}
+
+void HttpFrontend::keepConnections() {
+    // The library's default closes a connection after its fifth request, which makes a client
+    // or proxy that keeps connections open a new one every few requests.
+    server_->set_keep_alive_max_count(kRequestsPerConnection);
+}
 
 int HttpFrontend::bind(const std::string& address, int port) {
     const int bound = port == 0                              ? server_->bind_to_any_port(address)

@@ -18,7 +18,7 @@ class Server;
 /// 64 KiB are answered 413; requests are not logged (their keys stay out of the log). Slow and
 /// greedy clients are held to the connection limits (see GuardedHttpServer).
 ///
-///     HttpFrontend frontend(scripts, store, "sqlite");
+///     HttpFrontend frontend(scripts, store, "sqlite", 64);
 ///     int port = frontend.bind("127.0.0.1", 0);
 ///     frontend.serve();  // until stop()
 class HttpFrontend {
@@ -33,9 +33,14 @@ public:
     /// Safe from any thread.
     void stop();
 
+    /// Requests answered on one connection before the server closes it.
+    static constexpr size_t kRequestsPerConnection = 100'000;
+
 private:
     /// /healthz (200 while the database answers, else 503), /metrics and what it counts.
     void addServiceRoutes(GameStore& store);
+    static void answerWithoutDelay(int socket);
+    void keepConnections();
 
     std::unique_ptr<httplib::Server> server_;
     std::unique_ptr<RequestMetrics> metrics_;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ServerLog.h"
+#include "StatusAggregates.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr long kSchemaLock = 0x5669616c;
 // A transaction that PostgreSQL rolled back for a deadlock or a serialisation failure is tried
 // again this often before the request fails.
 constexpr int kAttempts = 3;
+constexpr int kWriters = 4;
 
 const char* const kSchema = R"(
 CREATE TABLE IF NOT EXISTS event (
@@ -100,6 +102,7 @@ public:
                 pqxx::work transaction(connection->link);
                 PostgresSession session(*connection, transaction);
                 work(session);
+                session.runAddsAtCommit();
                 transaction.commit();
                 giveBack(std::move(connection));
                 return true;
@@ -125,6 +128,9 @@ public:
         return false;
     }
 
+    // Each writer holds one pooled connection; a few keep the database's own log writer busy
+    // while each commit carries many requests' rows.
+    int writers() const override { return kWriters; }
     const char* kind() const override { return "postgresql"; }
 
     void createSchema() {
@@ -132,6 +138,10 @@ public:
         pqxx::work transaction(connection.link);
         transaction.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")");
         transaction.exec(kSchema);
+        transaction.exec(statusAggregates::kTables);
+        if (transaction.exec(statusAggregates::kBuilt.sql)[0][0].as<int64_t>() == 0) {
+            transaction.exec(statusAggregates::kBuildFromStoredRows);
+        }
         transaction.commit();
     }
 

@@ -20,7 +20,7 @@ std::optional<int64_t> wholeNumber(const std::string& text, int64_t low, int64_t
 /// not one of them.
 bool parseConnectionOption(const std::string& name, const std::string& value, ConnectionLimits& limits,
                            std::string& error) {
-    const auto number = wholeNumber(value, name == "--threads" ? 1 : 0, 100'000);
+    const auto number = wholeNumber(value, name == "--workers" ? 1 : 0, name == "--workers" ? 4096 : 100'000);
     if (name == "--request-timeout" || name == "--idle-timeout") {
         if (!number || *number == 0) {
             error = name + " takes a whole number of seconds from 1 to 100000";
@@ -28,13 +28,13 @@ bool parseConnectionOption(const std::string& name, const std::string& value, Co
         }
         (name == "--request-timeout" ? limits.requestDeadline : limits.idleTimeout) =
             std::chrono::seconds(*number);
-    } else if (name == "--max-connections-per-address" || name == "--threads") {
+    } else if (name == "--max-connections-per-address" || name == "--workers") {
         if (!number) {
-            error = name + (name == "--threads" ? " takes a number from 1 to 100000"
+            error = name + (name == "--workers" ? " takes a number from 1 to 4096"
                                                 : " takes a number from 0 (no cap) to 100000");
             return true;
         }
-        (name == "--threads" ? limits.workers : limits.connectionsPerAddress) = static_cast<size_t>(*number);
+        (name == "--workers" ? limits.workers : limits.connectionsPerAddress) = static_cast<size_t>(*number);
     } else {
         return false;
     }
@@ -99,9 +99,10 @@ std::optional<std::vector<std::string>> withConfigFiles(const std::vector<std::s
 
 const char* serverUsage() {
     return "Usage: vialora-server [--bind ADDR] [--port P] [--db sqlite:PATH | postgresql://...]\n"
-           "                      [--request-key K] [--time-window S] [--threads N]\n"
+           "                      [--request-key K] [--time-window S] [--workers N]\n"
            "                      [--request-timeout S] [--idle-timeout S] [--max-connections-per-address "
            "N]\n"
+           "       vialora-server --db DATABASE --fill-demo N\n"
            "\n"
            "The reference game server of Vialora: the game's ten scripts and a status page at /.\n"
            "\n"
@@ -113,7 +114,8 @@ const char* serverUsage() {
            "                      else the game's built-in key)\n"
            "  --time-window S     seconds a signed request's time may differ from the server's (default "
            "600)\n"
-           "  --threads N         worker threads, one per connection being served (default 128)\n"
+           "  --workers N         connections answered at once, 1 to 4096 (default 256); a kept-alive\n"
+           "                      connection holds one while it is open, more wait to be accepted\n"
            "  --request-timeout S seconds a request may take to arrive whole, head and body (default 10)\n"
            "  --idle-timeout S    seconds a kept-alive connection may wait for its next request (default 5)\n"
            "  --max-connections-per-address N\n"
@@ -121,6 +123,8 @@ const char* serverUsage() {
            "                      0 behind a proxy, whose address every request has)\n"
            "  --config FILE       options from FILE, one \"NAME VALUE\" a line (\"port 8080\"; '#' starts a\n"
            "                      comment); options after it on the command line win\n"
+           "  --fill-demo N       store N made-up events and as many statistics rows (up to 100000000),\n"
+           "                      as players would upload them over 30 days, then exit (for benchmarks)\n"
            "  --help              this text\n"
            "\n"
            "Prints \"listening on http://ADDR:PORT/\" once it accepts requests; SIGTERM or SIGINT\n"
@@ -143,9 +147,9 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             continue;
         }
         const bool known = name == "--bind" || name == "--port" || name == "--db" ||
-                           name == "--request-key" || name == "--time-window" || name == "--threads" ||
+                           name == "--request-key" || name == "--time-window" || name == "--workers" ||
                            name == "--request-timeout" || name == "--idle-timeout" ||
-                           name == "--max-connections-per-address";
+                           name == "--max-connections-per-address" || name == "--fill-demo";
         if (!known) {
             error = "unknown option " + name;
             return std::nullopt;
@@ -172,6 +176,13 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             options.database = value;
         } else if (name == "--request-key") {
             options.requestKey = value;
+        } else if (name == "--fill-demo") {
+            const auto rows = wholeNumber(value, 1, 100'000'000);
+            if (!rows) {
+                error = "--fill-demo takes a number of rows from 1 to 100000000";
+                return std::nullopt;
+            }
+            options.fillDemo = *rows;
         } else {
             const auto window = wholeNumber(value, 0, 100'000'000);
             if (!window) {

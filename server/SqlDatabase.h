@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// One SQL statement of the server, prepared once per connection under its name. Parameters are
@@ -24,6 +26,24 @@ class SqlSession {
 public:
     virtual ~SqlSession() = default;
     virtual SqlResult run(const SqlStatement& statement, const std::vector<std::string>& parameters) = 0;
+
+    /// Adds amounts to a counter row when the transaction is about to commit: the statement is an
+    /// upsert taking the key's values, then the amounts. The adds of one transaction are summed
+    /// per counter and run in the order of their keys, so transactions that count the same rows
+    /// (on another writer, or another server) lock them in one order and never deadlock.
+    void addAtCommit(const SqlStatement& upsert, std::vector<std::string> key,
+                     const std::vector<int64_t>& amounts);
+    /// Runs the adds (the databases call it just before COMMIT).
+    void runAddsAtCommit();
+    /// Drops the adds of a transaction that did not commit.
+    void forgetAddsAtCommit() { adds_.clear(); }
+
+private:
+    struct PendingAdd {
+        const SqlStatement* upsert;
+        std::vector<int64_t> amounts;
+    };
+    std::map<std::pair<std::string, std::vector<std::string>>, PendingAdd> adds_;
 };
 
 /// The server's storage: a pool of connections to SQLite or PostgreSQL. Safe from any thread.
@@ -38,6 +58,11 @@ public:
     /// Runs the work in one transaction and commits it. False (logged, rolled back) when any
     /// statement or the commit failed; nothing throws.
     virtual bool transact(const Work& work) = 0;
+    /// Runs work that only reads in one transaction. It never waits for the writes: SQLite reads
+    /// on connections of their own, beside the one that writes.
+    virtual bool read(const Work& work) { return transact(work); }
+    /// How many transactions write at once to good effect (SQLite: one).
+    virtual int writers() const = 0;
     /// "sqlite" or "postgresql".
     virtual const char* kind() const = 0;
 };

@@ -6,8 +6,11 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ServerLog.h"
+#include "StatusAggregates.h"
 
 namespace {
 
@@ -111,47 +114,46 @@ private:
     std::map<std::string, sqlite3_stmt*> statements_;
 };
 
-class SqliteDatabase : public SqlDatabase {
+/// A connection of its own and its prepared statements, closed together.
+class SqliteConnection {
 public:
-    explicit SqliteDatabase(sqlite3* db) : db_(db), session_(std::make_unique<SqliteSession>(db)) {}
-    ~SqliteDatabase() override {
+    explicit SqliteConnection(sqlite3* db) : db_(db), session_(std::make_unique<SqliteSession>(db)) {}
+    ~SqliteConnection() {
         // The prepared statements go before their connection.
         session_.reset();
         sqlite3_close(db_);
     }
 
-    bool transact(const Work& work) override {
-        std::lock_guard<std::mutex> lock(mutex_);
+    /// The work in one transaction begun with this statement, committed; false when it failed.
+    bool transact(const char* begin, const SqlDatabase::Work& work) {
         try {
-            session_->exec("BEGIN IMMEDIATE");
+            session_->exec(begin);
         } catch (const std::exception& e) {
             serverLog("storage: cannot begin a transaction: %s", e.what());
             return false;
         }
         try {
             work(*session_);
+            session_->runAddsAtCommit();
             session_->exec("COMMIT");
             return true;
         } catch (const std::exception& e) {
             serverLog("storage: %s", e.what());
         }
+        session_->forgetAddsAtCommit();
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
 
-    const char* kind() const override { return "sqlite"; }
-
-    void createSchema() { session_->exec(kSchema); }
+    SqliteSession& session() { return *session_; }
 
 private:
-    std::mutex mutex_;
     sqlite3* db_;
     std::unique_ptr<SqliteSession> session_;
 };
 
-}  // namespace
-
-std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, std::string& error) {
+/// Opens the file for this server, or null with the reason in error.
+std::unique_ptr<SqliteConnection> connectTo(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -161,14 +163,88 @@ std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, std::st
     }
     // A second process on the same file waits for the lock instead of failing at once.
     sqlite3_busy_timeout(db, 10000);
-    auto database = std::make_unique<SqliteDatabase>(db);
+    return std::make_unique<SqliteConnection>(db);
+}
+
+/// One connection writes, under a lock; reads take connections of their own, which in WAL mode
+/// see the last commit and never wait for the writer.
+class SqliteDatabase : public SqlDatabase {
+public:
+    SqliteDatabase(std::string path, std::unique_ptr<SqliteConnection> writer)
+        : path_(std::move(path)), writer_(std::move(writer)) {}
+
+    bool transact(const Work& work) override {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        return writer_->transact("BEGIN IMMEDIATE", work);
+    }
+
+    bool read(const Work& work) override {
+        std::unique_ptr<SqliteConnection> reader = takeReader();
+        if (!reader) {
+            return false;
+        }
+        const bool read = reader->transact("BEGIN", work);
+        std::lock_guard<std::mutex> lock(readersMutex_);
+        idleReaders_.push_back(std::move(reader));
+        return read;
+    }
+
+    int writers() const override { return 1; }
+    const char* kind() const override { return "sqlite"; }
+
+    // One transaction, so the counters are filled from the rows exactly once.
+    void createSchema() {
+        writer_->session().exec("BEGIN IMMEDIATE");
+        writer_->session().exec(kSchema);
+        writer_->session().exec(statusAggregates::kTables);
+        if (writer_->session().run(statusAggregates::kBuilt, {}).rows.at(0).at(0) == "0") {
+            writer_->session().exec(statusAggregates::kBuildFromStoredRows);
+        }
+        writer_->session().exec("COMMIT");
+    }
+
+private:
+    std::unique_ptr<SqliteConnection> takeReader() {
+        {
+            std::lock_guard<std::mutex> lock(readersMutex_);
+            if (!idleReaders_.empty()) {
+                auto reader = std::move(idleReaders_.back());
+                idleReaders_.pop_back();
+                return reader;
+            }
+        }
+        std::string error;
+        auto reader = connectTo(path_, error);
+        if (!reader) {
+            serverLog("storage: %s", error.c_str());
+        }
+        return reader;
+    }
+
+    std::string path_;
+    std::mutex writerMutex_;
+    std::unique_ptr<SqliteConnection> writer_;
+    std::mutex readersMutex_;
+    std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+};
+
+}  // namespace
+
+std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, std::string& error) {
+    auto writer = connectTo(path, error);
+    if (!writer) {
+        return nullptr;
+    }
     try {
-        SqliteSession setup(db);
-        setup.exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;");
+        // FULL: the log is synced at every commit, so an answered write survives a power cut as
+        // well as a crash (NORMAL may lose the last commits to a power cut, and the game deletes
+        // an event once it is answered). Group commit shares that sync among the requests.
+        writer->session().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        auto database = std::make_unique<SqliteDatabase>(path, std::move(writer));
         database->createSchema();
+        return database;
     } catch (const std::exception& e) {
         error = std::string("cannot prepare ") + path + ": " + e.what();
         return nullptr;
     }
-    return database;
 }

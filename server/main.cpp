@@ -6,6 +6,7 @@
 #include <ctime>
 #include <thread>
 
+#include "DemoFill.h"
 #include "GameStore.h"
 #include "HttpFrontend.h"
 #include "Scripts.h"
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     GameStore store(*database, unixNow);
+    if (options->fillDemo > 0) {
+        return fillDemo(store, options->fillDemo, unixNow()) ? 0 : 1;
+    }
     Scripts scripts(store, {options->requestKey, options->timeWindowSeconds, unixNow});
     HttpFrontend frontend(scripts, store, database->kind(), options->connections);
     const int port = frontend.bind(options->bindAddress, options->port);

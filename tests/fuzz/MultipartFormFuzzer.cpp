@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kBoundary = "vialoraFuzzBoundary";
 
 struct ServedFrontend {
-    ServedFrontend() : frontend(*server.scripts, *server.store, "sqlite") {
+    ServedFrontend() : frontend(*server.scripts, *server.store, "sqlite", ConnectionLimits{.workers = 8}) {
         port = frontend.bind("127.0.0.1", 0);
         if (port < 0) {
             std::abort();

@@ -300,8 +300,9 @@ TEST(ServerCommandLine, HelpUsageErrorsAndAnUnusableDatabase) {
     EXPECT_EQ(helpStatus, 0);
     EXPECT_NE(help.find("Usage: vialora-server [--bind ADDR] [--port P]"), std::string::npos);
     for (const char* wrong :
-         {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''", "--threads 0",
-          "--request-timeout 0", "--idle-timeout x", "--max-connections-per-address -1"}) {
+         {"--port 70000", "--port", "--frobnicate", "--time-window -5", "--request-key ''", "--workers 0",
+          "--workers 5000", "--fill-demo 0", "--fill-demo many", "--request-timeout 0", "--idle-timeout x",
+          "--max-connections-per-address -1"}) {
         EXPECT_EQ(runServer(wrong).first, 2) << wrong;
     }
     EXPECT_EQ(runServer("--config /nonexistent/server.conf").first, 2);

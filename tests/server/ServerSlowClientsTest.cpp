@@ -113,7 +113,7 @@ protected:
 
     TempDir dir;
     // Four workers, so a few slow clients would be enough to take them all.
-    GameServerProcess server{{"--db", "sqlite:" + dir.path() + "server.db", "--threads", "4",
+    GameServerProcess server{{"--db", "sqlite:" + dir.path() + "server.db", "--workers", "4",
                               "--max-connections-per-address", "2", "--request-timeout", "1",
                               "--idle-timeout", "1"}};
     int port = portOf(server.url());
