@@ -120,6 +120,7 @@ int DesktopHost::run() {
     if (!options_.dumpTree.empty()) {
         failed_ = !dumpTree(options_.dumpTree) || failed_;
     }
+    saveWindowPlacement();
     // A level's result may still be on its way into the save.
     if (!BackgroundTasks::waitUntilIdle(std::chrono::seconds(5))) {
         Log::print("Some saving was still under way as the game closed");
@@ -145,15 +146,11 @@ bool DesktopHost::setUp() {
     if (!holdDataFolder()) {
         return false;
     }
-    Size screen = portraitScreenOf(options_.device);
+    const Size device = portraitScreenOf(options_.device);
     if (options_.device != HostOptions::Device::Window && !options_.windowSizeGiven) {
-        options_.windowWidth = static_cast<int>(screen.width);
-        options_.windowHeight = static_cast<int>(screen.height);
+        options_.windowWidth = static_cast<int>(device.width);
+        options_.windowHeight = static_cast<int>(device.height);
     }
-    if (options_.device == HostOptions::Device::Window) {
-        screen = {static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)};
-    }
-    activity_->setScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
     OSHelper::setHost(activity_.get());
 
     settings_.loadFile(activity_->getUserFilesDir() + "vialora.conf");
@@ -180,6 +177,10 @@ bool DesktopHost::setUp() {
     if (!target_) {
         return false;
     }
+    // Without a device to pretend to be, the game's screen is the window's drawable (twice the
+    // window's points on a high-density screen), so its images are chosen for the real pixels.
+    const Size screen = options_.device == HostOptions::Device::Window ? frameSize() : device;
+    activity_->setScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
     installServices();
     registerGameScenes();
     LevelScene::setMovesLogFile(options_.movesLog);
@@ -203,19 +204,6 @@ bool DesktopHost::holdDataFolder() {
         MessageBoxes::install(nullptr);
     }
     return false;
-}
-
-void DesktopHost::openTarget() {
-    if (!options_.headless) {
-        target_ = SdlRenderTarget::createWindow("Vialora", options_.windowWidth, options_.windowHeight);
-        if (!target_) {
-            Log::print("No window could be opened; running headless");
-            options_.headless = true;
-        }
-    }
-    if (options_.headless) {
-        target_ = SdlRenderTarget::createOffscreen(options_.windowWidth, options_.windowHeight);
-    }
 }
 
 void DesktopHost::installServices() {
@@ -311,39 +299,60 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
         case SDL_QUIT:
             quit_ = true;
             break;
+        // The mouse is in window points; the game draws at the drawable's pixels.
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                input_.fingerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                input_.fingerDown(windowPointToPixels(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            input_.fingerMove({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            input_.fingerMove(windowPointToPixels(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                input_.fingerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                input_.fingerUp(windowPointToPixels(event.button.x, event.button.y));
             }
             break;
         case SDL_KEYUP:
-            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_BACKSPACE) {
-                input_.backKey();
-            } else if (event.key.keysym.sym == SDLK_r) {
-                rotate();
-            }
+            keyPressed(event.key.keysym.sym, event.key.keysym.mod);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-                event.window.event == SDL_WINDOWEVENT_HIDDEN) {
-                enterBackground();
-            } else if (event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                       event.window.event == SDL_WINDOWEVENT_SHOWN) {
-                enterForeground();
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                target_->refreshSize();
-                Director::instance().setWinSize(frameSize());
-            } else if (event.window.event == SDL_WINDOWEVENT_LEAVE) {
-                input_.cancel();
-            }
+            windowEvent(event.window);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers) {
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_ESCAPE || key == SDLK_BACKSPACE) {
+        input_.backKey();
+    } else if (key == SDLK_F11 || (enter && (modifiers & KMOD_ALT) != 0)) {
+        toggleFullscreen();
+    } else if (key == SDLK_r) {
+        rotate();
+    }
+}
+
+void DesktopHost::windowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            windowSizeChanged();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            rememberWindowedPlacement();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            input_.cancel();
             break;
         default:
             break;
@@ -381,6 +390,9 @@ void DesktopHost::runDueScriptCommands() {
             case Kind::Rotate:
                 rotate();
                 break;
+            case Kind::Size:
+                resizeWindow({command.width, command.height});
+                break;
             case Kind::Background:
                 enterBackground();
                 break;
@@ -402,12 +414,6 @@ void DesktopHost::runDueScriptCommands() {
                 break;
         }
     }
-}
-
-void DesktopHost::rotate() {
-    target_->resize(target_->height(), target_->width());
-    Director::instance().setWinSize(frameSize());
-    Log::print("Window turned to %d x %d", target_->width(), target_->height());
 }
 
 void DesktopHost::enterBackground() {

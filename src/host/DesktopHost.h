@@ -1,15 +1,19 @@
 #pragma once
 
+#include <SDL_keycode.h>
+
 #include <memory>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "app/GameView.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/SdlRenderTarget.h"
 #include "host/CommandLine.h"
 #include "host/DataFolderLock.h"
 #include "host/HostInput.h"
 #include "host/InputScript.h"
+#include "host/WindowPlacement.h"
 #include "platform/Settings.h"
 #include "screens/SplashScene.h"
 
@@ -17,11 +21,11 @@ class AudioEngine;
 class DesktopHostActivity;
 class Dialogs;
 class ScriptedDialogs;
-class SdlRenderTarget;
 class SdlRenderer;
 class SdlSystemFontSource;
 class SdlTextureCache;
 union SDL_Event;
+struct SDL_WindowEvent;
 
 /// The desktop program around the game: it opens the window (or an off-screen frame when there
 /// is no display or --headless asks for one), wires the engine's drawing, sound, files and
@@ -46,13 +50,34 @@ private:
     bool setUp();
     /// Holds the data folder; false, after telling the player, when another copy of the game has it.
     bool holdDataFolder();
+    // The window (DesktopHostWindow.cpp).
     void openTarget();
+    SdlRenderTarget::WindowRequest firstWindowRequest() const;
+    void windowOpened();
+    /// The largest side a script's `size` asks for: an off-screen frame is made that large.
+    int largestScriptedSide() const;
+    /// Every new size of the window, whoever made it (the player, the script, a turn,
+    /// fullscreen), comes through here: the game lays itself out again for it.
+    void windowSizeChanged();
+    void updateMinimumSize();
+    void rememberWindowedPlacement();
+    /// As a window manager would: the window takes the size (at least the minimum).
+    void resizeWindow(WindowSize size);
+    void applyWindowSize(WindowSize size);
+    void rotate();
+    void toggleFullscreen();
+    Vec2 windowPointToPixels(int x, int y) const;
+    /// Keeps the window's size, place and fullscreen in the settings file for the next launch.
+    void saveWindowPlacement();
+
     void installServices();
     void frame(float dt);
     void drawFrame();
     void handleEvent(const SDL_Event& event);
+    /// A key as the player pressed it (a real one, or a script's): the same path for both.
+    void keyPressed(SDL_Keycode key, Uint16 modifiers);
+    void windowEvent(const SDL_WindowEvent& event);
     void runDueScriptCommands();
-    void rotate();
     void enterBackground();
     void enterForeground();
     bool saveScreenshot(const std::string& file);
@@ -65,6 +90,8 @@ private:
     std::unique_ptr<DesktopHostActivity> activity_;
     DataFolderLock dataFolderLock_;
     Settings settings_;
+    /// The window's last size and place when not fullscreen: what the next launch opens with.
+    WindowPlacement windowed_;
     FileUtils files_;
     std::unique_ptr<SdlRenderTarget> target_;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "host/CommandLine.h"
+
 namespace {
 
 using Kind = ScriptCommand::Kind;
@@ -16,6 +18,7 @@ const std::map<std::string, Kind>& commandNames() {
                                                    {"key", Kind::KeyBack},
                                                    {"answer", Kind::Answer},
                                                    {"rotate", Kind::Rotate},
+                                                   {"size", Kind::Size},
                                                    {"background", Kind::Background},
                                                    {"foreground", Kind::Foreground},
                                                    {"screenshot", Kind::Screenshot},
@@ -52,6 +55,11 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
             return "answer is 'yes' or 'no'";
         }
         command.answerYes = answer == "yes";
+    } else if (command.kind == Kind::Size) {
+        std::string size;
+        if (!(words >> size) || !parseWindowSize(size, command.width, command.height)) {
+            return "size is WIDTHxHEIGHT in whole pixels";
+        }
     } else if (command.kind == Kind::Screenshot || command.kind == Kind::DumpTree) {
         if (!(words >> command.file)) {
             return command.kind == Kind::Screenshot ? "screenshot needs a file name" : "dump-tree needs a file name";

@@ -13,6 +13,7 @@
 ///     2.0 key back
 ///     2.5 answer yes
 ///     3.0 rotate
+///     3.2 size 800x900
 ///     3.5 background
 ///     4.0 foreground
 ///     4.5 screenshot shot.png
@@ -30,6 +31,7 @@ struct ScriptCommand {
         KeyBack,
         Answer,
         Rotate,
+        Size,
         Background,
         Foreground,
         Screenshot,
@@ -42,6 +44,8 @@ struct ScriptCommand {
     float x = 0.0f;
     float y = 0.0f;
     bool answerYes = false;
+    int width = 0;  ///< Size only: the window's new size in pixels.
+    int height = 0;
     std::string file;  ///< Screenshot and dump-tree only.
     int line = 0;      ///< Where it stands in the script, for messages.
 };

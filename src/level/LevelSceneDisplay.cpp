@@ -14,6 +14,7 @@
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "level/LevelSceneTags.h"
+#include "level/LevelViewRoom.h"
 #include "state/CGameData.h"
 #include "state/ScreenProfile.h"
 #include "state/StringFormat.h"
@@ -257,19 +258,48 @@ std::shared_ptr<Menu> LevelScene::makePauseMenu(const char* text) {
     item->setPosition(0, 0);
     item->runAction(getSimpleBubbleActions());
 
-    const Size window = Director::instance().getWinSize();
+    const Size window = Director::instance().getViewSize();
     const float k = static_cast<float>(static_cast<int>(5 * u() * ts));
     auto menu = Menu::create(item);
     menu->setPosition(window.width - size.width / 2 - k, size.height / 2 + k);
     return menu;
 }
 
+// The whole scene is drawn at the view scale, so the board and its display keep the geometry
+// chosen at launch (cell size, tile scale, sprites) in a window of any size; the layout below
+// then works in the window divided by that scale.
+Size LevelScene::fitToWindow(Scene& scene, Size window, int margin) {
+    const float m = static_cast<float>(margin);
+    // The panels stand half a margin up from the bottom and a quarter in from the right; the
+    // pause button sits k in from the bottom-right corner.
+    Size strip{60 * u() + m / 4, 48 * u() + m / 2};
+    Node* pauseMenu = scene.getChildByTag(LevelTag::kPauseMenu);
+    if (Node* item = pauseMenu ? pauseMenu->getChildByTag(LevelTag::kPauseItem) : nullptr) {
+        const float k = m * 1.6f * tileScale;
+        const Size size = item->getContentSize();
+        strip = {std::max(strip.width, size.width + k), std::max(strip.height, size.height + k)};
+    }
+    const LevelViewRoom room{static_cast<float>(9 * grid.getCellSize()), m, strip};
+    const float scale = room.viewScaleFor(window);
+    const Size view{window.width / scale, window.height / scale};
+    scene.setAnchorPoint({0, 0});
+    scene.setScale(scale);
+    scene.setContentSize(view);
+    setContentSize(view);
+    if (pausePanel) {
+        const float side = 1.1f * std::max(view.width, view.height);
+        pausePanel->setContentSize({side, side});
+    }
+    return view;
+}
+
 void LevelScene::layoutDisplay(Scene& scene, Size window) {
-    const float W = window.width;
-    const float H = window.height;
     const int B = 9 * grid.getCellSize();
     const int smaller = static_cast<int>(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
     const int m = smaller / 2 - B / 2;
+    const Size view = fitToWindow(scene, window, m);
+    const float W = view.width;
+    const float H = view.height;
 
     if (Node* band = scene.getChildByTag(LevelTag::kTutorialBand)) {
         const Size size = band->getContentSize();

@@ -33,7 +33,7 @@ void LevelScene::startTutorial() {
     if (!running) {
         return;
     }
-    const Size window = Director::instance().getWinSize();
+    const Size window = Director::instance().getViewSize();
     const float width = std::max(window.width, window.height);
     const float height = static_cast<float>(static_cast<int>(60 * GameData.layoutScale));
     auto band = LayerColor::create({0, 0, 0, 255}, width, height);

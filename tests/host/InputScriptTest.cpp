@@ -13,9 +13,9 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
         "\n"
         "1 down 10.5 20   # finger down\n"
         "1.2 move 40 20\n1.3 up 40 20\n2 key back\n2.5 answer yes\n2.5 answer no\n3 rotate\n"
-        "3.5 background\n4 foreground\n4.5 screenshot shots/map.png\n6 quit\n");
+        "3.5 background\n4 foreground\n4.5 screenshot shots/map.png\n5 size 800x900\n6 quit\n");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.commands.size(), 12u);
+    ASSERT_EQ(script.commands.size(), 13u);
     const ScriptCommand& down = script.commands[1];
     EXPECT_EQ(down.kind, Kind::Down);
     EXPECT_DOUBLE_EQ(down.time, 1.0);
@@ -25,7 +25,10 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
     EXPECT_TRUE(script.commands[5].answerYes);
     EXPECT_FALSE(script.commands[6].answerYes);
     EXPECT_EQ(script.commands[10].file, "shots/map.png");
-    EXPECT_EQ(script.commands[11].kind, Kind::Quit);
+    EXPECT_EQ(script.commands[11].kind, Kind::Size);
+    EXPECT_EQ(script.commands[11].width, 800);
+    EXPECT_EQ(script.commands[11].height, 900);
+    EXPECT_EQ(script.commands[12].kind, Kind::Quit);
 }
 
 struct Malformed {
@@ -53,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 quit now\n", "line 1: unexpected 'now'"},
                       Malformed{"1 screenshot\n", "line 1: screenshot needs a file name"},
                       Malformed{"1 dump-tree\n", "line 1: dump-tree needs a file name"},
-                      Malformed{"-1 quit\n", "line 1: '-1' is not a time in seconds"}));
+                      Malformed{"-1 quit\n", "line 1: '-1' is not a time in seconds"},
+                      Malformed{"1 size 800\n", "line 1: size is WIDTHxHEIGHT in whole pixels"},
+                      Malformed{"1 size 0x900\n", "line 1: size is WIDTHxHEIGHT in whole pixels"},
+                      Malformed{"1 size 800x900 2\n", "line 1: unexpected '2'"}));
 
 TEST(InputScript, AHugeMalformedWordIsEchoedCutShort) {
     const std::string huge(5'000'000, 'z');
