@@ -14,7 +14,6 @@
 #include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "level/LevelSceneTags.h"
-#include "level/LevelViewRoom.h"
 #include "state/CGameData.h"
 #include "state/ScreenProfile.h"
 #include "state/StringFormat.h"
@@ -265,26 +264,22 @@ std::shared_ptr<Menu> LevelScene::makePauseMenu(const char* text) {
     return menu;
 }
 
-// The whole scene is drawn at the view scale, so the board and its display keep the geometry
-// chosen at launch (cell size, tile scale, sprites) in a window of any size; the layout below
-// then works in the window divided by that scale.
+// The whole scene is drawn at a scale that fits the window, so the board and its display keep
+// the geometry chosen at launch (cell size, tile scale, sprites) in a window of any size; the
+// layout then works in the window divided by that scale.
 Size LevelScene::fitToWindow(Scene& scene, Size window, int margin) {
     const float m = static_cast<float>(margin);
     // The panels stand half a margin up from the bottom and a quarter in from the right; the
     // pause button sits k in from the bottom-right corner.
-    Size strip{60 * u() + m / 4, 48 * u() + m / 2};
+    Size beside{60 * u() + m / 4, 48 * u() + m / 2};
     Node* pauseMenu = scene.getChildByTag(LevelTag::kPauseMenu);
     if (Node* item = pauseMenu ? pauseMenu->getChildByTag(LevelTag::kPauseItem) : nullptr) {
         const float k = m * 1.6f * tileScale;
         const Size size = item->getContentSize();
-        strip = {std::max(strip.width, size.width + k), std::max(strip.height, size.height + k)};
+        beside = {std::max(beside.width, size.width + k), std::max(beside.height, size.height + k)};
     }
-    const LevelViewRoom room{static_cast<float>(9 * grid.getCellSize()), m, strip};
-    const float scale = room.viewScaleFor(window);
-    const Size view{window.width / scale, window.height / scale};
-    scene.setAnchorPoint({0, 0});
-    scene.setScale(scale);
-    scene.setContentSize(view);
+    const Size room = SceneParts::roomAroundBoard(beside, window.width > window.height);
+    const Size view = SceneParts::fitToWindow(scene, room, window);
     setContentSize(view);
     if (pausePanel) {
         const float side = 1.1f * std::max(view.width, view.height);
