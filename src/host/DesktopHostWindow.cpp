@@ -87,12 +87,15 @@ SdlRenderTarget::WindowRequest DesktopHost::firstWindowRequest() const {
 
 void DesktopHost::openTarget() {
     if (!options_.headless) {
+        // The display is asked for its screens first, so the window's size fits them.
         if (SdlRenderTarget::startDisplay()) {
-            target_ = SdlRenderTarget::createWindow("Vialora", firstWindowRequest());
+            const SdlRenderTarget::WindowRequest request = firstWindowRequest();
+            target_ = SdlRenderTarget::createWindow("Vialora", request);
+            if (target_) {
+                windowOpened(request);
+            }
         }
-        if (target_) {
-            windowOpened();
-        } else {
+        if (!target_) {
             Log::print("No window could be opened; running headless");
             options_.headless = true;
         }
@@ -103,11 +106,20 @@ void DesktopHost::openTarget() {
     }
 }
 
-void DesktopHost::windowOpened() {
+void DesktopHost::windowOpened(const SdlRenderTarget::WindowRequest& request) {
+    // A window that opens fullscreen goes back to the size asked for when it leaves it.
+    windowed_.size = {request.width, request.height};
+    if (request.position) {
+        windowed_.position =
+            ScreenArea{request.position->first, request.position->second, request.width, request.height};
+    }
     updateMinimumSize();
     rememberWindowedPlacement();
-    Log::print("Window of %d x %d points, drawn at %d x %d pixels", windowed_.size.width,
-               windowed_.size.height, target_->width(), target_->height());
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(target_->window(), &width, &height);
+    Log::print("Window of %d x %d points%s, drawn at %d x %d pixels", width, height,
+               request.fullscreen ? " (fullscreen)" : "", target_->width(), target_->height());
 }
 
 int DesktopHost::largestScriptedSide() const {
