@@ -1,6 +1,7 @@
 # The window in real launches on a virtual 1280 x 768 screen: the first window fits the screen,
 # a size the script gives it is kept in the settings file and comes back at the next launch, so
-# do fullscreen and a place off every screen (ignored); a size on the command line is not fitted.
+# do fullscreen and a place off every screen (ignored); a size on the command line is not fitted;
+# a turned window stays on the screen.
 #   cmake -DGAME=<vialora> -DWORK=<scratch folder> -P CheckWindowPlacement.cmake
 find_program(XVFB_RUN xvfb-run REQUIRED)
 file(REMOVE_RECURSE ${WORK})
@@ -53,4 +54,9 @@ expect("is off every screen; it opens centred" log)
 
 launch(--size 540x960 --frames 30)
 expect("Window of 540 x 960 points" log)
+
+# Turned, a wide window would be taller than the screen: it keeps its shape and fits instead.
+file(WRITE ${WORK}/turn.txt "0.5 rotate\n1.0 quit\n")
+launch(--size 1200x700 --script ${WORK}/turn.txt)
+expect("Window turned to 424 x 728" log)
 file(REMOVE_RECURSE ${WORK})
