@@ -216,9 +216,19 @@ void DesktopHost::toggleFullscreen() {
         return;
     }
     const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+    const WindowPlacement windowed = windowed_;
     if (SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::print("Fullscreen could not be %s: %s", fullscreen ? "entered" : "left", SDL_GetError());
         return;
+    }
+    // Not every window manager gives the window back its size and place: the game does.
+    if (!fullscreen && windowed.size.width > 0) {
+        const WindowSize minimum = minimumFor(windowed.size);
+        SDL_SetWindowMinimumSize(window, minimum.width, minimum.height);
+        SDL_SetWindowSize(window, windowed.size.width, windowed.size.height);
+        if (windowed.position) {
+            SDL_SetWindowPosition(window, windowed.position->x, windowed.position->y);
+        }
     }
     windowSizeChanged();
 }
