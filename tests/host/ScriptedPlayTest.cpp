@@ -8,10 +8,8 @@
 #include <sstream>
 
 #include "LogCapture.h"
+#include "ScriptedGame.h"
 #include "SqlRows.h"
-#include "TempDir.h"
-#include "host/DesktopHost.h"
-#include "screens/SplashScene.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -31,29 +29,13 @@ std::string drag(double time, int x1, int y1, int x2, int y2) {
     return out.str();
 }
 
-class ScriptedPlay : public ::testing::Test {
+class ScriptedPlay : public ScriptedGame {
 protected:
-    ScriptedPlay() { setenv("VIALORA_SERVER_URL", "http://127.0.0.1:9/", 1); }  // nobody answers there
-    ~ScriptedPlay() override { unsetenv("VIALORA_SERVER_URL"); }
-
-    int play(int level, const std::string& script) {
-        const std::string file = dir.path() + "script.txt";
-        std::ofstream(file) << script;
-        HostOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.level = level;
-        options.dataDir = dir.path() + "data";
-        options.script = file;
-        return DesktopHost(options, [level] { return SplashScene::sceneOpeningLevel(level); }).run();
-    }
-
     std::string save() const { return dir.path() + "data/pellwick.db"; }
     int stored(const std::string& name) const {
         return sqlInt(save(), "select value from var where name = '" + name + "'");
     }
 
-    TempDir dir;
     LogCapture quiet;
 };
 

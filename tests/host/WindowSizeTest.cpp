@@ -9,10 +9,8 @@
 #include <tuple>
 
 #include "LogCapture.h"
-#include "TempDir.h"
+#include "ScriptedGame.h"
 #include "engine/image/Image.h"
-#include "host/DesktopHost.h"
-#include "screens/SplashScene.h"
 
 namespace {
 
@@ -85,28 +83,18 @@ Json::Value readTree(const std::string& file) {
     return tree;
 }
 
-class WindowSize : public ::testing::Test {
+class WindowSize : public ScriptedGame {
 protected:
-    WindowSize() { setenv("VIALORA_SERVER_URL", "http://127.0.0.1:9/", 1); }  // nobody answers there
-    ~WindowSize() override { unsetenv("VIALORA_SERVER_URL"); }
-
-    // Level `level` (0: the map), played headless from the 540 x 960 window by the script.
+    // Each run on a new save: a run after another starts as the first did.
     int play(int level, const std::string& script, const std::string& movesLog = "") {
-        const std::string file = dir.path() + "script.txt";
-        std::ofstream(file) << script;
         HostOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.level = level;
-        options.dataDir = dir.path() + "data" + std::to_string(runs++);
-        options.script = file;
+        options.dataDir = "data" + std::to_string(runs++);
         options.movesLog = movesLog;
-        return DesktopHost(options, [level] { return SplashScene::sceneOpeningLevel(level); }).run();
+        return ScriptedGame::play(level, script, options);
     }
 
     std::string tree() const { return dir.path() + "tree.json"; }
 
-    TempDir dir;
     LogCapture quiet;
     int runs = 0;
 };
