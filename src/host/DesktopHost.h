@@ -54,6 +54,7 @@ private:
     void openTarget();
     SdlRenderTarget::WindowRequest firstWindowRequest() const;
     void windowOpened(const SdlRenderTarget::WindowRequest& request);
+    void fitUnderTheTitleBar(const SdlRenderTarget::WindowRequest& request);
     /// The largest side a script's `size` asks for: an off-screen frame is made that large.
     int largestScriptedSide() const;
     /// Every new size of the window, whoever made it (the player, the script, a turn,

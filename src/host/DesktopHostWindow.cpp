@@ -114,12 +114,31 @@ void DesktopHost::windowOpened(const SdlRenderTarget::WindowRequest& request) {
             ScreenArea{request.position->first, request.position->second, request.width, request.height};
     }
     updateMinimumSize();
+    fitUnderTheTitleBar(request);
     rememberWindowedPlacement();
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(target_->window(), &width, &height);
     Log::print("Window of %d x %d points%s, drawn at %d x %d pixels", width, height,
                request.fullscreen ? " (fullscreen)" : "", target_->width(), target_->height());
+}
+
+// Once the window is open the window manager may tell its title bar's real height; a fitted
+// window that would reach below the screen with it shrinks to fit.
+void DesktopHost::fitUnderTheTitleBar(const SdlRenderTarget::WindowRequest& request) {
+    SDL_Window* window = target_->window();
+    const int titleBar = titleBarOf(window);
+    if (options_.windowSizeGiven || request.fullscreen || titleBar <= kTitleBarAllowance) {
+        return;
+    }
+    int x = 0;
+    int y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    const WindowSize fitted =
+        fittedInto({request.width, request.height}, roomIn(usableAreaAt(std::make_pair(x, y)), titleBar));
+    if (!(fitted == WindowSize{request.width, request.height})) {
+        applyWindowSize(fitted);
+    }
 }
 
 int DesktopHost::largestScriptedSide() const {
