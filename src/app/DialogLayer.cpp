@@ -130,7 +130,7 @@ bool DialogLayer::build(const DialogRequest& request) {
         no_ = no.get();
         panel_->addChild(no, 2, DialogTag::kNoButton);
     }
-    layOut(Director::instance().getWinSize());
+    layOut(Director::instance().getViewSize());
     scheduleUpdate();
     return true;
 }
@@ -194,7 +194,7 @@ void DialogLayer::layOutButtons(float panelWidth, float panelHeight) {
 }
 
 void DialogLayer::update(float) {
-    const Size window = Director::instance().getWinSize();
+    const Size window = Director::instance().getViewSize();
     if (window.width != laidOutFor_.width || window.height != laidOutFor_.height) {
         layOut(window);
     }

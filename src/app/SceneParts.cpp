@@ -107,6 +107,27 @@ SpritePtr blankRectangle(float width, float height, Color3B colour) {
     return image;
 }
 
+Size roomAroundBoard(Size beside, bool landscape) {
+    const float board = boardSide();
+    const float smaller = std::floor(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
+    const float margin = std::floor(smaller / 2 - board / 2);
+    const float around = board + 2 * margin;
+    if (landscape) {
+        return {board + 2 * (beside.width + margin / 2), around};
+    }
+    return {around, board + 2 * (beside.height + margin / 2)};
+}
+
+Size fitToWindow(Node& scene, Size room, Size window) {
+    const bool fits = room.width > 0 && room.height > 0 && window.width > 0 && window.height > 0;
+    const float scale = fits ? std::min(window.width / room.width, window.height / room.height) : 1.0f;
+    const Size view{window.width / scale, window.height / scale};
+    scene.setAnchorPoint({0, 0});
+    scene.setScale(scale);
+    scene.setContentSize(view);
+    return view;
+}
+
 float cornerInset() {
     return std::floor(5 * GameData.layoutScale);
 }

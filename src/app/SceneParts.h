@@ -47,6 +47,17 @@ MenuItemSpritePtr panelButton(const std::string& image, const std::string& capti
 /// A rectangle of a colour, made of "blank.png" stretched to the size (content size included).
 SpritePtr blankRectangle(float width, float height, Color3B colour);
 
+/// The room a board-sized screen takes, in its own units: the board with the margin the launch
+/// window left around it, and what stands `beside` it on both sides with half a margin between
+/// (above and below in portrait; left and right in a window wider than high).
+Size roomAroundBoard(Size beside, bool landscape);
+/// Draws the scene at the largest scale at which `room` fits the window and sizes it to the
+/// window in its own units, which it answers: the screen lays itself out in that window. At
+/// the launch window a screen whose room fits is drawn at scale 1, exactly as laid out.
+///
+///     const Size view = SceneParts::fitToWindow(*scene, room, Director::instance().getWinSize());
+Size fitToWindow(Node& scene, Size room, Size window);
+
 /// The integer part of 5 × layoutScale, the inset of corner buttons.
 float cornerInset();
 /// The centre of a button of this size in the window's bottom-right or bottom-left corner.

@@ -77,6 +77,11 @@ void Director::advanceFrames(int frames) {
     }
 }
 
+Size Director::getViewSize() const {
+    const float scale = runningScene_ ? runningScene_->getScaleX() : 1.0f;
+    return scale > 0 ? Size{winSize_.width / scale, winSize_.height / scale} : winSize_;
+}
+
 void Director::drawScene(Renderer& renderer) const {
     if (runningScene_) {
         runningScene_->visit(renderer, AffineTransform::identity(), 255, Color3B::white());

@@ -46,6 +46,9 @@ public:
     Size getWinSize() const { return winSize_; }
     /// Set by the host (and again when the window turns).
     void setWinSize(Size size) { winSize_ = size; }
+    /// The window in the running scene's own units: a scene drawn at a scale (a level fitted to
+    /// the window) lays itself out, and opens its popups, in the window divided by that scale.
+    Size getViewSize() const;
     Size getVisibleSize() const { return winSize_; }
     Vec2 getVisibleOrigin() const { return {}; }
     /// A window point measured from the top-left corner (as touch screens report) in engine

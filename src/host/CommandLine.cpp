@@ -21,19 +21,6 @@ bool parsePositive(const std::string& text, int& value) {
     return true;
 }
 
-bool parseWindowSize(const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    int w = 0;
-    int h = 0;
-    if (x == std::string::npos || !parsePositive(text.substr(0, x), w) ||
-        !parsePositive(text.substr(x + 1), h) || w > 16384 || h > 16384) {
-        return false;
-    }
-    width = w;
-    height = h;
-    return true;
-}
-
 bool parseDevice(const std::string& text, HostOptions::Device& device) {
     static const std::map<std::string, HostOptions::Device> names{
         {"phone", HostOptions::Device::Phone},
@@ -109,6 +96,19 @@ const std::map<std::string, ValueFlag>& valueFlags() {
 }
 
 }  // namespace
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    int w = 0;
+    int h = 0;
+    if (x == std::string::npos || !parsePositive(text.substr(0, x), w) ||
+        !parsePositive(text.substr(x + 1), h) || w > 16384 || h > 16384) {
+        return false;
+    }
+    width = w;
+    height = h;
+    return true;
+}
 
 bool isLevelNumber(int level) {
     return (level >= 1 && level <= 110) || (level >= 1000 && level <= 1010);

@@ -37,6 +37,10 @@ struct CommandLineResult {
 /// A seed written as a whole number from 0 to 4294967295; nothing for any other text.
 std::optional<uint32_t> parseSeed(const std::string& text);
 
+/// A window size written WIDTHxHEIGHT (540x960), each side a whole number from 1 to 16384;
+/// false, leaving width and height alone, for any other text.
+bool parseWindowSize(const std::string& text, int& width, int& height);
+
 /// True for the numbers of the game's levels: 1 to 110 and the bonus levels 1000 to 1010.
 bool isLevelNumber(int level);
 

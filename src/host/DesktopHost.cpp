@@ -121,6 +121,7 @@ int DesktopHost::run() {
     if (!options_.dumpTree.empty()) {
         failed_ = !dumpTree(options_.dumpTree) || failed_;
     }
+    saveWindowPlacement();
     // Requests still waiting for the server end now (what they carried stays queued for the next
     // launch); a level's result may still be on its way into the save.
     HttpClient::cancelTransfers();
@@ -148,15 +149,11 @@ bool DesktopHost::setUp() {
     if (!holdDataFolder()) {
         return false;
     }
-    Size screen = portraitScreenOf(options_.device);
+    const Size device = portraitScreenOf(options_.device);
     if (options_.device != HostOptions::Device::Window && !options_.windowSizeGiven) {
-        options_.windowWidth = static_cast<int>(screen.width);
-        options_.windowHeight = static_cast<int>(screen.height);
+        options_.windowWidth = static_cast<int>(device.width);
+        options_.windowHeight = static_cast<int>(device.height);
     }
-    if (options_.device == HostOptions::Device::Window) {
-        screen = {static_cast<float>(options_.windowWidth), static_cast<float>(options_.windowHeight)};
-    }
-    activity_->setScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
     OSHelper::setHost(activity_.get());
 
     settings_.loadFile(activity_->getUserFilesDir() + "vialora.conf");
@@ -183,6 +180,10 @@ bool DesktopHost::setUp() {
     if (!target_) {
         return false;
     }
+    // Without a device to pretend to be, the game's screen is the window's drawable (twice the
+    // window's points on a high-density screen), so its images are chosen for the real pixels.
+    const Size screen = options_.device == HostOptions::Device::Window ? frameSize() : device;
+    activity_->setScreenSize(static_cast<int>(screen.width), static_cast<int>(screen.height));
     installServices();
     registerGameScenes();
     LevelScene::setMovesLogFile(options_.movesLog);
@@ -205,22 +206,6 @@ bool DesktopHost::holdDataFolder() {
         Log::print("Dialog 'Vialora' not shown (%s)", SDL_GetError());
     }
     return false;
-}
-
-void DesktopHost::openTarget() {
-    if (!options_.headless) {
-        // The close button then asks the game, which may keep the window open; an interrupt
-        // (Ctrl+C, the system shutting down) still quits.
-        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        target_ = SdlRenderTarget::createWindow("Vialora", options_.windowWidth, options_.windowHeight);
-        if (!target_) {
-            Log::print("No window could be opened; running headless");
-            options_.headless = true;
-        }
-    }
-    if (options_.headless) {
-        target_ = SdlRenderTarget::createOffscreen(options_.windowWidth, options_.windowHeight);
-    }
 }
 
 void DesktopHost::installServices() {
@@ -316,20 +301,21 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
             Log::print("Asked to quit: the game ends");
             quit_ = true;
             break;
+        // The mouse is in window points; the game draws at the drawable's pixels.
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                input_.fingerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                input_.fingerDown(windowPointToPixels(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            input_.pointerMoved({static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            input_.pointerMoved(windowPointToPixels(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEWHEEL:
             wheelTurned(event.wheel);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT) {
-                input_.fingerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)});
+                input_.fingerUp(windowPointToPixels(event.button.x, event.button.y));
             }
             break;
         case SDL_KEYDOWN:
@@ -339,14 +325,14 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_WINDOWEVENT:
-            handleWindowEvent(event.window);
+            windowEvent(event.window);
             break;
         default:
             break;
     }
 }
 
-void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
+void DesktopHost::windowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -363,8 +349,10 @@ void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
             focusGained();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-            target_->refreshSize();
-            Director::instance().setWinSize(frameSize());
+            windowSizeChanged();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            rememberWindowedPlacement();
             break;
         case SDL_WINDOWEVENT_LEAVE:
             input_.cancel();
@@ -378,6 +366,11 @@ void DesktopHost::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers) {
+    const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (enter && (modifiers & KMOD_ALT) != 0)) {
+        toggleFullscreen();
+        return;
+    }
     // With Alt, Ctrl or the system key held, a key is the desktop's shortcut, not the game's.
     if (modifiers & (KMOD_ALT | KMOD_CTRL | KMOD_GUI)) {
         return;
@@ -458,6 +451,9 @@ void DesktopHost::runDueScriptCommands() {
             case Kind::Rotate:
                 rotate();
                 break;
+            case Kind::Size:
+                resizeWindow({command.width, command.height});
+                break;
             case Kind::Background:
                 enterBackground();
                 break;
@@ -488,12 +484,6 @@ void DesktopHost::runDueScriptCommands() {
                 break;
         }
     }
-}
-
-void DesktopHost::rotate() {
-    target_->resize(target_->height(), target_->width());
-    Director::instance().setWinSize(frameSize());
-    Log::print("Window turned to %d x %d", target_->width(), target_->height());
 }
 
 void DesktopHost::closeRequested() {

@@ -8,17 +8,18 @@
 #include "app/AppDelegate.h"
 #include "app/GameView.h"
 #include "engine/files/FileUtils.h"
+#include "engine/render/SdlRenderTarget.h"
 #include "host/CommandLine.h"
 #include "host/DataFolderLock.h"
 #include "host/HostInput.h"
 #include "host/InputScript.h"
+#include "host/WindowPlacement.h"
 #include "platform/Settings.h"
 #include "screens/SplashScene.h"
 
 class AudioEngine;
 class DesktopHostActivity;
 class GameDialogs;
-class SdlRenderTarget;
 class SdlRenderer;
 class SdlSystemFontSource;
 class SdlTextureCache;
@@ -49,7 +50,27 @@ private:
     bool setUp();
     /// Holds the data folder; false, after telling the player, when another copy of the game has it.
     bool holdDataFolder();
+    // The window (DesktopHostWindow.cpp).
     void openTarget();
+    SdlRenderTarget::WindowRequest firstWindowRequest() const;
+    void windowOpened(const SdlRenderTarget::WindowRequest& request);
+    void fitUnderTheTitleBar(const SdlRenderTarget::WindowRequest& request);
+    /// The largest side a script's `size` asks for: an off-screen frame is made that large.
+    int largestScriptedSide() const;
+    /// Every new size of the window, whoever made it (the player, the script, a turn,
+    /// fullscreen), comes through here: the game lays itself out again for it.
+    void windowSizeChanged();
+    void updateMinimumSize();
+    void rememberWindowedPlacement();
+    /// As a window manager would: the window takes the size (at least the minimum).
+    void resizeWindow(WindowSize size);
+    void applyWindowSize(WindowSize size);
+    void rotate();
+    void toggleFullscreen();
+    Vec2 windowPointToPixels(int x, int y) const;
+    /// Keeps the window's size, place and fullscreen in the settings file for the next launch.
+    void saveWindowPlacement();
+
     void installServices();
     void frame(float dt);
     void drawFrame();
@@ -58,13 +79,12 @@ private:
     void keyPressed(SDL_Keycode key, Uint16 modifiers);
     void wheelTurned(const SDL_MouseWheelEvent& wheel);
     void runScriptKey(ScriptCommand::ScriptKey key);
-    void handleWindowEvent(const SDL_WindowEvent& event);
+    void windowEvent(const SDL_WindowEvent& event);
     void runDueScriptCommands();
     /// The window's close button: the game may ask first (a level it would cost a token to leave).
     void closeRequested();
     void focusLost();
     void focusGained();
-    void rotate();
     void enterBackground();
     void enterForeground();
     bool saveScreenshot(const std::string& file);
@@ -77,6 +97,8 @@ private:
     std::unique_ptr<DesktopHostActivity> activity_;
     DataFolderLock dataFolderLock_;
     Settings settings_;
+    /// The window's last size and place when not fullscreen: what the next launch opens with.
+    WindowPlacement windowed_;
     FileUtils files_;
     std::unique_ptr<SdlRenderTarget> target_;
     std::unique_ptr<SdlRenderer> renderer_;

@@ -4,6 +4,8 @@
 #include <map>
 #include <sstream>
 
+#include "host/CommandLine.h"
+
 namespace {
 
 using Kind = ScriptCommand::Kind;
@@ -18,6 +20,7 @@ const std::map<std::string, Kind>& commandNames() {
                                                    {"key", Kind::Key},
                                                    {"answer", Kind::Answer},
                                                    {"rotate", Kind::Rotate},
+                                                   {"size", Kind::Size},
                                                    {"background", Kind::Background},
                                                    {"foreground", Kind::Foreground},
                                                    {"focus-lost", Kind::FocusLost},
@@ -81,6 +84,11 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
             return "answer is 'yes' or 'no'";
         }
         command.answerYes = answer == "yes";
+    } else if (command.kind == Kind::Size) {
+        std::string size;
+        if (!(words >> size) || !parseWindowSize(size, command.width, command.height)) {
+            return "size is WIDTHxHEIGHT in whole pixels";
+        }
     } else if (command.kind == Kind::Screenshot || command.kind == Kind::DumpTree) {
         if (!(words >> command.file)) {
             return command.kind == Kind::Screenshot ? "screenshot needs a file name"

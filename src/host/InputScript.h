@@ -16,6 +16,7 @@
 ///     2.2 key enter
 ///     2.5 answer yes
 ///     3.0 rotate
+///     3.2 size 800x900
 ///     3.5 background
 ///     4.0 foreground
 ///     4.2 focus-lost
@@ -41,6 +42,7 @@ struct ScriptCommand {
         Key,
         Answer,
         Rotate,
+        Size,
         Background,
         Foreground,
         FocusLost,
@@ -60,6 +62,8 @@ struct ScriptCommand {
     bool answerYes = false;
     float steps = 0.0f;               ///< Wheel only.
     ScriptKey key = ScriptKey::Back;  ///< Key only.
+    int width = 0;                    ///< Size only: the window's new size in pixels.
+    int height = 0;
     std::string file;                 ///< Screenshot and dump-tree only.
     int line = 0;                     ///< Where it stands in the script, for messages.
 };

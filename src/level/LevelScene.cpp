@@ -207,7 +207,7 @@ void LevelScene::updateDisplayInfo() {
         return;
     }
     const Size window = Director::instance().getWinSize();
-    if (window.width != lastWindowSize.width && window.height != lastWindowSize.height) {
+    if (window.width != lastWindowSize.width || window.height != lastWindowSize.height) {
         lastWindowSize = window;
         layoutDisplay(*running, window);
     }

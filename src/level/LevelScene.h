@@ -193,6 +193,7 @@ private:
     void runAfter(float seconds, std::function<void()> step);
 
     // Touches (LevelSceneTouches.cpp).
+    Vec2 lastPoint(const std::vector<Touch*>& touches) const;
     void setSelectedLook(CCPotion* potion, bool selected);
     void clearSelection();
     /// A click on a cell (unset: beside the board): picks its potion, swaps the picked one with
@@ -256,6 +257,8 @@ private:
     std::shared_ptr<LayerColor> makePowerUpPanel(const PowerUpPanelTags& tags, const char* caption, int count,
                                                  bool unlocked, float widthFactor);
     std::shared_ptr<Menu> makePauseMenu(const char* text);
+    /// Scales the scene to fit the window; answers the window in the level's units.
+    Size fitToWindow(Scene& scene, Size window, int margin);
     void layoutDisplay(Scene& scene, Size window);
     void refreshDisplay(Scene& scene);
     void dimPowerUpButton(bool shuffleButton, bool dimmed);

@@ -257,19 +257,44 @@ std::shared_ptr<Menu> LevelScene::makePauseMenu(const char* text) {
     item->setPosition(0, 0);
     item->runAction(getSimpleBubbleActions());
 
-    const Size window = Director::instance().getWinSize();
+    const Size window = Director::instance().getViewSize();
     const float k = static_cast<float>(static_cast<int>(5 * u() * ts));
     auto menu = Menu::create(item);
     menu->setPosition(window.width - size.width / 2 - k, size.height / 2 + k);
     return menu;
 }
 
+// The whole scene is drawn at a scale that fits the window, so the board and its display keep
+// the geometry chosen at launch (cell size, tile scale, sprites) in a window of any size; the
+// layout then works in the window divided by that scale.
+Size LevelScene::fitToWindow(Scene& scene, Size window, int margin) {
+    const float m = static_cast<float>(margin);
+    // The panels stand half a margin up from the bottom and a quarter in from the right; the
+    // pause button sits k in from the bottom-right corner.
+    Size beside{60 * u() + m / 4, 48 * u() + m / 2};
+    Node* pauseMenu = scene.getChildByTag(LevelTag::kPauseMenu);
+    if (Node* item = pauseMenu ? pauseMenu->getChildByTag(LevelTag::kPauseItem) : nullptr) {
+        const float k = m * 1.6f * tileScale;
+        const Size size = item->getContentSize();
+        beside = {std::max(beside.width, size.width + k), std::max(beside.height, size.height + k)};
+    }
+    const Size room = SceneParts::roomAroundBoard(beside, window.width > window.height);
+    const Size view = SceneParts::fitToWindow(scene, room, window);
+    setContentSize(view);
+    if (pausePanel) {
+        const float side = 1.1f * std::max(view.width, view.height);
+        pausePanel->setContentSize({side, side});
+    }
+    return view;
+}
+
 void LevelScene::layoutDisplay(Scene& scene, Size window) {
-    const float W = window.width;
-    const float H = window.height;
     const int B = 9 * grid.getCellSize();
     const int smaller = static_cast<int>(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
     const int m = smaller / 2 - B / 2;
+    const Size view = fitToWindow(scene, window, m);
+    const float W = view.width;
+    const float H = view.height;
 
     Node* moves = scene.getChildByTag(LevelTag::kMovesPanel);
     Node* score = scene.getChildByTag(LevelTag::kScorePanel);
@@ -330,7 +355,7 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
             menu->setPosition(W - size.width / 2 - k, size.height / 2 + k);
         }
     }
-    placeTutorialBand(scene, window);
+    placeTutorialBand(scene, view);
     loadBKMask();
 }
 

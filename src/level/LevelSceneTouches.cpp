@@ -13,15 +13,16 @@ namespace {
 
 constexpr float kSwapSeconds = 0.3f;
 
-Vec2 lastPoint(const std::vector<Touch*>& touches) {
-    return touches.back()->getLocation();
-}
-
 bool areNeighbours(CCCell a, CCCell b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1;
 }
 
 }  // namespace
+
+// The scene may be drawn scaled to fit the window; the board works in the level's own units.
+Vec2 LevelScene::lastPoint(const std::vector<Touch*>& touches) const {
+    return convertToNodeSpace(touches.back()->getLocation());
+}
 
 void LevelScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
     if (inputLocked || areTouchesHeld() || touches.empty()) {

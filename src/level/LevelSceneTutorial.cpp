@@ -85,7 +85,7 @@ void LevelScene::startTutorial() {
     label->setOpacity(0);
     band->addChild(label, 999, kTutorialLabelTag);
     running->addChild(band, LevelZ::kTutorialBand, LevelTag::kTutorialBand);
-    placeTutorialBand(*running, Director::instance().getWinSize());
+    placeTutorialBand(*running, Director::instance().getViewSize());
 
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { showLightBoxAndLabels(); }),
                                DelayTime::create(3.0f),
@@ -107,7 +107,7 @@ void LevelScene::placeTutorialBand(Scene& scene, Size window) {
     float litLow = board.maxY();
     float litHigh = board.minY();
     for (const CCCell lit : kLitCells) {
-        const float centre = boardLayer->convertToWorldSpace(grid.cellToLocation(lit)).y;
+        const float centre = scene.convertToNodeSpace(boardLayer->convertToWorldSpace(grid.cellToLocation(lit))).y;
         litLow = std::min(litLow, centre - cell / 2);
         litHigh = std::max(litHigh, centre + cell / 2);
     }

@@ -1,5 +1,6 @@
 #include "map/CCMenuPopup.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/SceneParts.h"
@@ -77,9 +78,7 @@ bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popup
     addLabel();
     startGlow(glow);
 
-    const Size window = Director::instance().getWinSize();
-    const float W = getContentSize().width;
-    targetScale = (window.width > window.height ? window.height : window.width) / W * 0.97f;
+    targetScale = fittedScale(Director::instance().getViewSize());
     runAction(Sequence::create(ScaleTo::create(kGrowSeconds, targetScale),
                                CallFunc::create([this] { startBubbleActions(); })));
 
@@ -165,11 +164,26 @@ void CCMenuPopup::touchEnded(Touch*, Event*) {
 }
 
 void CCMenuPopup::update(float) {
-    const Size window = Director::instance().getWinSize();
-    if (window.width != lastWindowSize.width && window.height != lastWindowSize.height) {
-        lastWindowSize = window;
-        setPosition(window.width / 2, window.height / 2);
+    const Size window = Director::instance().getViewSize();
+    if (window == lastWindowSize) {
+        return;
     }
+    const bool resized = lastWindowSize.width > 0;
+    lastWindowSize = window;
+    setPosition(window.width / 2, window.height / 2);
+    if (resized && !popped) {
+        // A popup that has grown wobbles about its size: it starts again about the new one.
+        targetScale = fittedScale(window);
+        if (wobbling) {
+            setScale(targetScale);
+            startBubbleActions();
+        }
+    }
+}
+
+// The panel is wider than high: the window's shorter side sets its width.
+float CCMenuPopup::fittedScale(Size window) const {
+    return std::min(window.width, window.height) / getContentSize().width * 0.97f;
 }
 
 void CCMenuPopup::startGlow(const std::shared_ptr<Sprite>& glow) {
@@ -184,6 +198,7 @@ void CCMenuPopup::startGlow(const std::shared_ptr<Sprite>& glow) {
 // The waiting wobble: nine uneven squeezes and nine uneven leans, side by side, forever.
 void CCMenuPopup::startBubbleActions() {
     stopAllActions();
+    wobbling = true;
     RandomSource& random = GameData.decorationRandom;
     const float s = targetScale;
     std::vector<FiniteTimeActionPtr> squeezes;

@@ -104,6 +104,7 @@ private:
     void touchEnded(Touch* touch, Event* event);
     void startGlow(const std::shared_ptr<Sprite>& glow);
     void startBubbleActions();
+    float fittedScale(Size window) const;
 
     // Contents (CCMenuPopupContents.cpp).
     void loadXML();
@@ -140,6 +141,7 @@ private:
 
     Sprite* glowSprite = nullptr;
     bool popped = false;
+    bool wobbling = false;
     int kind = -1;
     float textScale = 1.0f;
     LevelGoalPreview goals;

@@ -130,7 +130,7 @@ void MapScene::update(float dt) {
     now += static_cast<int64_t>(dt * kNanosPerSecond);
     GameData.UpdateTokens();
     const Size window = Director::instance().getWinSize();
-    if (window.width != lastWindowSize.width && window.height != lastWindowSize.height) {
+    if (window.width != lastWindowSize.width || window.height != lastWindowSize.height) {
         setScale(window.width / getContentSize().width);
         if (lastWindowSize.width > 0) {
             setPositionY(scrolledY(window));

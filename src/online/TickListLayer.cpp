@@ -173,16 +173,23 @@ bool TickListLayer::onTouchBegan(Touch*, Event*) {
 
 void TickListLayer::update(float) {
     const Size window = Director::instance().getWinSize();
-    if (window.width != lastWinSize.width && window.height != lastWinSize.height) {
+    if (window.width != lastWinSize.width || window.height != lastWinSize.height) {
         lastWinSize = window;
         layOut(window);
     }
 }
 
-void TickListLayer::layOut(Size window) {
+void TickListLayer::layOut(Size screen) {
     const Size panel = getContentSize();
     const float board = SceneParts::boardSide();
-    setPosition(window.width / 2 - board / 2, window.height / 2 - board / 2);
+    // The board-sized list fills the window's shorter side as the board fills it at launch;
+    // below, `window` is the screen in the list's own units.
+    const float around = SceneParts::roomAroundBoard({}, false).width;
+    const float scale = around > 0 ? std::min(screen.width, screen.height) / around : 1.0f;
+    setAnchorPoint({0, 0});
+    setScale(scale);
+    setPosition(screen.width / 2 - scale * board / 2, screen.height / 2 - scale * board / 2);
+    const Size window{screen.width / scale, screen.height / scale};
 
     auto* backdrop = static_cast<LayerColor*>(getChildByTag(kBackdrop));
     backdrop->setContentSize({2 * window.width, 2 * window.height});
@@ -257,8 +264,10 @@ bool TickListLayer::touchBegan(Touch* touch, Event*) {
         }
     }
     const Vec2 corner = scrollView->convertToWorldSpace({0, 0});
-    const Size view = scrollView->getViewSize();
-    touches.began(*container, Rect(corner, view), touch->getLocation());
+    const Vec2 farCorner =
+        scrollView->convertToWorldSpace({scrollView->getViewSize().width, scrollView->getViewSize().height});
+    touches.began(*container, Rect(corner, {farCorner.x - corner.x, farCorner.y - corner.y}),
+                  touch->getLocation());
     return true;
 }
 

@@ -83,7 +83,7 @@ protected:
 private:
     void addFrame();
     std::shared_ptr<Node> makeRow(const Row& row, int number, float rowY);
-    void layOut(Size window);
+    void layOut(Size screen);
     float listHeight() const;
     bool touchBegan(Touch* touch, Event* event);
     void touchMoved(Touch* touch, Event* event);

@@ -2,7 +2,10 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 
 #include "platform/Log.h"
 
@@ -34,6 +37,13 @@ std::string environmentName(const std::string& key) {
         name += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return name;
+}
+
+// The key a line sets, empty for comments, blank and malformed lines.
+std::string keyOfLine(const std::string& line) {
+    const std::string content = trim(withoutComment(line));
+    const auto equals = content.find('=');
+    return equals == std::string::npos ? "" : trim(content.substr(0, equals));
 }
 
 }  // namespace
@@ -72,4 +82,42 @@ void Settings::loadEnvironment(const std::initializer_list<const char*>& keys) {
 std::string Settings::get(const std::string& key, const std::string& fallback) const {
     const auto found = values_.find(key);
     return found == values_.end() ? fallback : found->second;
+}
+
+bool Settings::storeInFile(const std::string& path, const std::vector<std::string>& keys) const {
+    const std::set<std::string> stored(keys.begin(), keys.end());
+    std::set<std::string> written;
+    std::ostringstream text;
+    std::ifstream existing(path);
+    std::string line;
+    while (std::getline(existing, line)) {
+        const std::string key = keyOfLine(line);
+        // Every line of a stored key takes the value: the last line of a key is the one read.
+        if (stored.count(key) != 0) {
+            written.insert(key);
+            text << key << " = " << get(key, "") << '\n';
+        } else {
+            text << line << '\n';
+        }
+    }
+    for (const std::string& key : stored) {
+        if (written.count(key) == 0) {
+            text << key << " = " << get(key, "") << '\n';
+        }
+    }
+    // Written beside the file and moved over it, so a full disk never leaves half a file.
+    const std::string temporary = path + ".new";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text.str();
+    out.close();
+    std::error_code error;
+    if (out) {
+        std::filesystem::rename(temporary, path, error);
+    }
+    if (!out || error) {
+        std::filesystem::remove(temporary, error);
+        Log::print("Settings: %s could not be written", path.c_str());
+        return false;
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 /// Deployment settings (server address, request key, ...): built-in defaults, overridden by a
 /// "key = value" file in the user directory, overridden in turn by environment variables named
@@ -19,6 +20,12 @@ public:
     void loadEnvironment(const std::initializer_list<const char*>& keys);
 
     void set(const std::string& key, const std::string& value) { values_[key] = value; }
+
+    /// Writes the current values of `keys` into the file: a line already holding one of them
+    /// takes its new value, the others are added at the end, and every other line (comments,
+    /// other keys) stays as it was. Only the keys given are written, so a value that came from
+    /// the environment stays out of the file. False, with a log line, when it cannot be written.
+    bool storeInFile(const std::string& path, const std::vector<std::string>& keys) const;
 
     /// The value stored for key, or fallback when there is none.
     std::string get(const std::string& key, const std::string& fallback) const;

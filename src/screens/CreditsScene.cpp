@@ -65,7 +65,7 @@ void CreditsScene::onEnter() {
 
     const Size window = Director::instance().getWinSize();
     const float side = 1.1f * std::max(window.width, window.height);
-    addChild(LayerColor::create(kBlue, side, side), -5);
+    addChild(LayerColor::create(kBlue, side, side), -5, kBackdrop);
     headerBar = LayerColor::create(kBlue, side, 40 * u());
     addChild(headerBar, 1);
     headerFade = LayerGradient::create(kBlue, {0, 100, 180, 0});
@@ -158,20 +158,30 @@ void CreditsScene::onKeyReleased(KeyCode key, Event*) {
 
 void CreditsScene::update(float) {
     const Size window = Director::instance().getWinSize();
-    if (window.width != lastWinSize.width && window.height != lastWinSize.height) {
+    if (window.width != lastWinSize.width || window.height != lastWinSize.height) {
         lastWinSize = window;
         layOut(window);
     }
 }
 
-void CreditsScene::layOut(Size window) {
-    const int w = static_cast<int>(window.width);
-    const int h = static_cast<int>(window.height);
+void CreditsScene::layOut(Size screen) {
+    const int w = static_cast<int>(screen.width);
+    const int h = static_cast<int>(screen.height);
     Log::print(w > h ? "landscape mode %d x %d" : "portrait mode %d x %d", w, h);
-    if (Node* scene = getParent()) {
-        if (Node* back = scene->getChildByTag(kBackMenu)) {
-            back->setPosition(60 * u(), window.height - 30 * u());
-        }
+    // The rows are as wide as the launch window's shorter side: the screen is drawn at the scale
+    // that fits them across the window's shorter side; `window` is the window in its own units.
+    Node* scene = getParent();
+    const float around = SceneParts::roomAroundBoard({}, false).width;
+    const Size window = scene ? SceneParts::fitToWindow(*scene, {around, around}, screen) : screen;
+    setContentSize(window);
+    const float side = 1.1f * std::max(window.width, window.height);
+    if (Node* backdrop = getChildByTag(kBackdrop)) {
+        backdrop->setContentSize({side, side});
+    }
+    headerBar->setContentSize({side, 40 * u()});
+    headerFade->setContentSize({side, 40 * u()});
+    if (Node* back = scene ? scene->getChildByTag(kBackMenu) : nullptr) {
+        back->setPosition(60 * u(), window.height - 30 * u());
     }
     headerBar->setPosition(0, window.height - 40 * u());
     headerFade->setPosition(0, window.height - 80 * u());
@@ -184,9 +194,10 @@ void CreditsScene::layOut(Size window) {
 }
 
 bool CreditsScene::touchBegan(Touch* touch, Event*) {
-    // Rows under the header are hidden, so they do not take taps.
+    // Rows under the header are hidden, so they do not take taps (the screen may be drawn scaled).
     const Size window = Director::instance().getWinSize();
-    touches.began(*container, Rect(0, 0, window.width, window.height - 80 * u()), touch->getLocation());
+    const float header = 80 * u() * (getParent() ? getParent()->getScaleY() : 1.0f);
+    touches.began(*container, Rect(0, 0, window.width, window.height - header), touch->getLocation());
     return true;
 }
 

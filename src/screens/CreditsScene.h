@@ -17,7 +17,7 @@ class ScrollView;
 /// row opens its web page, "Back" or the Back key returns to the settings.
 class CreditsScene : public Layer {
 public:
-    enum Tag { kScrollView = 0, kBackMenu = 0 };
+    enum Tag { kScrollView = 0, kBackMenu = 0, kBackdrop = 5 };
 
     static std::shared_ptr<Scene> scene();
 
@@ -35,7 +35,7 @@ public:
     Node* getContainer() const;
 
 private:
-    void layOut(Size window);
+    void layOut(Size screen);
     bool touchBegan(Touch* touch, Event* event);
     void touchMoved(Touch* touch, Event* event);
     void touchEnded(Touch* touch, Event* event);

@@ -90,7 +90,7 @@ void SettingsScene::onEnter() {
     tileScale = SceneParts::sceneTileScale();
     const Size window = Director::instance().getWinSize();
     const float side = 1.1f * std::max(window.width, window.height);
-    addChild(LayerColor::create({0, 100, 180, 255}, side, side), -5);
+    addChild(LayerColor::create({0, 100, 180, 255}, side, side), -5, kBackdrop);
 
     const float board = SceneParts::boardSide();
     auto panel = LayerColor::create({0, 50, 90, 100}, board, board);
@@ -260,7 +260,7 @@ void SettingsScene::onKeyReleased(KeyCode key, Event*) {
 
 void SettingsScene::update(float) {
     const Size window = Director::instance().getWinSize();
-    if (window.width != lastWinSize.width && window.height != lastWinSize.height) {
+    if (window.width != lastWinSize.width || window.height != lastWinSize.height) {
         lastWinSize = window;
         layOut(window);
     }
@@ -270,17 +270,33 @@ void SettingsScene::layOut(Size window) {
     const int w = static_cast<int>(window.width);
     const int h = static_cast<int>(window.height);
     Log::print(w > h ? "landscape mode %d x %d" : "portrait mode %d x %d", w, h);
-    const float board = SceneParts::boardSide();
-    panel()->setPosition(std::trunc((window.width - board) / 2), std::trunc((window.height - board) / 2));
     Node* scene = getParent();
     if (scene == nullptr) {
         return;
     }
+    // The panel and the corner buttons beside it fit the window at any size.
+    Size beside;
+    for (const int tag : {kMainMenu, kCreditsMenu}) {
+        if (Node* menu = scene->getChildByTag(tag)) {
+            const Size button = menu->getChildren().front()->getContentSize();
+            beside = {std::max(beside.width, button.width + SceneParts::cornerInset()),
+                      std::max(beside.height, button.height + SceneParts::cornerInset())};
+        }
+    }
+    const Size view = SceneParts::fitToWindow(
+        *scene, SceneParts::roomAroundBoard(beside, window.width > window.height), window);
+    setContentSize(view);
+    if (Node* backdrop = getChildByTag(kBackdrop)) {
+        const float side = 1.1f * std::max(view.width, view.height);
+        backdrop->setContentSize({side, side});
+    }
+    const float board = SceneParts::boardSide();
+    panel()->setPosition(std::trunc((view.width - board) / 2), std::trunc((view.height - board) / 2));
     const auto place = [&](int tag, bool right) {
         if (Node* menu = scene->getChildByTag(tag)) {
             const Size button = menu->getChildren().front()->getContentSize();
-            menu->setPosition(right ? SceneParts::bottomRight(window, button)
-                                    : SceneParts::bottomLeft(window, button));
+            menu->setPosition(right ? SceneParts::bottomRight(view, button)
+                                    : SceneParts::bottomLeft(view, button));
         }
     };
     place(kMainMenu, true);

@@ -29,6 +29,7 @@ public:
         kMusicSlider = 121,
         kSoundSlider = 122,
         kLogoutMenu = 123,
+        kBackdrop = 124,
     };
 
     /// The settings layer with the main-menu and credits buttons.

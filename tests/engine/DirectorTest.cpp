@@ -114,6 +114,18 @@ TEST(DirectorTest, WindowPointsFromTheTopLeftTurnIntoEnginePoints) {
     EXPECT_DOUBLE_EQ(director.getAnimationInterval(), 1.0 / 30);
 }
 
+// A scene drawn at a scale lays itself out in the window divided by it.
+TEST(DirectorTest, TheViewIsTheWindowInTheRunningScenesUnits) {
+    EngineTestDriver driver({800, 900});
+    auto& director = Director::instance();
+    EXPECT_EQ(director.getViewSize(), Size(800, 900));
+    auto scene = Scene::create();
+    driver.runScene(scene);
+    scene->setScale(2.0f);
+    EXPECT_EQ(director.getViewSize(), Size(400, 450));
+    EXPECT_EQ(director.getWinSize(), Size(800, 900));
+}
+
 TEST(DirectorTest, TasksPostedWhileTasksRunWaitForTheNextFrame) {
     EngineTestDriver driver;
     auto& queue = Director::instance().getMainThreadQueue();

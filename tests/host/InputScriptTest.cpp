@@ -16,9 +16,9 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
         "1 down 10.5 20   # finger down\n"
         "1.2 move 40 20\n1.3 up 40 20\n2 key back\n2.5 answer yes\n2.5 answer no\n3 rotate\n"
         "3.5 background\n4 foreground\n4.5 screenshot shots/map.png\n6 quit\n"
-        "7 key enter\n7 focus-lost\n7 focus-gained\n7 close\n");
+        "7 key enter\n7 focus-lost\n7 focus-gained\n7 close\n8 size 800x900\n");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.commands.size(), 16u);
+    ASSERT_EQ(script.commands.size(), 17u);
     const ScriptCommand& down = script.commands[1];
     EXPECT_EQ(down.kind, Kind::Down);
     EXPECT_DOUBLE_EQ(down.time, 1.0);
@@ -34,6 +34,9 @@ TEST(InputScript, ReadsEveryCommandWithItsArguments) {
     EXPECT_EQ(
         (std::vector<Kind>{script.commands[13].kind, script.commands[14].kind, script.commands[15].kind}),
         (std::vector<Kind>{Kind::FocusLost, Kind::FocusGained, Kind::Close}));
+    EXPECT_EQ(script.commands[16].kind, Kind::Size);
+    EXPECT_EQ(script.commands[16].width, 800);
+    EXPECT_EQ(script.commands[16].height, 900);
 }
 
 TEST(InputScript, ReadsTheMouseAndTheKeys) {
@@ -88,7 +91,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 dump-tree\n", "line 1: dump-tree needs a file name"},
                       Malformed{"-1 quit\n", "line 1: '-1' is not a time in seconds"},
                       Malformed{"1 quit\n1e308 tap 1 1\n", "line 2: '1e308' is past a day (86400 seconds)"},
-                      Malformed{"86400.5 quit\n", "line 1: '86400.5' is past a day (86400 seconds)"}));
+                      Malformed{"86400.5 quit\n", "line 1: '86400.5' is past a day (86400 seconds)"},
+
+                      Malformed{"1 size 800\n", "line 1: size is WIDTHxHEIGHT in whole pixels"},
+                      Malformed{"1 size 0x900\n", "line 1: size is WIDTHxHEIGHT in whole pixels"},
+                      Malformed{"1 size 800x900 2\n", "line 1: unexpected '2'"}));
 
 TEST(InputScript, AHugeMalformedWordIsEchoedCutShort) {
     const std::string huge(5'000'000, 'z');

@@ -12,9 +12,7 @@
 
 #include "LogCapture.h"
 #include "SqlRows.h"
-#include "TempDir.h"
-#include "host/DesktopHost.h"
-#include "screens/SplashScene.h"
+#include "ScriptedGame.h"
 
 // The centre of board cell (x, y) in window pixels from the top-left, on the 540 x 960 window
 // (cells of 56 pixels, the board's lower-left corner 18 pixels in and 228 up).
@@ -31,30 +29,18 @@ inline std::string drag(double time, int x1, int y1, int x2, int y2) {
     return out.str();
 }
 
-class ScriptedPlay : public ::testing::Test {
+class ScriptedPlay : public ScriptedGame {
 protected:
-    ScriptedPlay() { setenv("VIALORA_SERVER_URL", "http://127.0.0.1:9/", 1); }  // nobody answers there
-    ~ScriptedPlay() override { unsetenv("VIALORA_SERVER_URL"); }
-
     /// Level 0 opens the map after the title.
     int play(int level, const std::string& script) { return playIn("data", level, script); }
 
-    /// A run whose save, script and moves log lie in their own folder of the test's.
+    /// A run whose save and moves log lie in their own folder of the test's.
     int playIn(const std::string& folder, int level, const std::string& script,
                AppDelegate::SceneFactory firstScene = nullptr) {
-        const std::string file = dir.path() + folder + "-script.txt";
-        std::ofstream(file) << script;
         HostOptions options;
-        options.headless = true;
-        options.seed = 1;
-        options.level = level;
-        options.dataDir = dir.path() + folder;
-        options.script = file;
+        options.dataDir = folder;
         options.movesLog = movesLog(folder);
-        if (!firstScene) {
-            firstScene = [level] { return SplashScene::sceneOpeningLevel(level); };
-        }
-        return DesktopHost(options, firstScene).run();
+        return ScriptedGame::play(level, script, options, firstScene);
     }
 
     std::string movesLog(const std::string& folder = "data") const { return dir.path() + folder + "-moves.jsonl"; }
@@ -77,6 +63,5 @@ protected:
         return read.str();
     }
 
-    TempDir dir;
     LogCapture quiet;
 };

@@ -231,13 +231,15 @@ TEST_F(LevelOpens, DropsEveryPotionInWithinSevenTenthsOfASecond) {
     EXPECT_EQ(level.getPendingPops(), 0);
 }
 
-TEST_F(LevelOpens, LaysTheDisplayOutAgainOnlyWhenBothSidesOfTheWindowChange) {
+TEST_F(LevelOpens, LaysTheDisplayOutAgainWheneverTheWindowChanges) {
     open(1);
     Node* score = shown(LevelTag::kScorePanel);
     const Vec2 portrait = score->getPosition();
+    EXPECT_FLOAT_EQ(driver().scene()->getScaleX(), 1.0f);  // the window the board was made for
     Director::instance().setWinSize({540, 900});
     driver().stepFrames(1);
-    EXPECT_EQ(score->getPosition(), portrait);
+    EXPECT_FLOAT_EQ(score->getPositionY(), 900 - score->getBoundingBox().size.height);
+    EXPECT_FLOAT_EQ(driver().scene()->getScaleX(), 1.0f);
     rotate();
     driver().stepFrames(1);
     EXPECT_NE(score->getPosition(), portrait);

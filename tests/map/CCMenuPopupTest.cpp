@@ -367,16 +367,20 @@ TEST_F(MenuPopup, ALockedNextLevelLeavesTheSceneAsItIs) {
     EXPECT_EQ(GameData.currentLevel, 30);
 }
 
-TEST_F(MenuPopup, GrowsToTheWindowAndCentresOnlyWhenBothSidesChange) {
+TEST_F(MenuPopup, GrowsToTheWindowAndFollowsEveryChangeOfItsSize) {
     CCMenuPopup& popup = open(CCMenuPopup::kUseShuffle);
-    EXPECT_NEAR(popup.getTargetScale(), 540.0f / popup.getContentSize().width * 0.97f, 1e-4f);
+    const float width = popup.getContentSize().width;
+    EXPECT_NEAR(popup.getTargetScale(), 540.0f / width * 0.97f, 1e-4f);
     EXPECT_NEAR(popup.getScaleX(), popup.getTargetScale(), popup.getTargetScale() * 0.03f);
-    driver().director().setWinSize({540, 700});
+    driver().director().setWinSize({400, 700});
     driver().stepFrames(1);
-    EXPECT_EQ(popup.getPosition(), Vec2(270, 480));
+    EXPECT_EQ(popup.getPosition(), Vec2(200, 350));
+    EXPECT_NEAR(popup.getTargetScale(), 400.0f / width * 0.97f, 1e-4f);
+    driver().stepSeconds(1.0f);
+    EXPECT_NEAR(popup.getScaleX(), popup.getTargetScale(), popup.getTargetScale() * 0.03f);
     rotate();
     driver().stepFrames(1);
-    EXPECT_EQ(popup.getPosition(), Vec2(350, 270));
+    EXPECT_EQ(popup.getPosition(), Vec2(350, 200));
 }
 
 TEST_F(MenuPopup, WithoutItsImageThereIsNoPopupAndNothingIsHeld) {

@@ -255,6 +255,29 @@ TEST_F(TickLists, TheListKeepsCentredWhenTheWindowTurns) {
     EXPECT_FLOAT_EQ(centre.y, window.height / 2);
 }
 
+// The list fills the window's shorter side at any size, stays in the middle, and its rows take
+// taps where they now show.
+TEST_F(TickLists, TheListFitsEveryWindowSizeAndItsRowsTakeTapsThere) {
+    auto list = openList();
+    for (const Size window : {Size{400, 600}, Size{1920, 1080}, Size{540, 960}}) {
+        Director::instance().setWinSize(window);
+        driver().stepFrames(1);
+        const Vec2 lowerLeft = list->convertToWorldSpace({0, 0});
+        const Vec2 upperRight =
+            list->convertToWorldSpace({list->getContentSize().width, list->getContentSize().height});
+        EXPECT_NEAR(middleOf(*list).x, window.width / 2, 0.5f);
+        EXPECT_NEAR(middleOf(*list).y, window.height / 2, 0.5f);
+        EXPECT_GE(lowerLeft.x, 0);
+        EXPECT_GE(lowerLeft.y, 0);
+        EXPECT_LE(upperRight.x, window.width);
+        EXPECT_LE(upperRight.y, window.height);
+        EXPECT_GE(upperRight.x - lowerLeft.x, 0.85f * std::min(window.width, window.height));
+        const bool ticked = list->isTicked(1);
+        tapRow(*list, 1);
+        EXPECT_NE(list->isTicked(1), ticked) << window.width << " x " << window.height;
+    }
+}
+
 TEST_F(TickLists, TheFriendPickerAnswersTheTickedIdsOrACancelOnce) {
     std::vector<std::optional<std::vector<std::string>>> answers;
     const std::vector<SocialFriend> friends = {{"b2", "Bob", "Jones"}, {"c3", "Cy", ""}};

@@ -66,3 +66,51 @@ TEST(Settings, AMissingFileChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(Settings, StoringKeepsOtherLinesAndCommentsAndReplacesOnlyTheKeysGiven) {
+    TempDir dir;
+    const std::string path = dir.path() + "vialora.conf";
+    std::ofstream(path) << "# deployment\n"
+                           "server_url = http://games.test/  # ours\n"
+                           "window_width = 400\n"
+                           "\n"
+                           "window_width = 500\n";
+    setenv("VIALORA_REQUEST_KEY", "12345678", 1);
+    Settings settings;
+    settings.loadFile(path);
+    settings.loadEnvironment({"request_key"});
+    unsetenv("VIALORA_REQUEST_KEY");
+    settings.set("window_width", "800");
+    settings.set("window_height", "900");
+
+    ASSERT_TRUE(settings.storeInFile(path, {"window_width", "window_height"}));
+    EXPECT_EQ(fileText(path),
+              "# deployment\n"
+              "server_url = http://games.test/  # ours\n"
+              "window_width = 800\n"
+              "\n"
+              "window_width = 800\n"
+              "window_height = 900\n");  // the secret from the environment stays out
+    Settings read;
+    read.loadFile(path);
+    EXPECT_EQ(read.get("window_width", ""), "800");
+    EXPECT_EQ(read.get("window_height", ""), "900");
+}
+
+TEST(Settings, AFileThatCannotBeWrittenIsLoggedAndLeftAsItWas) {
+    TempDir dir;
+    Settings settings;
+    settings.set("window_width", "800");
+    LogCapture log;
+    EXPECT_FALSE(settings.storeInFile(dir.path() + "missing/vialora.conf", {"window_width"}));
+    EXPECT_TRUE(log.containsPrefix("Settings: " + dir.path() + "missing/vialora.conf could not be written"));
+}
+
+}  // namespace

@@ -6,11 +6,10 @@
 
 #include "platform/Log.h"
 
-std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string& title, int width,
-                                                               int height) {
+bool SdlRenderTarget::startDisplay() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::print("No display: %s", SDL_GetError());
-        return nullptr;
+        return false;
     }
     // Without a display SDL may fall back on a driver that draws nowhere; a window there would
     // run unseen for ever, so it counts as no display and the game runs off-screen instead.
@@ -18,13 +17,21 @@ std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string
     if (driver == "offscreen" || driver == "dummy") {
         Log::print("No display: only the '%s' video driver", driver.c_str());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string& title,
+                                                               const WindowRequest& request) {
     std::unique_ptr<SdlRenderTarget> target(new SdlRenderTarget);
-    // No high-density request: then window coordinates (mouse positions, window sizes) and the
-    // renderer's pixels are the same units, and one game point is one of them.
-    target->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                       height, SDL_WINDOW_RESIZABLE);
+    // High density: a sharp frame on such a screen, drawn at the drawable's pixels; window
+    // coordinates (mouse positions, window sizes) stay in screen points.
+    const int x = request.position ? request.position->first : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = request.position ? request.position->second : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    target->window_ = SDL_CreateWindow(title.c_str(), x, y, request.width, request.height, flags);
     if (!target->window_) {
         Log::print("Unable to open a window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -40,11 +47,11 @@ std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string
     return target;
 }
 
-std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createOffscreen(int width, int height) {
+std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createOffscreen(int width, int height, int largestSide) {
     std::unique_ptr<SdlRenderTarget> target(new SdlRenderTarget);
-    // Square, so that a rotation (sides swapped) still fits without a new surface, which
-    // would lose every texture made for the old renderer.
-    const int side = std::max(width, height);
+    // Square and as large as the run will need, so that a rotation or a new size still fits
+    // without a new surface, which would lose every texture made for the old renderer.
+    const int side = std::max({width, height, largestSide});
     target->surface_ = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_RGBA32);
     target->renderer_ = target->surface_ ? SDL_CreateSoftwareRenderer(target->surface_) : nullptr;
     if (!target->renderer_) {
@@ -74,6 +81,15 @@ void SdlRenderTarget::resize(int width, int height) {
     height_ = std::min(height, surface_->h);
     const SDL_Rect frame{0, 0, width_, height_};
     SDL_RenderSetViewport(renderer_, &frame);
+}
+
+float SdlRenderTarget::pixelsPerPoint() const {
+    int points = 0;
+    int ignored = 0;
+    if (window_) {
+        SDL_GetWindowSize(window_, &points, &ignored);
+    }
+    return points > 0 ? static_cast<float>(width_) / static_cast<float>(points) : 1.0f;
 }
 
 void SdlRenderTarget::refreshSize() {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/image/Image.h"
 
@@ -14,10 +15,26 @@ struct SDL_Window;
 /// runs. Both draw through one SDL renderer, so the game's drawing code is the same.
 class SdlRenderTarget {
 public:
-    /// A resizable window; nothing (with a log line) when no display can be opened.
-    static std::unique_ptr<SdlRenderTarget> createWindow(const std::string& title, int width, int height);
-    /// An off-screen surface of this size; it can later be given any size up to the larger side.
-    static std::unique_ptr<SdlRenderTarget> createOffscreen(int width, int height);
+    /// Where and how a window opens: its size in screen points, and its place (centred on the
+    /// first display without one).
+    struct WindowRequest {
+        int width = 540;
+        int height = 960;
+        std::optional<std::pair<int, int>> position;
+        bool fullscreen = false;
+    };
+
+    /// Starts the display, for questions asked before a window opens (the screens' usable
+    /// areas); false, with a log line, when there is no display to show a window on.
+    static bool startDisplay();
+    /// A resizable window that asks for high density (frames are drawn at the drawable's pixel
+    /// size); nothing (with a log line) when no display can be opened. The display must be
+    /// started.
+    static std::unique_ptr<SdlRenderTarget> createWindow(const std::string& title,
+                                                         const WindowRequest& request);
+    /// An off-screen surface of this size; it can later be given any size up to `largestSide`
+    /// on either side (at least the larger side of this size).
+    static std::unique_ptr<SdlRenderTarget> createOffscreen(int width, int height, int largestSide = 0);
 
     ~SdlRenderTarget();
     SdlRenderTarget(const SdlRenderTarget&) = delete;
@@ -27,9 +44,12 @@ public:
     SDL_Window* window() const { return window_; }
     bool isWindow() const { return window_ != nullptr; }
 
+    /// The frame's size in pixels (a high-density window's drawable is larger than its points).
     int width() const { return width_; }
     int height() const { return height_; }
-    /// A window takes the new size; an off-screen target swaps its sides (rotation) or keeps
+    /// Frame pixels per screen point of the window's coordinates (mouse positions); 1 off-screen.
+    float pixelsPerPoint() const;
+    /// A window takes the new size in screen points; an off-screen target takes it in pixels,
     /// within its surface.
     void resize(int width, int height);
     /// Picks up the size of a window the user resized.
