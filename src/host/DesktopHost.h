@@ -15,6 +15,7 @@
 
 class AudioEngine;
 class DesktopHostActivity;
+class FrameStatsFile;
 class Dialogs;
 class ScriptedDialogs;
 class SdlRenderTarget;
@@ -68,6 +69,7 @@ private:
     FileUtils files_;
     std::unique_ptr<SdlRenderTarget> target_;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<FrameStatsFile> frameStats_;
     std::unique_ptr<SdlTextureCache> textures_;
     std::unique_ptr<SdlSystemFontSource> fonts_;
     std::unique_ptr<AudioEngine> audio_;

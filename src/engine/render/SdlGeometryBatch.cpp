@@ -19,6 +19,7 @@ void SdlGeometryBatch::flush() {
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
                        indices_.data(), static_cast<int>(indices_.size()));
     ++drawCalls_;
+    quads_ += static_cast<int>(vertices_.size() / 4);
     vertices_.clear();
     indices_.clear();
 }

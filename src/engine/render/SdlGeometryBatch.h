@@ -5,7 +5,9 @@
 #include <vector>
 
 /// Collects textured, coloured quads and draws them with as few renderer calls as the texture
-/// changes allow. Corners are given in window pixels (y down), in the order lower-left,
+/// changes allow: consecutive quads of one texture go to SDL in one geometry call, in the order
+/// they came. Every texture blends one way (its own blend mode), so the texture alone decides
+/// what may share a call. Corners are given in window pixels (y down), in the order lower-left,
 /// lower-right, upper-right, upper-left as seen on screen.
 class SdlGeometryBatch {
 public:
@@ -23,8 +25,9 @@ public:
     /// Limits drawing to a rectangle in window pixels, or lifts the limit (nullptr).
     void setClip(const SDL_Rect* rect);
 
-    /// Renderer calls made so far, for measuring batching.
+    /// Renderer calls and quads handed to SDL so far, for measuring batching.
     int drawCalls() const { return drawCalls_; }
+    int quads() const { return quads_; }
 
 private:
     SDL_Renderer* renderer_ = nullptr;
@@ -32,4 +35,5 @@ private:
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     int drawCalls_ = 0;
+    int quads_ = 0;
 };
