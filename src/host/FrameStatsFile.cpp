@@ -1,5 +1,6 @@
 #include "host/FrameStatsFile.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/Log.h"
@@ -33,6 +34,8 @@ FrameStatsFile::FrameStatsFile(const std::string& path) : file_(std::fopen(path.
 
 FrameStatsFile::~FrameStatsFile() {
     if (file_) {
+        // The last frame ends the last second: what the closing game does after it is no frame's.
+        writeLine(lastFrameWall_, lastFrameMain_);
         std::fclose(file_);
     }
 }
@@ -41,25 +44,27 @@ void FrameStatsFile::addFrame(int draws, int quads) {
     ++frames_;
     draws_ += draws;
     quads_ += quads;
-    const double now = wallSeconds();
-    if (now - secondStart_ < 1.0) {
-        return;
+    maxDraws_ = std::max(maxDraws_, draws);
+    lastFrameWall_ = wallSeconds();
+    lastFrameMain_ = mainThreadSeconds();
+    if (lastFrameWall_ - secondStart_ >= 1.0) {
+        writeLine(lastFrameWall_, lastFrameMain_);
     }
-    const double main = mainThreadSeconds();
-    writeLine(now, main - mainAtSecondStart_);
+}
+
+void FrameStatsFile::writeLine(double now, double main) {
+    if (file_ && frames_ > 0) {
+        const double frames = frames_;
+        std::fprintf(
+            file_,
+            "{\"t\":%.2f,\"frames\":%d,\"draws\":%.1f,\"quads\":%.1f,\"mainMs\":%.3f,\"maxDraws\":%d}\n",
+            now - start_, frames_, static_cast<double>(draws_) / frames, static_cast<double>(quads_) / frames,
+            (main - mainAtSecondStart_) * 1000.0 / frames, maxDraws_);
+        std::fflush(file_);
+    }
     secondStart_ = now;
     mainAtSecondStart_ = main;
     frames_ = 0;
     draws_ = quads_ = 0;
-}
-
-void FrameStatsFile::writeLine(double now, double mainSeconds) {
-    if (!file_ || frames_ == 0) {
-        return;
-    }
-    const double frames = frames_;
-    std::fprintf(file_, "{\"t\":%.2f,\"frames\":%d,\"draws\":%.1f,\"quads\":%.1f,\"mainMs\":%.3f}\n",
-                 now - start_, frames_, static_cast<double>(draws_) / frames,
-                 static_cast<double>(quads_) / frames, mainSeconds * 1000.0 / frames);
-    std::fflush(file_);
+    maxDraws_ = 0;
 }

@@ -12,7 +12,7 @@ SdlRenderer::SdlRenderer(SdlRenderTarget& target) : target_(target), batch_(targ
 void SdlRenderer::beginFrame() {
     targetHeight_ = static_cast<float>(target_.height());
     clips_.clear();
-    batch_.setClip(nullptr);
+    applyClip();
     drawsBefore_ = batch_.drawCalls();
     quadsBefore_ = batch_.quads();
 }
@@ -71,6 +71,12 @@ void SdlRenderer::addCorners(SDL_Texture* texture, const SDL_Vertex (&c)[4]) {
         minY = std::min(minY, corner.position.y);
         maxY = std::max(maxY, corner.position.y);
     }
+    // A quad wholly outside the window or the clip covers no pixel (the map's far-off buttons).
+    const auto left = static_cast<float>(visible_.x), top = static_cast<float>(visible_.y);
+    if (maxX <= left || maxY <= top || minX >= left + static_cast<float>(visible_.w) ||
+        minY >= top + static_cast<float>(visible_.h)) {
+        return;
+    }
     if (maxX - minX <= kLargestQuadSide && maxY - minY <= kLargestQuadSide) {
         batch_.add(texture, c);
         return;
@@ -114,4 +120,5 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::applyClip() {
     batch_.setClip(clips_.empty() ? nullptr : &clips_.back());
+    visible_ = clips_.empty() ? SDL_Rect{0, 0, target_.width(), target_.height()} : clips_.back();
 }

@@ -45,6 +45,8 @@ private:
     SdlGeometryBatch batch_;
     float targetHeight_ = 0.0f;
     std::vector<SDL_Rect> clips_;
+    /// The window, or the clip within it: what quads can reach.
+    SDL_Rect visible_{};
     int drawsBefore_ = 0;
     int quadsBefore_ = 0;
     FrameCounts lastFrame_;
