@@ -28,7 +28,10 @@ std::shared_ptr<SdlTexture> SdlTextureCache::load(const std::string& name) {
 
 void SdlTextureCache::forget(const std::string& name) {
     const std::string path = files_.fullPathForFilename(name);
-    textures_.erase(path.empty() ? name : path);
+    const std::string& file = path.empty() ? name : path;
+    textures_.erase(file);
+    // A file rewritten beside a frame table may come with a new table (the derived images').
+    framesByFolder_.erase(file.substr(0, file.rfind('/') + 1));
 }
 
 std::shared_ptr<SdlTexture> SdlTextureCache::fromFile(const std::string& path) const {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/TextureSource.h"
-#include "engine/render/AtlasFrames.h"
+#include "engine/image/AtlasFrames.h"
 #include "engine/render/SdlTexture.h"
 
 class FileUtils;
@@ -14,7 +14,8 @@ struct SDL_Renderer;
 /// Textures by full path, loaded once. An image that the frame table of its folder (or of a
 /// folder above it) places on an atlas page is drawn from that page, so that images of one
 /// screen share a texture; any other image gets a texture of its own. An entry can be forgotten
-/// so that a file rewritten at run time (the derived potion images) is read again.
+/// so that a file rewritten at run time (the derived potion images) is read again, and with it
+/// the frame table of its folder.
 class SdlTextureCache : public TextureSource {
 public:
     /// Ignore draws every image from its own file, as the atlases must look.

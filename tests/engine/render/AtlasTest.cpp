@@ -12,7 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/files/FileUtils.h"
-#include "engine/render/AtlasFrames.h"
+#include "engine/image/AtlasFrames.h"
 #include "engine/render/SdlRenderTarget.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlTextureCache.h"

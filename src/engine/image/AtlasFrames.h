@@ -20,3 +20,6 @@ inline constexpr const char* kAtlasFramesFile = "atlas.frames";
 /// names relative to the table's folder. A line that does not read so is logged and left out, and
 /// its image is then drawn from its own file.
 std::map<std::string, AtlasFrame> parseAtlasFrames(const std::string& text, const std::string& fileForLog);
+
+/// The frame table's text for frames by image name, in the order of the names.
+std::string formatAtlasFrames(const std::map<std::string, AtlasFrame>& frames);

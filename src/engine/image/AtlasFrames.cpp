@@ -1,4 +1,4 @@
-#include "engine/render/AtlasFrames.h"
+#include "engine/image/AtlasFrames.h"
 
 #include <sstream>
 
@@ -25,4 +25,14 @@ std::map<std::string, AtlasFrame> parseAtlasFrames(const std::string& text, cons
         frames[name] = frame;
     }
     return frames;
+}
+
+std::string formatAtlasFrames(const std::map<std::string, AtlasFrame>& frames) {
+    std::ostringstream text;
+    text << "# image page x y width height\n";
+    for (const auto& [name, f] : frames) {
+        text << name << ' ' << f.page << ' ' << f.x << ' ' << f.y << ' ' << f.width << ' ' << f.height
+             << '\n';
+    }
+    return text.str();
 }
