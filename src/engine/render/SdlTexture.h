@@ -13,8 +13,8 @@ class SdlTexture : public Texture {
 public:
     /// Nothing (with a log line) when the renderer cannot take the image.
     static std::unique_ptr<SdlTexture> fromImage(SDL_Renderer* renderer, const Image& image);
-    /// The image that fills `rect` of the page (pixels from its top-left); the page stays alive
-    /// while the region does.
+    /// The image that fills `rect` of the page (pixels from its top-left), the page being a
+    /// texture of its own (made from an image), which stays alive while the region does.
     static std::shared_ptr<SdlTexture> region(std::shared_ptr<SdlTexture> page, const SDL_Rect& rect);
 
     ~SdlTexture() override;
