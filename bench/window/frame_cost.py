@@ -23,6 +23,7 @@ import argparse
 import json
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -205,6 +206,8 @@ def main():
     args = parser.parse_args()
     games = dict(g.split("=", 1) if "=" in g else (os.path.basename(g), g) for g in args.games)
     scenarios = args.scenarios.split(",")
+    # Stopped early, it still ends its game and its display.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     work = tempfile.mkdtemp(prefix="frame-cost-")
     server, display = start_display()
     try:

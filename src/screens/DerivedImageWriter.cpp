@@ -20,6 +20,9 @@ namespace {
 std::atomic<int> runningWorkers{0};
 
 constexpr const char* kPagePrefix = "derived-atlas-";
+// The atlas takes the potion-sized images; a larger one (the grey menu) would make the page
+// several times larger for an image seldom shown, so it is drawn from its own file.
+constexpr int kLargestPackedSide = 256;
 
 void forgetTexture(const std::string& file) {
     if (TextureSource* textures = Director::instance().getTextureSource()) {
@@ -61,7 +64,8 @@ void removeOtherPages(const std::string& outputDir, const std::string& kept) {
 void packIntoAtlas(const std::string& outputDir, const std::vector<std::string>& written) {
     std::map<std::string, Image> images;
     for (const std::string& name : written) {
-        if (auto image = Image::loadPng(outputDir + name)) {
+        auto image = Image::loadPng(outputDir + name);
+        if (image && image->width() <= kLargestPackedSide && image->height() <= kLargestPackedSide) {
             images.emplace(name, std::move(*image));
         }
     }

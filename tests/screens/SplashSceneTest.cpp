@@ -134,7 +134,7 @@ TEST_F(Splash, WritesEveryDerivedImageOnAWorkerAndTellsTheCacheToForgetOldOnes) 
         EXPECT_TRUE(std::filesystem::exists(files.getWritablePath() + name)) << name;
     }
     EXPECT_EQ(textures.forgotten.size(), expected.size());
-    // Beside them, one atlas page holds them all.
+    // Beside them, one atlas page holds them all (these are all potion-sized).
     const auto frames = parseAtlasFrames(fileBytes(files.getWritablePath() + kAtlasFramesFile), "table");
     for (const std::string& name : expected) {
         ASSERT_EQ(frames.count(name), 1u) << name;
