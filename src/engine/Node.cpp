@@ -415,12 +415,19 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     const Color3B displayedColor = multiplyColor(color_, inheritedColor);
     const uint8_t childOpacity = cascadeOpacity_ ? displayedOpacity : 255;
     const Color3B childColor = cascadeColor_ ? displayedColor : Color3B::white();
+    // Whatever is drawn at opacity 0 leaves the frame as it was; children that take this
+    // node's opacity are as clear as it is.
+    if (childOpacity == 0) {
+        return;
+    }
 
     size_t index = 0;
     for (; index < children_.size() && children_[index]->localZOrder_ < 0; ++index) {
         children_[index]->visit(renderer, nodeToWorld, childOpacity, childColor);
     }
-    draw(renderer, nodeToWorld, displayedOpacity, displayedColor);
+    if (displayedOpacity > 0) {
+        draw(renderer, nodeToWorld, displayedOpacity, displayedColor);
+    }
     for (; index < children_.size(); ++index) {
         children_[index]->visit(renderer, nodeToWorld, childOpacity, childColor);
     }

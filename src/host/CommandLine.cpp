@@ -85,6 +85,7 @@ const std::map<std::string, ValueFlag>& valueFlags() {
           "a level from 1 to 110 or a bonus level from 1000 to 1010"}},
         {"--dump-tree", {text(&HostOptions::dumpTree), "a file name"}},
         {"--moves-log", {text(&HostOptions::movesLog), "a file name"}},
+        {"--frame-stats", {text(&HostOptions::frameStats), "a file name"}},
         {"--seed",
          {[](HostOptions& o, const std::string& v) {
               o.seed = parseSeed(v);
@@ -170,6 +171,8 @@ std::string commandLineUsage() {
            "  --level N                  open level N (1-110, 1000-1010) straight after the title\n"
            "  --dump-tree FILE           write the running scene's node tree as JSON when the run ends\n"
            "  --moves-log FILE           append each level's still boards and result as JSON lines\n"
+           "  --frame-stats FILE         write frames, draw submissions, quads and main-thread time, every "
+           "second\n"
            "  --data-dir DIR             where the save and settings live (default $XDG_DATA_HOME/vialora/)\n"
            "  --assets DIR               where the game's assets are (default: those of the build)\n"
            "  --version                  print the version and exit\n"

@@ -25,6 +25,7 @@ struct HostOptions {
     std::optional<int> level;      ///< Opened straight after the splash.
     std::string dumpTree;          ///< The running scene's node tree is written here as the run ends.
     std::string movesLog;          ///< Each level appends its still boards and result here (JSON lines).
+    std::string frameStats;        ///< Frame cost figures are written here every second (JSON lines).
     bool showVersion = false;
     bool showHelp = false;
 };

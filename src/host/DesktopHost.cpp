@@ -22,6 +22,7 @@
 #include "engine/render/SdlTextureCache.h"
 #include "host/AssetsFolder.h"
 #include "host/DeviceScreens.h"
+#include "host/FrameStatsFile.h"
 #include "host/FrameTime.h"
 #include "host/GameScenes.h"
 #include "host/LoadedLibraries.h"
@@ -187,6 +188,9 @@ bool DesktopHost::setUp() {
     installServices();
     registerGameScenes();
     LevelScene::setMovesLogFile(options_.movesLog);
+    if (!options_.frameStats.empty()) {
+        frameStats_ = std::make_unique<FrameStatsFile>(options_.frameStats);
+    }
     return true;
 }
 
@@ -277,11 +281,15 @@ void DesktopHost::frame(float dt) {
         std::snprintf(name, sizeof name, "/frame-%05d.png", framesRun_ + 1);
         saveScreenshot(options_.screenshotDir + name);
     }
-    // Off-screen, only the frames that are written are drawn: scripted runs stay fast, and
-    // every frame is still updated, so they end the same way.
-    if (target_->isWindow()) {
+    // Off-screen, only the frames that are written (or measured) are drawn: scripted runs stay
+    // fast, and every frame is still updated, so they end the same way.
+    if (target_->isWindow() || frameStats_) {
         drawFrame();
         target_->present();
+    }
+    if (frameStats_) {
+        const SdlRenderer::FrameCounts counts = renderer_->lastFrame();
+        frameStats_->addFrame(counts.draws, counts.quads);
     }
 }
 

@@ -19,6 +19,7 @@
 
 class AudioEngine;
 class DesktopHostActivity;
+class FrameStatsFile;
 class GameDialogs;
 class SdlRenderer;
 class SdlSystemFontSource;
@@ -102,6 +103,7 @@ private:
     FileUtils files_;
     std::unique_ptr<SdlRenderTarget> target_;
     std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<FrameStatsFile> frameStats_;
     std::unique_ptr<SdlTextureCache> textures_;
     std::unique_ptr<SdlSystemFontSource> fonts_;
     std::unique_ptr<AudioEngine> audio_;

@@ -13,8 +13,9 @@ struct DerivedImageJob {
     std::function<bool(const std::string& outputDir)> write;
 };
 
-/// Writes derived images into the writable folder (`outputDir`, ending with '/'), then tells the
-/// texture cache to forget any older copy of each file written.
+/// Writes derived images into the writable folder (`outputDir`, ending with '/') and packs the
+/// potion-sized ones written onto one atlas page there, with its frame table (replacing the last
+/// writing's), then tells the texture cache to forget any older copy of each file written.
 ///
 ///     auto written = std::make_shared<bool>(false);
 ///     DerivedImageWriter::writeOnWorker(jobs, folder, written);  // *written is true later

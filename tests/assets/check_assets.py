@@ -8,7 +8,9 @@
   character the game's texts use, and the font numbers grow with the glyph size;
 - every sound effect decodes as PCM WAV and is short; every music track decodes as MP3 (lame) and
   lasts 40 to 90 seconds;
-- every asset name quoted in the game's sources is one of the listed assets.
+- every asset name quoted in the game's sources is one of the listed assets;
+- each profile's atlas pages and frame table are byte for byte what tools/assets/atlas.py makes of
+  its images, and the table places every listed image.
 
     check_assets.py ASSETS_DIR MANIFEST [SOURCE_DIR]
 """
@@ -21,6 +23,9 @@ import tempfile
 import wave
 
 from PIL import Image
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assets"))
+import atlas  # noqa: E402
 
 PROFILES = {"IPhone": 1, "IPad": 2, "IPadHD": 4}
 TEXT_CHARS = [chr(c) for c in range(32, 127)]
@@ -88,6 +93,31 @@ def check_images(assets, images, report):
                 bw, bh = base_sizes[path]
                 ok = abs(img.width - bw * scale) <= scale and abs(img.height - bh * scale) <= scale
                 report.expect(ok, f"{profile}/{path}: {img.size} is not {scale} x the phone size {base_sizes[path]}")
+
+
+def read_bytes(path):
+    if not os.path.isfile(path):
+        return None
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def check_atlases(assets, images, report):
+    for profile in PROFILES:
+        folder = os.path.join(assets, profile)
+        try:
+            table, pages = atlas.build(folder)
+        except Exception as e:  # an image that does not decode leaves the atlas unbuildable
+            report.expect(False, f"{profile}/{atlas.TABLE}: out of date with the images ({e})")
+            continue
+        expected = {atlas.TABLE: table.encode("utf-8"), **pages}
+        on_disk = {n for n in os.listdir(folder) if atlas.PAGE_PATTERN.match(n)} | {atlas.TABLE}
+        same = on_disk == set(expected) and all(read_bytes(os.path.join(folder, n)) == expected[n] for n in expected)
+        report.expect(same, f"{profile}/{atlas.TABLE}: out of date with the images (run tools/assets/atlas.py)")
+        placed = {line.split(" ", 1)[0] for line in table.splitlines() if not line.startswith("#")}
+        for path, _ in images:
+            if os.path.isfile(os.path.join(folder, path)):
+                report.expect(path in placed, f"{profile}/{atlas.TABLE}: does not place {path}")
 
 
 def parse_fnt(path):
@@ -231,6 +261,7 @@ def main():
     entries = read_manifest(manifest)
     report = Report()
     check_images(assets, [(p, f) for k, p, f in entries if k == "image"], report)
+    check_atlases(assets, [(p, f) for k, p, f in entries if k == "image"], report)
     check_fonts(assets, [p for k, p, _ in entries if k == "font"], report)
     for kind, path, _ in entries:
         if kind == "sound":

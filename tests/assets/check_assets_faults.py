@@ -45,6 +45,7 @@ EXPECTED = [
     "Audio/swap.wav: does not decode",
     "Audio/Hidden Agenda.mp3: does not decode as MP3",
     '"Potions/pink_potion.png" is not a listed asset',
+    "atlas.frames: out of date with the images",
 ]
 
 

@@ -20,6 +20,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureSource.h"
 #include "engine/files/FileUtils.h"
+#include "engine/image/AtlasFrames.h"
 #include "engine/image/Image.h"
 #include "map/MapScene.h"
 #include "screens/DerivedImageWriter.h"
@@ -133,6 +134,12 @@ TEST_F(Splash, WritesEveryDerivedImageOnAWorkerAndTellsTheCacheToForgetOldOnes) 
         EXPECT_TRUE(std::filesystem::exists(files.getWritablePath() + name)) << name;
     }
     EXPECT_EQ(textures.forgotten.size(), expected.size());
+    // Beside them, one atlas page holds them all (these are all potion-sized).
+    const auto frames = parseAtlasFrames(fileBytes(files.getWritablePath() + kAtlasFramesFile), "table");
+    for (const std::string& name : expected) {
+        ASSERT_EQ(frames.count(name), 1u) << name;
+        EXPECT_TRUE(std::filesystem::exists(files.getWritablePath() + frames.at(name).page)) << name;
+    }
     // The same bytes as written on the main thread.
     std::map<std::string, std::string> fromWorker;
     for (const std::string& name : expected) {

@@ -9,8 +9,12 @@ the tile scale, the way the level scene lays them out.
 import argparse
 import os
 import random
+import sys
 
 from PIL import Image, ImageDraw, ImageFont
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import atlas  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
@@ -130,12 +134,8 @@ def board(profile, rng):
 
 
 def all_images(profile):
-    root = os.path.join(ASSETS, profile)
-    found = []
-    for dirpath, _, files in os.walk(root):
-        for f in files:
-            if f.endswith(".png"):
-                found.append(os.path.relpath(os.path.join(dirpath, f), root))
+    # The images themselves, not the atlas pages they are packed into.
+    found = atlas.profile_images(os.path.join(ASSETS, profile))
     return sorted(found, key=lambda p: (p.count("/") == 0, p))
 
 

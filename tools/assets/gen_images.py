@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Renders every image of the game into assets/IPhone, assets/IPad and assets/IPadHD (1x, 2x, 4x)."""
+"""Renders every image of the game into assets/IPhone, assets/IPad and assets/IPadHD (1x, 2x, 4x),
+then packs each profile's images into its atlas pages."""
 
 import argparse
 import os
@@ -7,6 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import atlas  # noqa: E402
 from art import Canvas  # noqa: E402
 import potions  # noqa: E402
 import professor  # noqa: E402
@@ -36,6 +38,8 @@ def main():
             canvas = Canvas(w, h, scale)
             draw(canvas)
             canvas.save(target)
+    for profile in PROFILES:
+        atlas.write(os.path.join(args.out, profile))
 
 
 if __name__ == "__main__":

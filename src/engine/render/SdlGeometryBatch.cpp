@@ -1,26 +1,74 @@
 #include "engine/render/SdlGeometryBatch.h"
 
+#include <algorithm>
+
+namespace {
+
+// How far back a quad looks for a call of its texture: the quads of the calls it passes are each
+// tested for overlap, so the search stays short.
+constexpr size_t kCallsPassed = 8;
+constexpr size_t kQuadsPassed = 256;
+
+}  // namespace
+
 void SdlGeometryBatch::add(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
-    if (texture != texture_) {
-        flush();
-        texture_ = texture;
+    Box box{corners[0].position.x, corners[0].position.y, corners[0].position.x, corners[0].position.y};
+    for (const SDL_Vertex& corner : corners) {
+        box.left = std::min(box.left, corner.position.x - 1);
+        box.top = std::min(box.top, corner.position.y - 1);
+        box.right = std::max(box.right, corner.position.x + 1);
+        box.bottom = std::max(box.bottom, corner.position.y + 1);
     }
-    const int first = static_cast<int>(vertices_.size());
-    vertices_.insert(vertices_.end(), corners, corners + 4);
+    Call* call = callToJoin(texture, box);
+    if (!call) {
+        call = &newCall(texture);
+    }
+    const int first = static_cast<int>(call->vertices.size());
+    call->vertices.insert(call->vertices.end(), corners, corners + 4);
     for (int corner : {0, 1, 2, 0, 2, 3}) {
-        indices_.push_back(first + corner);
+        call->indices.push_back(first + corner);
     }
+    call->boxes.push_back(box);
+}
+
+SdlGeometryBatch::Call* SdlGeometryBatch::callToJoin(SDL_Texture* texture, const Box& box) {
+    size_t quadsPassed = 0;
+    for (size_t index = pending_; index > 0 && pending_ - index < kCallsPassed; --index) {
+        Call& call = calls_[index - 1];
+        if (call.texture == texture) {
+            return &call;
+        }
+        quadsPassed += call.boxes.size();
+        if (quadsPassed > kQuadsPassed || std::any_of(call.boxes.begin(), call.boxes.end(),
+                                                      [&box](const Box& b) { return b.overlaps(box); })) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+SdlGeometryBatch::Call& SdlGeometryBatch::newCall(SDL_Texture* texture) {
+    if (pending_ == calls_.size()) {
+        calls_.emplace_back();
+    }
+    Call& call = calls_[pending_++];
+    call.texture = texture;
+    call.vertices.clear();
+    call.indices.clear();
+    call.boxes.clear();
+    return call;
 }
 
 void SdlGeometryBatch::flush() {
-    if (vertices_.empty()) {
-        return;
+    for (size_t index = 0; index < pending_; ++index) {
+        const Call& call = calls_[index];
+        SDL_RenderGeometry(renderer_, call.texture, call.vertices.data(),
+                           static_cast<int>(call.vertices.size()), call.indices.data(),
+                           static_cast<int>(call.indices.size()));
+        ++drawCalls_;
+        quads_ += static_cast<int>(call.boxes.size());
     }
-    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    pending_ = 0;
 }
 
 void SdlGeometryBatch::setClip(const SDL_Rect* rect) {

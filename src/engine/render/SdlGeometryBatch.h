@@ -4,8 +4,11 @@
 
 #include <vector>
 
-/// Collects textured, coloured quads and draws them with as few renderer calls as the texture
-/// changes allow. Corners are given in window pixels (y down), in the order lower-left,
+/// Collects textured, coloured quads and draws them with few renderer calls: quads of one texture
+/// go to SDL in one geometry call. A quad joins an earlier call of its texture only when it
+/// overlaps nothing drawn after that call, so every pixel is still blended in the order the quads
+/// came. Every texture blends one way (its own blend mode), so the texture alone decides what may
+/// share a call. Corners are given in window pixels (y down), in the order lower-left,
 /// lower-right, upper-right, upper-left as seen on screen.
 class SdlGeometryBatch {
 public:
@@ -23,13 +26,34 @@ public:
     /// Limits drawing to a rectangle in window pixels, or lifts the limit (nullptr).
     void setClip(const SDL_Rect* rect);
 
-    /// Renderer calls made so far, for measuring batching.
+    /// Renderer calls and quads handed to SDL so far, for measuring batching.
     int drawCalls() const { return drawCalls_; }
+    int quads() const { return quads_; }
 
 private:
+    /// The pixels a quad may touch, a pixel wider on each side than its corners.
+    struct Box {
+        float left, top, right, bottom;
+        bool overlaps(const Box& other) const {
+            return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+        }
+    };
+    /// Quads of one texture, drawn in one call, in the order they joined.
+    struct Call {
+        SDL_Texture* texture = nullptr;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        std::vector<Box> boxes;
+    };
+
+    /// The pending call the quad may join, or null when it must start a call of its own.
+    Call* callToJoin(SDL_Texture* texture, const Box& box);
+    Call& newCall(SDL_Texture* texture);
+
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    /// Pending calls in drawing order; the first `pending_` are in use (the rest keep their memory).
+    std::vector<Call> calls_;
+    size_t pending_ = 0;
     int drawCalls_ = 0;
+    int quads_ = 0;
 };

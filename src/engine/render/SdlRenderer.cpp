@@ -12,12 +12,15 @@ SdlRenderer::SdlRenderer(SdlRenderTarget& target) : target_(target), batch_(targ
 void SdlRenderer::beginFrame() {
     targetHeight_ = static_cast<float>(target_.height());
     clips_.clear();
-    batch_.setClip(nullptr);
+    applyClip();
+    drawsBefore_ = batch_.drawCalls();
+    quadsBefore_ = batch_.quads();
 }
 
 void SdlRenderer::endFrame() {
     batch_.flush();
     batch_.setClip(nullptr);
+    lastFrame_ = {batch_.drawCalls() - drawsBefore_, batch_.quads() - quadsBefore_};
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 point) const {
@@ -25,15 +28,21 @@ SDL_FPoint SdlRenderer::toPixels(Vec2 point) const {
 }
 
 void SdlRenderer::drawQuad(const RenderQuad& quad) {
+    // Every quad blends by its alpha, so one that is clear at all four corners changes nothing.
+    const bool clear = std::all_of(quad.vertices.begin(), quad.vertices.end(),
+                                   [](const RenderVertex& vertex) { return vertex.color.a == 0; });
+    if (clear) {
+        return;
+    }
     const auto* texture = dynamic_cast<const SdlTexture*>(quad.texture);
-    const float width = texture ? static_cast<float>(texture->width()) : 1.0f;
-    const float height = texture ? static_cast<float>(texture->height()) : 1.0f;
     SDL_Vertex corners[4];
     for (size_t i = 0; i < 4; ++i) {
         const RenderVertex& vertex = quad.vertices[i];
         corners[i].position = toPixels(vertex.position);
         corners[i].color = {vertex.color.r, vertex.color.g, vertex.color.b, vertex.color.a};
-        corners[i].tex_coord = {vertex.texturePixel.x / width, vertex.texturePixel.y / height};
+        corners[i].tex_coord = texture
+                                   ? texture->textureCoordinate(vertex.texturePixel.x, vertex.texturePixel.y)
+                                   : SDL_FPoint{vertex.texturePixel.x, vertex.texturePixel.y};
     }
     addCorners(texture ? texture->handle() : nullptr, corners);
 }
@@ -47,7 +56,8 @@ constexpr float kLargestQuadSide = 768.0f;
 SDL_Vertex between(const SDL_Vertex& a, const SDL_Vertex& b) {
     const auto mid = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x + y + 1) / 2); };
     return {{(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2},
-            {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b), mid(a.color.a, b.color.a)},
+            {mid(a.color.r, b.color.r), mid(a.color.g, b.color.g), mid(a.color.b, b.color.b),
+             mid(a.color.a, b.color.a)},
             {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2}};
 }
 
@@ -61,6 +71,12 @@ void SdlRenderer::addCorners(SDL_Texture* texture, const SDL_Vertex (&c)[4]) {
         minY = std::min(minY, corner.position.y);
         maxY = std::max(maxY, corner.position.y);
     }
+    // A quad wholly outside the window or the clip covers no pixel (the map's far-off buttons).
+    const auto left = static_cast<float>(visible_.x), top = static_cast<float>(visible_.y);
+    if (maxX <= left || maxY <= top || minX >= left + static_cast<float>(visible_.w) ||
+        minY >= top + static_cast<float>(visible_.h)) {
+        return;
+    }
     if (maxX - minX <= kLargestQuadSide && maxY - minY <= kLargestQuadSide) {
         batch_.add(texture, c);
         return;
@@ -68,8 +84,10 @@ void SdlRenderer::addCorners(SDL_Texture* texture, const SDL_Vertex (&c)[4]) {
     // Corners run 0 → 1 → 2 → 3 around the quad; the quarters meet at its centre.
     const SDL_Vertex e01 = between(c[0], c[1]), e12 = between(c[1], c[2]), e23 = between(c[2], c[3]),
                      e30 = between(c[3], c[0]), centre = between(e01, e23);
-    const SDL_Vertex quarters[4][4] = {
-        {c[0], e01, centre, e30}, {e01, c[1], e12, centre}, {centre, e12, c[2], e23}, {e30, centre, e23, c[3]}};
+    const SDL_Vertex quarters[4][4] = {{c[0], e01, centre, e30},
+                                       {e01, c[1], e12, centre},
+                                       {centre, e12, c[2], e23},
+                                       {e30, centre, e23, c[3]}};
     for (const auto& quarter : quarters) {
         addCorners(texture, quarter);
     }
@@ -102,4 +120,5 @@ void SdlRenderer::popClip() {
 
 void SdlRenderer::applyClip() {
     batch_.setClip(clips_.empty() ? nullptr : &clips_.back());
+    visible_ = clips_.empty() ? SDL_Rect{0, 0, target_.width(), target_.height()} : clips_.back();
 }

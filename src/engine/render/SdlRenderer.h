@@ -26,7 +26,15 @@ public:
     void pushClip(const Rect& windowRect) override;
     void popClip() override;
 
+    /// What the last frame handed to SDL: geometry calls (draw submissions) and quads.
+    struct FrameCounts {
+        int draws = 0;
+        int quads = 0;
+    };
+
     int drawCalls() const { return batch_.drawCalls(); }
+    /// The counts of the frame that endFrame() finished.
+    FrameCounts lastFrame() const { return lastFrame_; }
 
 private:
     SDL_FPoint toPixels(Vec2 point) const;
@@ -37,4 +45,9 @@ private:
     SdlGeometryBatch batch_;
     float targetHeight_ = 0.0f;
     std::vector<SDL_Rect> clips_;
+    /// The window, or the clip within it: what quads can reach.
+    SDL_Rect visible_{};
+    int drawsBefore_ = 0;
+    int quadsBefore_ = 0;
+    FrameCounts lastFrame_;
 };

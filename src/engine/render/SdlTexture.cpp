@@ -1,7 +1,5 @@
 #include "engine/render/SdlTexture.h"
 
-#include <SDL.h>
-
 #include "platform/Log.h"
 
 std::unique_ptr<SdlTexture> SdlTexture::fromImage(SDL_Renderer* renderer, const Image& image) {
@@ -14,9 +12,19 @@ std::unique_ptr<SdlTexture> SdlTexture::fromImage(SDL_Renderer* renderer, const 
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::unique_ptr<SdlTexture>(new SdlTexture(texture, image.width(), image.height()));
+    return std::unique_ptr<SdlTexture>(new SdlTexture(texture, {0, 0, image.width(), image.height()},
+                                                      static_cast<float>(image.width()),
+                                                      static_cast<float>(image.height()), nullptr));
+}
+
+std::shared_ptr<SdlTexture> SdlTexture::region(std::shared_ptr<SdlTexture> page, const SDL_Rect& rect) {
+    SDL_Texture* texture = page->texture_;
+    const float width = page->pageWidth_, height = page->pageHeight_;
+    return std::shared_ptr<SdlTexture>(new SdlTexture(texture, rect, width, height, std::move(page)));
 }
 
 SdlTexture::~SdlTexture() {
-    SDL_DestroyTexture(texture_);
+    if (!page_) {
+        SDL_DestroyTexture(texture_);
+    }
 }

@@ -135,6 +135,33 @@ TEST_F(SceneRendering, LayersAndChildrenDrawInZOrder) {
     EXPECT_EQ(at(image, 46, 24), (Rgba{255, 0, 0, 255}));
 }
 
+// Nothing that cannot be seen reaches SDL: a clear full-window layer, a sprite off the window,
+// and a sprite whose parent fades its children out with it. A parent at opacity 0 that keeps
+// its opacity to itself still has its child drawn.
+TEST_F(SceneRendering, WhatCannotBeSeenIsNotHandedToSdl) {
+    scene->addChild(LayerColor::create({255, 255, 255, 0}));
+    const auto add = [](Node& parent, Vec2 position) {
+        auto sprite = Sprite::create("white.png");
+        sprite->setPosition(position);
+        parent.addChild(sprite);
+    };
+    add(*scene, {100, 20});
+    auto fading = Node::create();
+    fading->setCascadeOpacityEnabled(true);
+    fading->setOpacity(0);
+    add(*fading, {10, 10});
+    scene->addChild(fading);
+    auto keeping = Node::create();
+    keeping->setOpacity(0);
+    add(*keeping, {30, 10});
+    scene->addChild(keeping);
+
+    const Image image = frame();
+    EXPECT_EQ(renderer.lastFrame().quads, 1);
+    EXPECT_EQ(at(image, 30, 10), (Rgba{255, 255, 255, 255}));
+    EXPECT_EQ(at(image, 10, 10), (Rgba{0, 0, 0, 255}));
+}
+
 TEST_F(SceneRendering, ATranslucentLayerBlendsWithWhatLiesBehind) {
     scene->addChild(LayerColor::create({0, 100, 180, 255}, 64, 48), 0);
     scene->addChild(LayerColor::create({0, 0, 0, 150}, 32, 48), 1);

@@ -48,10 +48,38 @@ TEST_F(OffscreenRendering, DrawsTintedTexturesAndColouredQuadsInOrder) {
     EXPECT_EQ(batch.drawCalls(), 2);
 }
 
+// A quad may join an earlier call of its texture only past quads it does not overlap: apart, the
+// two potions share a call; under a band drawn between them, the second is drawn after the band.
+TEST_F(OffscreenRendering, AQuadJoinsAnEarlierCallOfItsTextureOnlyPastWhatItDoesNotOverlap) {
+    auto white = SdlTexture::fromImage(target->renderer(), solidImage(2, 2, {255, 255, 255, 255}));
+    ASSERT_TRUE(white);
+    SdlGeometryBatch apart(target->renderer());
+    addRect(apart, white->handle(), 0, 0, 1, 6, {255, 0, 0, 255});
+    addRect(apart, nullptr, 3, 0, 4, 6, {0, 255, 0, 255});
+    addRect(apart, white->handle(), 6, 0, 7, 6, {255, 0, 0, 255});
+    apart.flush();
+    EXPECT_EQ(apart.drawCalls(), 2);
+    EXPECT_EQ(apart.quads(), 3);
+
+    target->clear(0, 0, 0);
+    SdlGeometryBatch under(target->renderer());
+    addRect(under, white->handle(), 0, 0, 4, 6, {255, 0, 0, 255});
+    addRect(under, nullptr, 0, 0, 8, 3, {0, 255, 0, 255});  // a band over the top of both
+    addRect(under, white->handle(), 4, 0, 8, 6, {0, 0, 255, 255});
+    under.flush();
+    target->present();
+    EXPECT_EQ(under.drawCalls(), 3);
+    const auto frame = target->readPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(pixelAt(*frame, 1, 1), (Rgba{0, 255, 0, 255})) << "the band over the first";
+    EXPECT_EQ(pixelAt(*frame, 6, 1), (Rgba{0, 0, 255, 255})) << "the second over the band";
+    EXPECT_EQ(pixelAt(*frame, 1, 5), (Rgba{255, 0, 0, 255}));
+}
+
 TEST_F(OffscreenRendering, ColouredQuadsBlendByTheirAlpha) {
     target->clear(0, 100, 180);
     SdlGeometryBatch batch(target->renderer());
-    addRect(batch, nullptr, 0, 0, 4, 6, {255, 0, 0, 0});    // invisible: the clear colour stays
+    addRect(batch, nullptr, 0, 0, 4, 6, {255, 0, 0, 0});  // invisible: the clear colour stays
     addRect(batch, nullptr, 4, 0, 8, 6, {255, 255, 255, 128});
     batch.flush();
     target->present();
