@@ -23,16 +23,6 @@
 
 namespace {
 
-// A node tree written by dump-tree.
-Json::Value readTree(const std::string& file) {
-    Json::Value tree;
-    std::ifstream in(file);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
-    return tree;
-}
-
 // The scene's own child with this tag; null when there is none.
 Json::Value childWithTag(const Json::Value& scene, int tag) {
     for (const Json::Value& child : scene["children"]) {

@@ -74,15 +74,6 @@ Box boxOf(const Found& found, bool centred = false) {
     return {x, y, width, height};
 }
 
-Json::Value readTree(const std::string& file) {
-    Json::Value tree;
-    std::ifstream in(file);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
-    return tree;
-}
-
 class WindowSize : public ScriptedGame {
 protected:
     // Each run on a new save: a run after another starts as the first did.
