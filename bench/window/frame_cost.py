@@ -6,6 +6,9 @@ software OpenGL) pinned to a few cores, in three situations, and prints the figu
 - map-idle: the map after the title, untouched;
 - level-idle: level 50, untouched.
 
+The idle situations are measured from 12 s on: a window without input for 10 s is idle and draws
+at its idle frame rate.
+
 For each, after a warm-up, over the measured seconds: frames per second, CPU milliseconds per
 frame on the game's main thread and on all its other threads (the GL driver's among them, from
 /proc/PID/task), the X server's CPU milliseconds per frame, draw submissions and quads per frame
@@ -31,7 +34,7 @@ import tempfile
 import time
 
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
-WARM_UP_SECONDS = {"level-play": 5.0, "map-idle": 5.0, "level-idle": 5.0}
+WARM_UP_SECONDS = {"level-play": 5.0, "map-idle": 12.0, "level-idle": 12.0}
 WINDOW = "540x960"
 
 # Counts SDL's geometry calls, the quads in them and the frames presented, and keeps the totals in

@@ -115,6 +115,9 @@ int DesktopHost::run() {
         frame(static_cast<float>(dt));
         hostSeconds_ += dt;
         ++framesRun_;
+        if (target_->isWindow()) {
+            waitWhileIdle(last);
+        }
     }
     if (!options_.screenshot.empty()) {
         failed_ = !saveScreenshot(options_.screenshot) || failed_;
@@ -260,6 +263,7 @@ void DesktopHost::frame(float dt) {
     if (target_->isWindow()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            lastInputSeconds_ = hostSeconds_;
             handleEvent(event);
         }
     }
@@ -290,6 +294,16 @@ void DesktopHost::frame(float dt) {
     if (frameStats_) {
         const SdlRenderer::FrameCounts counts = renderer_->lastFrame();
         frameStats_->addFrame(counts.draws, counts.quads);
+    }
+}
+
+void DesktopHost::waitWhileIdle(Uint64 frameStart) {
+    const double frameSeconds = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                                static_cast<double>(SDL_GetPerformanceFrequency());
+    const double wait = idleWaitSeconds(hostSeconds_ - lastInputSeconds_, frameSeconds);
+    if (wait > 0.0) {
+        // Without an event to take, this only waits: the next frame's poll handles what came.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(wait * 1000.0));
     }
 }
 
@@ -430,6 +444,7 @@ void DesktopHost::runDueScriptCommands() {
            script_.commands[nextCommand_].time <= hostSeconds_ + 1e-9) {
         const ScriptCommand& command = script_.commands[nextCommand_++];
         framesAtLastCommand_ = framesRun_;
+        lastInputSeconds_ = hostSeconds_;
         const Vec2 point{command.x, command.y};
         switch (command.kind) {
             case Kind::Tap:

@@ -74,6 +74,8 @@ private:
 
     void installServices();
     void frame(float dt);
+    /// An idle window waits out the rest of its slower frame, or until input comes.
+    void waitWhileIdle(Uint64 frameStart);
     void drawFrame();
     void handleEvent(const SDL_Event& event);
     /// A key going down, from the keyboard or from the script: the game's keys, the window's own.
@@ -115,6 +117,8 @@ private:
     int framesRun_ = 0;
     int framesAtLastCommand_ = 0;
     double hostSeconds_ = 0.0;
+    /// When the window last had input (host seconds): after a while without, frames slow down.
+    double lastInputSeconds_ = 0.0;
     bool inBackground_ = false;
     bool quit_ = false;
     bool failed_ = false;

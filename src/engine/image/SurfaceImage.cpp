@@ -1,6 +1,7 @@
 #include "engine/image/SurfaceImage.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstring>
 #include <memory>
@@ -22,4 +23,22 @@ std::optional<Image> imageFromSurface(SDL_Surface* surface, std::string* error) 
                     rowBytes);
     }
     return image;
+}
+
+RgbaSurface loadRgbaSurface(const std::string& path, std::string* error) {
+    RgbaSurface loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    if (!loaded) {
+        if (error) {
+            *error = IMG_GetError();
+        }
+        return loaded;
+    }
+    if (loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return loaded;
+    }
+    RgbaSurface rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), SDL_FreeSurface);
+    if (!rgba && error) {
+        *error = SDL_GetError();
+    }
+    return rgba;
 }

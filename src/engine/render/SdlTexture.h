@@ -13,6 +13,9 @@ class SdlTexture : public Texture {
 public:
     /// Nothing (with a log line) when the renderer cannot take the image.
     static std::unique_ptr<SdlTexture> fromImage(SDL_Renderer* renderer, const Image& image);
+    /// The same from RGBA rows `pitch` bytes apart (an RGBA surface's), with no copy of them.
+    static std::unique_ptr<SdlTexture> fromRgbaPixels(SDL_Renderer* renderer, int width, int height,
+                                                      const void* pixels, int pitch);
     /// The image that fills `rect` of the page (pixels from its top-left), the page being a
     /// texture of its own (made from an image), which stays alive while the region does.
     static std::shared_ptr<SdlTexture> region(std::shared_ptr<SdlTexture> page, const SDL_Rect& rect);

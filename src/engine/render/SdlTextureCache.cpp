@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/files/FileUtils.h"
-#include "engine/image/Image.h"
+#include "engine/image/SurfaceImage.h"
 #include "platform/Log.h"
 
 std::shared_ptr<SdlTexture> SdlTextureCache::load(const std::string& name) {
@@ -36,12 +36,12 @@ void SdlTextureCache::forget(const std::string& name) {
 
 std::shared_ptr<SdlTexture> SdlTextureCache::fromFile(const std::string& path) const {
     std::string error;
-    const auto image = Image::loadPng(path, &error);
+    const RgbaSurface image = loadRgbaSurface(path, &error);
     if (!image) {
         Log::print("Unable to load image %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    return SdlTexture::fromImage(renderer_, *image);
+    return SdlTexture::fromRgbaPixels(renderer_, image->w, image->h, image->pixels, image->pitch);
 }
 
 std::shared_ptr<SdlTexture> SdlTextureCache::fromAtlas(const std::string& path) {
