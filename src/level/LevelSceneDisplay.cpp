@@ -12,6 +12,7 @@
 #include "engine/RepeatForever.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "level/BubbleParts.h"
 #include "level/LevelScene.h"
 #include "level/LevelSceneTags.h"
 #include "state/CGameData.h"
@@ -24,7 +25,9 @@ constexpr Color3B kTextColour{0, 50, 150};
 constexpr Color3B kGoalReachedColour{50, 150, 0};
 constexpr uint8_t kTextOpacity = 200;
 
-float u() { return GameData.layoutScale; }
+float u() {
+    return GameData.layoutScale;
+}
 
 std::shared_ptr<Label> displayLabel(const std::string& text, float scale) {
     auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text, TextHAlignment::Center);
@@ -38,7 +41,9 @@ std::shared_ptr<LayerColor> displayPanel() {
     return LayerColor::create({0, 50, 90, 0}, 60 * u(), 48 * u());
 }
 
-Size boxOf(const Node& node) { return node.getBoundingBox().size; }
+Size boxOf(const Node& node) {
+    return node.getBoundingBox().size;
+}
 
 void addCaption(LayerColor& panel, const std::string& text, float ts, int tag = Node::kNoTag) {
     const Size size = boxOf(panel);
@@ -54,30 +59,37 @@ void addValueLabel(LayerColor& panel, const std::string& text, float ts, int tag
     panel.addChild(value, 0, tag);
 }
 
-// The picture of a goal: ice for frozen potions, a blocker, a red super potion, or the potion.
+// The picture of a goal: ice for frozen potions, a blocker, the super potion as the board shows it,
+// or the potion.
 std::shared_ptr<Node> goalIcon(LevelScene& level, int index) {
     if (index == GoalIndex::kFrozen) {
-        return Sprite::create(GameData.getResourcePath("Potions/ice.png"));
+        auto ice = Sprite::create(GameData.getResourcePath("Potions/ice.png"));
+        if (ice) {
+            ice->setColor(BubbleParts::kIceGoalTint);
+        }
+        return ice;
     }
     if (index == GoalIndex::kBlocked) {
         return Sprite::create(GameData.getResourcePath("Potions/block2.png"));
     }
     if (index == GoalIndex::kSuperUsed) {
-        return level.addTile(CellCode::kRed, {}, PotionType::kSuper);
+        return level.addTile(CellCode::kSuper, {}, PotionType::kSuper);
     }
     return level.addTile(GoalIndex::kCodes[index], {}, PotionType::kNormal);
 }
 
 constexpr PowerUpPanelTags kUndoPanel{LevelTag::kUndoPanel, LevelTag::kUndoButton, LevelTag::kUndoCount,
-                                  LevelTag::kUndoCaption, LevelTag::kUndoPadlock};
-constexpr PowerUpPanelTags kShufflePanel{LevelTag::kShufflePanel, LevelTag::kShuffleButton, LevelTag::kShuffleCount,
-                                     LevelTag::kShuffleCaption, LevelTag::kShufflePadlock};
+                                      LevelTag::kUndoCaption, LevelTag::kUndoPadlock};
+constexpr PowerUpPanelTags kShufflePanel{LevelTag::kShufflePanel, LevelTag::kShuffleButton,
+                                         LevelTag::kShuffleCount, LevelTag::kShuffleCaption,
+                                         LevelTag::kShufflePadlock};
 
 MenuItemSprite* powerUpItem(const Scene& scene, const PowerUpPanelTags& panel) {
     Node* panelNode = scene.getChildByTag(panel.panelTag);
     Node* menu = panelNode ? panelNode->getChildByTag(panel.buttonTag) : nullptr;
-    return menu && !menu->getChildren().empty() ? dynamic_cast<MenuItemSprite*>(menu->getChildren().front().get())
-                                                : nullptr;
+    return menu && !menu->getChildren().empty()
+               ? dynamic_cast<MenuItemSprite*>(menu->getChildren().front().get())
+               : nullptr;
 }
 
 // A dimmed button is disabled and its disabled image, that image's shadow, the count and the
@@ -130,7 +142,8 @@ std::array<int, 3> slotsByPlace(int shown) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> LevelScene::getBubbleSprite(float widthFactor, float heightFactor, int opacity) const {
+std::shared_ptr<Sprite> LevelScene::getBubbleSprite(float widthFactor, float heightFactor,
+                                                    int opacity) const {
     return SceneParts::getBubbleSprite(widthFactor, heightFactor, static_cast<uint8_t>(opacity), tileScale);
 }
 
@@ -290,7 +303,8 @@ Size LevelScene::fitToWindow(Scene& scene, Size window, int margin) {
 
 void LevelScene::layoutDisplay(Scene& scene, Size window) {
     const int B = 9 * grid.getCellSize();
-    const int smaller = static_cast<int>(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
+    const int smaller =
+        static_cast<int>(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
     const int m = smaller / 2 - B / 2;
     const Size view = fitToWindow(scene, window, m);
     const float W = view.width;
@@ -300,8 +314,8 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
     Node* score = scene.getChildByTag(LevelTag::kScorePanel);
     Node* shuffle = scene.getChildByTag(LevelTag::kShufflePanel);
     Node* undo = scene.getChildByTag(LevelTag::kUndoPanel);
-    const int shown = static_cast<int>(std::count_if(std::begin(goalSlotTags), std::end(goalSlotTags),
-                                                     [](int tag) { return tag != -1; }));
+    const int shown = static_cast<int>(
+        std::count_if(std::begin(goalSlotTags), std::end(goalSlotTags), [](int tag) { return tag != -1; }));
     const std::array<int, 3> places = slotsByPlace(shown);
 
     if (W <= H) {
@@ -319,7 +333,8 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
         undo->setPosition(static_cast<float>(static_cast<int>(static_cast<float>(m) + boxOf(*shuffle).width)),
                           static_cast<float>(m) * 0.5f);
     } else {
-        const float y0 = static_cast<float>(static_cast<int>(H - boxOf(*moves).height - static_cast<float>(m)));
+        const float y0 =
+            static_cast<float>(static_cast<int>(H - boxOf(*moves).height - static_cast<float>(m)));
         moves->setPosition(0, y0);
         float y = y0;
         auto stackBelow = [&](Node& panel) {
@@ -334,8 +349,9 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
         stackBelow(*score);
         const float right = W - static_cast<float>(m) * 0.25f;
         shuffle->setPosition(right - boxOf(*shuffle).width, y0);
-        undo->setPosition(right - boxOf(*undo).width,
-                          static_cast<float>(static_cast<int>(y0 - (static_cast<float>(m) + boxOf(*undo).height))));
+        undo->setPosition(
+            right - boxOf(*undo).width,
+            static_cast<float>(static_cast<int>(y0 - (static_cast<float>(m) + boxOf(*undo).height))));
     }
 
     const Vec2 board(static_cast<float>(static_cast<int>(W / 2 - static_cast<float>(B) / 2)),
@@ -368,7 +384,8 @@ void LevelScene::refreshDisplay(Scene& scene) {
     for (int index = 0; index < GoalIndex::kCount; ++index) {
         Node* panel = scene.getChildByTag(GoalIndex::panelTag(index));
         const int goal = GameData.levelGoals[index];
-        const int reached = GameData.levelCollected[index];
+        // Potions collected past the goal count for nothing more: the counter stops at the goal.
+        const int reached = std::min(GameData.levelCollected[index], goal);
         setLabel(panel, LevelTag::kGoalValue, string_format("%d/%d", reached, goal));
         if (goal <= reached) {
             Node* icon = panel->getChildByTag(LevelTag::kGoalIcon);
@@ -392,7 +409,8 @@ void LevelScene::refreshDisplay(Scene& scene) {
     setLabel(shufflePanel, LevelTag::kShuffleCount, string_format("%d", GameData.shuffles));
 
     if (GameData.undoUnlocked) {
-        const bool unavailable = grid.getHistoryCount() < 2 || undoBlocked || GameData.undos < 0 || moveInProgress;
+        const bool unavailable =
+            grid.getHistoryCount() < 2 || undoBlocked || GameData.undos < 0 || moveInProgress;
         if (unavailable == isEnabled(scene, kUndoPanel)) {
             setDimmed(scene, kUndoPanel, unavailable);
         }
