@@ -115,6 +115,17 @@ void setDimmed(const Scene& scene, const PowerUpPanelTags& panel, bool dimmed) {
     }
 }
 
+// Half the width of the bubble button a power-up panel is centred on.
+float bubbleHalfWidth(Node& panel) {
+    for (int tag : {LevelTag::kShuffleButton, LevelTag::kUndoButton}) {
+        Node* menu = panel.getChildByTag(tag);
+        if (menu && !menu->getChildren().empty()) {
+            return boxOf(*menu->getChildren().front()).width / 2;
+        }
+    }
+    return boxOf(panel).width / 2;
+}
+
 bool isEnabled(const Scene& scene, const PowerUpPanelTags& panel) {
     const MenuItemSprite* item = powerUpItem(scene, panel);
     return item && item->isEnabled();
@@ -242,16 +253,25 @@ std::shared_ptr<LayerColor> LevelScene::makePowerUpPanel(const PowerUpPanelTags&
     }
     addValueLabel(*panel, "0", ts, tags.countTag);
     addBubbleButton(*panel, tags.buttonTag, widthFactor, 0.21f);
+    Node* item = panel->getChildByTag(tags.buttonTag)->getChildren().front().get();
+    if (Node* label = panel->getChildByTag(tags.captionTag)) {
+        // A long caption ("Shuffle") is narrowed to stay inside its bubble.
+        const float room = 0.85f * boxOf(*item).width;
+        if (boxOf(*label).width > room) {
+            label->setScale(label->getScale() * room / boxOf(*label).width);
+        }
+    }
     if (!unlocked) {
-        // Locked: the button still answers (it tells how to unlock it) but shows a padlock.
+        // Locked: the button still answers (it tells how to unlock it) but shows a small padlock
+        // a little below the place of the hidden count, clear of the caption.
         panel->getChildByTag(tags.countTag)->setVisible(false);
-        Node* item = panel->getChildByTag(tags.buttonTag)->getChildren().front().get();
         auto padlock = Sprite::create(GameData.getResourcePath("Buttons/padlock.png"));
         if (padlock) {
-            padlock->setScale(ts * 0.3f);
+            padlock->setScale(ts * 0.22f);
             padlock->setOpacity(100);
-            const Size box = item->getContentSize();
-            padlock->setPosition(box.width / 2, box.height / 2);
+            const Vec2 corner = item->getPosition() - Vec2(boxOf(*item).width / 2, boxOf(*item).height / 2);
+            const Size size = boxOf(*panel);
+            padlock->setPosition(Vec2(size.width / 2, size.height / 2 - 14 * u() * ts) - corner);
             item->addChild(padlock, 4, tags.padlockTag);
         }
     }
@@ -329,9 +349,13 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
             goal->setPosition(W / 2 - w / 2 + static_cast<float>(place - 1) * w, H - boxOf(*goal).height);
         }
         score->setPosition(W - boxOf(*score).width - static_cast<float>(m), H - boxOf(*score).height);
+        // The bubbles are wider than their panels: Undo stands beside Shuffle's bubble.
+        const float gap = 4 * u();
         shuffle->setPosition(static_cast<float>(m), static_cast<float>(m) * 0.5f);
-        undo->setPosition(static_cast<float>(static_cast<int>(static_cast<float>(m) + boxOf(*shuffle).width)),
-                          static_cast<float>(m) * 0.5f);
+        undo->setPosition(
+            static_cast<float>(static_cast<int>(static_cast<float>(m) + bubbleHalfWidth(*shuffle) + gap +
+                                                bubbleHalfWidth(*undo))),
+            static_cast<float>(m) * 0.5f);
     } else {
         const float y0 =
             static_cast<float>(static_cast<int>(H - boxOf(*moves).height - static_cast<float>(m)));
@@ -348,9 +372,10 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
         }
         stackBelow(*score);
         const float right = W - static_cast<float>(m) * 0.25f;
-        shuffle->setPosition(right - boxOf(*shuffle).width, y0);
+        // Each bubble's right edge at `right`, however much wider than its panel it is.
+        shuffle->setPosition(right - boxOf(*shuffle).width / 2 - bubbleHalfWidth(*shuffle), y0);
         undo->setPosition(
-            right - boxOf(*undo).width,
+            right - boxOf(*undo).width / 2 - bubbleHalfWidth(*undo),
             static_cast<float>(static_cast<int>(y0 - (static_cast<float>(m) + boxOf(*undo).height))));
     }
 

@@ -11,8 +11,10 @@
 #include "board/LevelFileReader.h"
 #include "board/LevelResolver.h"
 #include "board/MoveLog.h"
+#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "level/CCBubblePopup.h"
+#include "level/LevelSceneTags.h"
 #include "map/CCMenuPopup.h"
 
 namespace {
@@ -155,6 +157,24 @@ TEST_F(LevelMoves, ASwapWithoutALineIsTakenBackAndCostsNothing) {
     EXPECT_EQ(level.getGrid().getHistoryCount(), 1);  // nothing to undo
     EXPECT_EQ(MoveLog::boardLine(level.getGrid(), 0, {}, false), before);
     EXPECT_EQ(level.getPotionByTag(level.getGrid().cellToTag(a))->getCode(), level.getGrid().cellToCode(a));
+}
+
+// Potions collected past a goal count for nothing more: its counter stops there, checked.
+TEST_F(LevelMoves, AGoalCounterStopsAtItsGoalWithTheCheckMark) {
+    open(11);
+    const int goal = GameData.levelGoals[GoalIndex::kRed];
+    ASSERT_GT(goal, 0);
+    GameData.levelCollected[GoalIndex::kRed] = goal + 6;
+    driver().stepFrames(2);
+    Node* panel = driver().scene()->getChildByTag(GoalIndex::panelTag(GoalIndex::kRed));
+    ASSERT_NE(panel, nullptr);
+    auto* value = dynamic_cast<Label*>(panel->getChildByTag(LevelTag::kGoalValue));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getString(), std::to_string(goal) + "/" + std::to_string(goal));
+    Node* icon = panel->getChildByTag(LevelTag::kGoalIcon);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->getChildByTag(LevelTag::kGoalCheck), nullptr);
+    EXPECT_TRUE(icon->getChildByTag(LevelTag::kGoalCheck)->isVisible());
 }
 
 TEST_F(LevelMoves, TheFirstCountedMoveCountsTheAttemptOnce) {
