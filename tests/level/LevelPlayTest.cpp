@@ -177,6 +177,41 @@ TEST_F(LevelMoves, AGoalCounterStopsAtItsGoalWithTheCheckMark) {
     EXPECT_TRUE(icon->getChildByTag(LevelTag::kGoalCheck)->isVisible());
 }
 
+// The count coming down to five moves (level 11) or ten seconds (level 41, timed) warns once,
+// over the board, and the warning goes by itself; play is not held up.
+TEST_F(LevelMoves, RunningLowIsWarnedOnceAsTheCountComesDownToIt) {
+    struct Case {
+        int level;
+        void (*leave)(int);  // leaves that many moves or seconds
+        int warnedAt;
+        const char* text;
+    };
+    const auto moves = [](int left) { GameData.movesLeft = left; };
+    // The clock sets the seconds left from the time played at each frame.
+    const auto seconds = [](int left) {
+        GameData.elapsedTime = GameData.timeLimit - static_cast<float>(left) - 0.5f;
+    };
+    for (const Case& c : {Case{11, moves, 5, "5 moves left"}, Case{41, seconds, 10, "10 seconds left"}}) {
+        open(c.level);
+        const auto warning = [this] {
+            return dynamic_cast<Label*>(driver().scene()->getChildByTag(LevelTag::kRunningLowWarning));
+        };
+        driver().tap(windowPoint({5, 5}));  // bursts the goals bubble: the level runs
+        driver().stepSeconds(4.0f);
+        ASSERT_TRUE(scene().isLevelRunning()) << c.text;
+        c.leave(c.warnedAt + 1);
+        driver().stepFrames(2);
+        EXPECT_EQ(warning(), nullptr) << c.text;
+        c.leave(c.warnedAt);
+        driver().stepFrames(2);
+        ASSERT_NE(warning(), nullptr) << c.text;
+        EXPECT_EQ(warning()->getString(), c.text);
+        EXPECT_FALSE(scene().isInputLocked()) << c.text;
+        driver().stepSeconds(2.0f);
+        EXPECT_EQ(warning(), nullptr) << c.text << " stays";
+    }
+}
+
 TEST_F(LevelMoves, TheFirstCountedMoveCountsTheAttemptOnce) {
     open(5, 3);
     playMatching();
