@@ -1,5 +1,5 @@
 // The warnings that the level is running out: "5 moves left" once the moves reach five, "10
-// seconds left" once the clock does. A label in the display's look grows over the board and
+// seconds left" once the clock does. A bubble of the display's look grows over the board and
 // fades; it takes no touch, so play goes on under it.
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
@@ -10,6 +10,7 @@
 #include "engine/ScaleTo.h"
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
+#include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "level/LevelSceneTags.h"
 #include "state/CGameData.h"
@@ -21,19 +22,29 @@ constexpr int kWarnedMoves = 5;
 constexpr int kWarnedSeconds = 10;
 constexpr Color3B kWarningColour{200, 60, 0};
 
+// The warning's text on a flattened bubble of the display's look, so that it reads over the potions.
 void showWarning(Scene& scene, const std::string& text, float scale) {
     scene.removeChildByTag(LevelTag::kRunningLowWarning);
+    auto bubble = Sprite::create(GameData.getResourcePath("popup.png"));
     auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), text, TextHAlignment::Center);
-    if (!label) {
+    if (!bubble || !label) {
         return;
     }
-    const Size view = Director::instance().getViewSize();
-    label->setPosition(view.width / 2, view.height / 2);
+    const Size box = bubble->getContentSize();
+    const Size words = label->getContentSize();
+    const float sx = 1.3f * words.width * scale / box.width;
+    const float sy = 2.2f * words.height * scale / box.height;
     label->setColor(kWarningColour);
-    label->setScale(0.5f * scale);
-    label->runAction(Sequence::create(EaseOut::create(ScaleTo::create(0.25f, scale), 2.0f),
-                                      DelayTime::create(0.8f), FadeOut::create(0.4f), RemoveSelf::create()));
-    scene.addChild(label, LevelZ::kRunningLowWarning, LevelTag::kRunningLowWarning);
+    label->setScale(scale / sx, scale / sy);
+    label->setPosition(box.width / 2, box.height / 2);
+    bubble->addChild(label, 1);
+    bubble->setCascadeOpacityEnabled(true);
+    const Size view = Director::instance().getViewSize();
+    bubble->setPosition(view.width / 2, view.height / 2);
+    bubble->setScale(0.5f * sx, 0.5f * sy);
+    bubble->runAction(Sequence::create(EaseOut::create(ScaleTo::create(0.25f, sx, sy), 2.0f),
+                                       DelayTime::create(0.8f), FadeOut::create(0.4f), RemoveSelf::create()));
+    scene.addChild(bubble, LevelZ::kRunningLowWarning, LevelTag::kRunningLowWarning);
 }
 
 }  // namespace

@@ -194,7 +194,10 @@ TEST_F(LevelMoves, RunningLowIsWarnedOnceAsTheCountComesDownToIt) {
     for (const Case& c : {Case{11, moves, 5, "5 moves left"}, Case{41, seconds, 10, "10 seconds left"}}) {
         open(c.level);
         const auto warning = [this] {
-            return dynamic_cast<Label*>(driver().scene()->getChildByTag(LevelTag::kRunningLowWarning));
+            Node* bubble = driver().scene()->getChildByTag(LevelTag::kRunningLowWarning);
+            return bubble && !bubble->getChildren().empty()
+                       ? dynamic_cast<Label*>(bubble->getChildren().front().get())
+                       : nullptr;
         };
         driver().tap(windowPoint({5, 5}));  // bursts the goals bubble: the level runs
         driver().stepSeconds(4.0f);
