@@ -261,6 +261,9 @@ private:
     Size fitToWindow(Scene& scene, Size window, int margin);
     void layoutDisplay(Scene& scene, Size window);
     void refreshDisplay(Scene& scene);
+    /// The star bar under the score panel, and its fill for the score shown.
+    void addStarBar(Node& scorePanel);
+    void refreshStarBar(Node& scorePanel, int shownScore);
     /// "5 moves left" or "10 seconds left" as the count comes down to it.
     void warnWhenRunningLow(Scene& scene);
     void dimPowerUpButton(bool shuffleButton, bool dimmed);

@@ -195,6 +195,7 @@ void LevelScene::buildDisplay(Scene& scene) {
     addCaption(*score, "Score", ts);
     addValueLabel(*score, "0", ts, LevelTag::kScoreValue);
     addBubble(*score, 0.26f, 0.21f);
+    addStarBar(*score);
     scene.addChild(score, LevelZ::kDisplay, LevelTag::kScorePanel);
 
     auto moves = displayPanel();
@@ -401,8 +402,11 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
 }
 
 void LevelScene::refreshDisplay(Scene& scene) {
-    setLabel(scene.getChildByTag(LevelTag::kScorePanel), LevelTag::kScoreValue,
-             string_format("%d", GameData.levelScore));
+    Node* scorePanel = scene.getChildByTag(LevelTag::kScorePanel);
+    setLabel(scorePanel, LevelTag::kScoreValue, string_format("%d", GameData.levelScore));
+    if (scorePanel) {
+        refreshStarBar(*scorePanel, GameData.levelScore);
+    }
     setLabel(scene.getChildByTag(LevelTag::kMovesPanel), LevelTag::kMovesValue,
              string_format("%d", GameData.movesLeft == -1 ? GameData.secondsLeft : GameData.movesLeft));
 

@@ -27,6 +27,10 @@ inline constexpr int kShufflePadlock = 237;
 inline constexpr int kUndoPadlock = 238;
 inline constexpr int kShuffleCaption = 239;
 inline constexpr int kUndoCaption = 240;
+// The star bar under the score, its fill and its star marks.
+inline constexpr int kStarBar = 241;
+inline constexpr int kStarBarFill = 242;
+inline constexpr int kStarBarMark = 243;
 // The level layer's board layer, and in it the tutorial's dimming tiles.
 inline constexpr int kBoardLayer = 110;
 inline constexpr int kDimmingTile = 129;

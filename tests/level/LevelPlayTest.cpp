@@ -10,6 +10,7 @@
 #include "board/GameVocabulary.h"
 #include "board/LevelFileReader.h"
 #include "board/LevelResolver.h"
+#include "board/LevelScore.h"
 #include "board/MoveLog.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -212,6 +213,35 @@ TEST_F(LevelMoves, RunningLowIsWarnedOnceAsTheCountComesDownToIt) {
         EXPECT_FALSE(scene().isInputLocked()) << c.text;
         driver().stepSeconds(2.0f);
         EXPECT_EQ(warning(), nullptr) << c.text << " stays";
+    }
+}
+
+// The star bar under the score spans the scores up to the three-star one: its marks stand at
+// the start and at the two- and three-star scores, and it fills with the score.
+TEST_F(LevelMoves, TheStarBarMarksTheStarScoresAndFillsWithTheScore) {
+    open(11);
+    const int two = LevelScore::starThreshold(2, GameData.targetScore);
+    const int three = LevelScore::starThreshold(3, GameData.targetScore);
+    ASSERT_GT(two, 0);
+    Node* panel = driver().scene()->getChildByTag(LevelTag::kScorePanel);
+    Node* bar = panel ? panel->getChildByTag(LevelTag::kStarBar) : nullptr;
+    ASSERT_NE(bar, nullptr);
+    const float width = bar->getContentSize().width;
+    std::vector<float> marks;
+    for (const auto& child : bar->getChildren()) {
+        if (child->getTag() == LevelTag::kStarBarMark) {
+            marks.push_back(child->getPositionX() / width);
+        }
+    }
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_FLOAT_EQ(marks[0], 0.0f);
+    EXPECT_NEAR(marks[1], static_cast<float>(two) / static_cast<float>(three), 1e-4f);
+    EXPECT_FLOAT_EQ(marks[2], 1.0f);
+    for (const auto& [score, filled] :
+         {std::pair{0, 0.0f}, std::pair{three / 2, 0.5f}, std::pair{3 * three, 1.0f}}) {
+        GameData.levelScore = score;
+        driver().stepFrames(1);
+        EXPECT_NEAR(bar->getChildByTag(LevelTag::kStarBarFill)->getScaleX(), filled, 1e-3f) << score;
     }
 }
 
