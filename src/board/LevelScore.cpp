@@ -21,14 +21,19 @@ int finalScore(int levelScore, int movesLeft, int secondsLeft) {
     return static_cast<int>(std::min<long long>(total, std::numeric_limits<int>::max()));
 }
 
-int stars(int finalScore, int targetScore) {
+int starThreshold(int stars, int targetScore) {
     const double target = targetScore;
-    const int threeStars = static_cast<int>((target - target * 0.15) * 0.001) * 1000;
-    const int twoStars = static_cast<int>((target - target * 0.3) * 0.001) * 1000;
-    if (finalScore > threeStars) {
+    if (stars >= 3) {
+        return static_cast<int>((target - target * 0.15) * 0.001) * 1000;
+    }
+    return stars == 2 ? static_cast<int>((target - target * 0.3) * 0.001) * 1000 : 0;
+}
+
+int stars(int finalScore, int targetScore) {
+    if (finalScore > starThreshold(3, targetScore)) {
         return 3;
     }
-    return finalScore > twoStars ? 2 : 1;
+    return finalScore > starThreshold(2, targetScore) ? 2 : 1;
 }
 
 }  // namespace LevelScore

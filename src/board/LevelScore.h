@@ -11,8 +11,11 @@ void addPoints(int& levelScore, int points);
 /// without a move limit. A limit of -1 (none) adds nothing.
 int finalScore(int levelScore, int movesLeft, int secondsLeft);
 
-/// 3 stars above 85 % of the target score, 2 above 70 % (each rounded down to whole thousands),
-/// otherwise 1.
+/// The final score that must be passed for `stars` (2 or 3) stars: 70 % or 85 % of the target
+/// score, rounded down to whole thousands; 0 for one star, which every completed level earns.
+int starThreshold(int stars, int targetScore);
+
+/// 3 stars above the three-star threshold, 2 above the two-star one, otherwise 1.
 int stars(int finalScore, int targetScore);
 
 }  // namespace LevelScore

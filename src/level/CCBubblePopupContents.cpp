@@ -67,7 +67,8 @@ std::vector<int> shownGoals() {
 void CCBubblePopup::addGoals() {
     const std::vector<int> goals = shownGoals();
     const float y = getContentSize().height / 1.4f;
-    size_t place = goalKinds_ == 1 ? 2 : 0;
+    // A single shown goal takes the middle place, even where the level names a goal kind of no count.
+    size_t place = goals.size() == 1 ? 2 : 0;
     for (int index : goals) {
         if (place >= std::size(kGoalPlaceXs)) {
             break;
@@ -105,10 +106,14 @@ std::shared_ptr<Node> CCBubblePopup::goalPicture(int goalIndex, float width) {
         picture = Sprite::create(GameData.getResourcePath(
             goalIndex == GoalIndex::kBlocked ? "Potions/block2.png" : "Potions/ice.png"));
         fraction = 0.9f;
-    } else if (goalIndex == GoalIndex::kSuperUsed) {
-        picture = CCPotion::create("red_potion.png", CellCode::kRed, PotionType::kSuper, 1.0f);
+        if (picture && goalIndex == GoalIndex::kFrozen) {
+            picture->setColor(kIceGoalTint);
+        }
     } else if (CCBubblePopupScene* scene = levelScene()) {
-        picture = scene->addTile(GoalIndex::kCodes[goalIndex], Vec2{}, PotionType::kNormal);
+        // The super potion looks as on the board: its own code and power, not a red potion powered up.
+        picture = goalIndex == GoalIndex::kSuperUsed
+                      ? scene->addTile(CellCode::kSuper, Vec2{}, PotionType::kSuper)
+                      : scene->addTile(GoalIndex::kCodes[goalIndex], Vec2{}, PotionType::kNormal);
     }
     if (!picture) {
         return nullptr;

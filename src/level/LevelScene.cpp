@@ -212,4 +212,5 @@ void LevelScene::updateDisplayInfo() {
         layoutDisplay(*running, window);
     }
     refreshDisplay(*running);
+    warnWhenRunningLow(*running);
 }

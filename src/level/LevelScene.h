@@ -261,6 +261,11 @@ private:
     Size fitToWindow(Scene& scene, Size window, int margin);
     void layoutDisplay(Scene& scene, Size window);
     void refreshDisplay(Scene& scene);
+    /// The star bar under the score panel, and its fill for the score shown.
+    void addStarBar(Node& scorePanel);
+    void refreshStarBar(Node& scorePanel, int shownScore);
+    /// "5 moves left" or "10 seconds left" as the count comes down to it.
+    void warnWhenRunningLow(Scene& scene);
     void dimPowerUpButton(bool shuffleButton, bool dimmed);
     bool isPowerUpButtonEnabled(bool shuffleButton) const;
     void showUnlockedPowerUp(bool shuffleButton);
@@ -286,6 +291,7 @@ private:
     /// Level 1's hand shows the first swap and waits for the player to make it.
     bool teachingSwap = false;
     Size lastWindowSize;
+    int lastLeftCount = -1;  // the moves or seconds left at the last frame
     bool paused = false;
     std::shared_ptr<LayerColor> pausePanel;
     int selectedTag = -1;

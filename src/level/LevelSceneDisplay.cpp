@@ -12,6 +12,7 @@
 #include "engine/RepeatForever.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "level/BubbleParts.h"
 #include "level/LevelScene.h"
 #include "level/LevelSceneTags.h"
 #include "state/CGameData.h"
@@ -24,7 +25,9 @@ constexpr Color3B kTextColour{0, 50, 150};
 constexpr Color3B kGoalReachedColour{50, 150, 0};
 constexpr uint8_t kTextOpacity = 200;
 
-float u() { return GameData.layoutScale; }
+float u() {
+    return GameData.layoutScale;
+}
 
 std::shared_ptr<Label> displayLabel(const std::string& text, float scale) {
     auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text, TextHAlignment::Center);
@@ -38,7 +41,9 @@ std::shared_ptr<LayerColor> displayPanel() {
     return LayerColor::create({0, 50, 90, 0}, 60 * u(), 48 * u());
 }
 
-Size boxOf(const Node& node) { return node.getBoundingBox().size; }
+Size boxOf(const Node& node) {
+    return node.getBoundingBox().size;
+}
 
 void addCaption(LayerColor& panel, const std::string& text, float ts, int tag = Node::kNoTag) {
     const Size size = boxOf(panel);
@@ -54,30 +59,37 @@ void addValueLabel(LayerColor& panel, const std::string& text, float ts, int tag
     panel.addChild(value, 0, tag);
 }
 
-// The picture of a goal: ice for frozen potions, a blocker, a red super potion, or the potion.
+// The picture of a goal: ice for frozen potions, a blocker, the super potion as the board shows it,
+// or the potion.
 std::shared_ptr<Node> goalIcon(LevelScene& level, int index) {
     if (index == GoalIndex::kFrozen) {
-        return Sprite::create(GameData.getResourcePath("Potions/ice.png"));
+        auto ice = Sprite::create(GameData.getResourcePath("Potions/ice.png"));
+        if (ice) {
+            ice->setColor(BubbleParts::kIceGoalTint);
+        }
+        return ice;
     }
     if (index == GoalIndex::kBlocked) {
         return Sprite::create(GameData.getResourcePath("Potions/block2.png"));
     }
     if (index == GoalIndex::kSuperUsed) {
-        return level.addTile(CellCode::kRed, {}, PotionType::kSuper);
+        return level.addTile(CellCode::kSuper, {}, PotionType::kSuper);
     }
     return level.addTile(GoalIndex::kCodes[index], {}, PotionType::kNormal);
 }
 
 constexpr PowerUpPanelTags kUndoPanel{LevelTag::kUndoPanel, LevelTag::kUndoButton, LevelTag::kUndoCount,
-                                  LevelTag::kUndoCaption, LevelTag::kUndoPadlock};
-constexpr PowerUpPanelTags kShufflePanel{LevelTag::kShufflePanel, LevelTag::kShuffleButton, LevelTag::kShuffleCount,
-                                     LevelTag::kShuffleCaption, LevelTag::kShufflePadlock};
+                                      LevelTag::kUndoCaption, LevelTag::kUndoPadlock};
+constexpr PowerUpPanelTags kShufflePanel{LevelTag::kShufflePanel, LevelTag::kShuffleButton,
+                                         LevelTag::kShuffleCount, LevelTag::kShuffleCaption,
+                                         LevelTag::kShufflePadlock};
 
 MenuItemSprite* powerUpItem(const Scene& scene, const PowerUpPanelTags& panel) {
     Node* panelNode = scene.getChildByTag(panel.panelTag);
     Node* menu = panelNode ? panelNode->getChildByTag(panel.buttonTag) : nullptr;
-    return menu && !menu->getChildren().empty() ? dynamic_cast<MenuItemSprite*>(menu->getChildren().front().get())
-                                                : nullptr;
+    return menu && !menu->getChildren().empty()
+               ? dynamic_cast<MenuItemSprite*>(menu->getChildren().front().get())
+               : nullptr;
 }
 
 // A dimmed button is disabled and its disabled image, that image's shadow, the count and the
@@ -101,6 +113,17 @@ void setDimmed(const Scene& scene, const PowerUpPanelTags& panel, bool dimmed) {
             label->setOpacity(opacity);
         }
     }
+}
+
+// Half the width of the bubble button a power-up panel is centred on.
+float bubbleHalfWidth(Node& panel) {
+    for (int tag : {LevelTag::kShuffleButton, LevelTag::kUndoButton}) {
+        Node* menu = panel.getChildByTag(tag);
+        if (menu && !menu->getChildren().empty()) {
+            return boxOf(*menu->getChildren().front()).width / 2;
+        }
+    }
+    return boxOf(panel).width / 2;
 }
 
 bool isEnabled(const Scene& scene, const PowerUpPanelTags& panel) {
@@ -130,7 +153,8 @@ std::array<int, 3> slotsByPlace(int shown) {
 
 }  // namespace
 
-std::shared_ptr<Sprite> LevelScene::getBubbleSprite(float widthFactor, float heightFactor, int opacity) const {
+std::shared_ptr<Sprite> LevelScene::getBubbleSprite(float widthFactor, float heightFactor,
+                                                    int opacity) const {
     return SceneParts::getBubbleSprite(widthFactor, heightFactor, static_cast<uint8_t>(opacity), tileScale);
 }
 
@@ -171,6 +195,7 @@ void LevelScene::buildDisplay(Scene& scene) {
     addCaption(*score, "Score", ts);
     addValueLabel(*score, "0", ts, LevelTag::kScoreValue);
     addBubble(*score, 0.26f, 0.21f);
+    addStarBar(*score);
     scene.addChild(score, LevelZ::kDisplay, LevelTag::kScorePanel);
 
     auto moves = displayPanel();
@@ -229,16 +254,25 @@ std::shared_ptr<LayerColor> LevelScene::makePowerUpPanel(const PowerUpPanelTags&
     }
     addValueLabel(*panel, "0", ts, tags.countTag);
     addBubbleButton(*panel, tags.buttonTag, widthFactor, 0.21f);
+    Node* item = panel->getChildByTag(tags.buttonTag)->getChildren().front().get();
+    if (Node* label = panel->getChildByTag(tags.captionTag)) {
+        // A long caption ("Shuffle") is narrowed to stay inside its bubble.
+        const float room = 0.85f * boxOf(*item).width;
+        if (boxOf(*label).width > room) {
+            label->setScale(label->getScale() * room / boxOf(*label).width);
+        }
+    }
     if (!unlocked) {
-        // Locked: the button still answers (it tells how to unlock it) but shows a padlock.
+        // Locked: the button still answers (it tells how to unlock it) but shows a small padlock
+        // a little below the place of the hidden count, clear of the caption.
         panel->getChildByTag(tags.countTag)->setVisible(false);
-        Node* item = panel->getChildByTag(tags.buttonTag)->getChildren().front().get();
         auto padlock = Sprite::create(GameData.getResourcePath("Buttons/padlock.png"));
         if (padlock) {
-            padlock->setScale(ts * 0.3f);
+            padlock->setScale(ts * 0.22f);
             padlock->setOpacity(100);
-            const Size box = item->getContentSize();
-            padlock->setPosition(box.width / 2, box.height / 2);
+            const Vec2 corner = item->getPosition() - Vec2(boxOf(*item).width / 2, boxOf(*item).height / 2);
+            const Size size = boxOf(*panel);
+            padlock->setPosition(Vec2(size.width / 2, size.height / 2 - 14 * u() * ts) - corner);
             item->addChild(padlock, 4, tags.padlockTag);
         }
     }
@@ -290,7 +324,8 @@ Size LevelScene::fitToWindow(Scene& scene, Size window, int margin) {
 
 void LevelScene::layoutDisplay(Scene& scene, Size window) {
     const int B = 9 * grid.getCellSize();
-    const int smaller = static_cast<int>(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
+    const int smaller =
+        static_cast<int>(std::min(GameData.portraitSize.width, GameData.landscapeSize.height));
     const int m = smaller / 2 - B / 2;
     const Size view = fitToWindow(scene, window, m);
     const float W = view.width;
@@ -300,8 +335,8 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
     Node* score = scene.getChildByTag(LevelTag::kScorePanel);
     Node* shuffle = scene.getChildByTag(LevelTag::kShufflePanel);
     Node* undo = scene.getChildByTag(LevelTag::kUndoPanel);
-    const int shown = static_cast<int>(std::count_if(std::begin(goalSlotTags), std::end(goalSlotTags),
-                                                     [](int tag) { return tag != -1; }));
+    const int shown = static_cast<int>(
+        std::count_if(std::begin(goalSlotTags), std::end(goalSlotTags), [](int tag) { return tag != -1; }));
     const std::array<int, 3> places = slotsByPlace(shown);
 
     if (W <= H) {
@@ -315,11 +350,16 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
             goal->setPosition(W / 2 - w / 2 + static_cast<float>(place - 1) * w, H - boxOf(*goal).height);
         }
         score->setPosition(W - boxOf(*score).width - static_cast<float>(m), H - boxOf(*score).height);
+        // The bubbles are wider than their panels: Undo stands beside Shuffle's bubble.
+        const float gap = 4 * u();
         shuffle->setPosition(static_cast<float>(m), static_cast<float>(m) * 0.5f);
-        undo->setPosition(static_cast<float>(static_cast<int>(static_cast<float>(m) + boxOf(*shuffle).width)),
-                          static_cast<float>(m) * 0.5f);
+        undo->setPosition(
+            static_cast<float>(static_cast<int>(static_cast<float>(m) + bubbleHalfWidth(*shuffle) + gap +
+                                                bubbleHalfWidth(*undo))),
+            static_cast<float>(m) * 0.5f);
     } else {
-        const float y0 = static_cast<float>(static_cast<int>(H - boxOf(*moves).height - static_cast<float>(m)));
+        const float y0 =
+            static_cast<float>(static_cast<int>(H - boxOf(*moves).height - static_cast<float>(m)));
         moves->setPosition(0, y0);
         float y = y0;
         auto stackBelow = [&](Node& panel) {
@@ -333,9 +373,11 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
         }
         stackBelow(*score);
         const float right = W - static_cast<float>(m) * 0.25f;
-        shuffle->setPosition(right - boxOf(*shuffle).width, y0);
-        undo->setPosition(right - boxOf(*undo).width,
-                          static_cast<float>(static_cast<int>(y0 - (static_cast<float>(m) + boxOf(*undo).height))));
+        // Each bubble's right edge at `right`, however much wider than its panel it is.
+        shuffle->setPosition(right - boxOf(*shuffle).width / 2 - bubbleHalfWidth(*shuffle), y0);
+        undo->setPosition(
+            right - boxOf(*undo).width / 2 - bubbleHalfWidth(*undo),
+            static_cast<float>(static_cast<int>(y0 - (static_cast<float>(m) + boxOf(*undo).height))));
     }
 
     const Vec2 board(static_cast<float>(static_cast<int>(W / 2 - static_cast<float>(B) / 2)),
@@ -360,15 +402,19 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
 }
 
 void LevelScene::refreshDisplay(Scene& scene) {
-    setLabel(scene.getChildByTag(LevelTag::kScorePanel), LevelTag::kScoreValue,
-             string_format("%d", GameData.levelScore));
+    Node* scorePanel = scene.getChildByTag(LevelTag::kScorePanel);
+    setLabel(scorePanel, LevelTag::kScoreValue, string_format("%d", GameData.levelScore));
+    if (scorePanel) {
+        refreshStarBar(*scorePanel, GameData.levelScore);
+    }
     setLabel(scene.getChildByTag(LevelTag::kMovesPanel), LevelTag::kMovesValue,
              string_format("%d", GameData.movesLeft == -1 ? GameData.secondsLeft : GameData.movesLeft));
 
     for (int index = 0; index < GoalIndex::kCount; ++index) {
         Node* panel = scene.getChildByTag(GoalIndex::panelTag(index));
         const int goal = GameData.levelGoals[index];
-        const int reached = GameData.levelCollected[index];
+        // Potions collected past the goal count for nothing more: the counter stops at the goal.
+        const int reached = std::min(GameData.levelCollected[index], goal);
         setLabel(panel, LevelTag::kGoalValue, string_format("%d/%d", reached, goal));
         if (goal <= reached) {
             Node* icon = panel->getChildByTag(LevelTag::kGoalIcon);
@@ -392,7 +438,8 @@ void LevelScene::refreshDisplay(Scene& scene) {
     setLabel(shufflePanel, LevelTag::kShuffleCount, string_format("%d", GameData.shuffles));
 
     if (GameData.undoUnlocked) {
-        const bool unavailable = grid.getHistoryCount() < 2 || undoBlocked || GameData.undos < 0 || moveInProgress;
+        const bool unavailable =
+            grid.getHistoryCount() < 2 || undoBlocked || GameData.undos < 0 || moveInProgress;
         if (unavailable == isEnabled(scene, kUndoPanel)) {
             setDimmed(scene, kUndoPanel, unavailable);
         }

@@ -11,6 +11,7 @@ inline constexpr int kPauseMenu = 106;
 inline constexpr int kPauseItem = 107;
 inline constexpr int kPausePanel = 112;
 inline constexpr int kTutorialBand = 300;
+inline constexpr int kRunningLowWarning = 301;
 // Inside a goal panel (the panels themselves: GoalIndex::panelTag).
 inline constexpr int kGoalCheck = 1;
 inline constexpr int kGoalValue = 225;
@@ -26,6 +27,10 @@ inline constexpr int kShufflePadlock = 237;
 inline constexpr int kUndoPadlock = 238;
 inline constexpr int kShuffleCaption = 239;
 inline constexpr int kUndoCaption = 240;
+// The star bar under the score, its fill and its star marks.
+inline constexpr int kStarBar = 241;
+inline constexpr int kStarBarFill = 242;
+inline constexpr int kStarBarMark = 243;
 // The level layer's board layer, and in it the tutorial's dimming tiles.
 inline constexpr int kBoardLayer = 110;
 inline constexpr int kDimmingTile = 129;
@@ -47,6 +52,7 @@ namespace LevelZ {
 // On the running scene.
 inline constexpr int kDisplay = 61;
 inline constexpr int kPauseMenu = 62;
+inline constexpr int kRunningLowWarning = 99;
 inline constexpr int kTutorialBand = 100;
 inline constexpr int kFlyingPotion = 999;
 inline constexpr int kPausePanel = 1000;

@@ -52,17 +52,26 @@ std::string writablePath() {
     return files ? files->getWritablePath() : std::string();
 }
 
-// The red super potion as a picture: its gray body with a white glow breathing behind it.
+// The super potion as the board shows it: the gray body of its own image with the zap overlay on
+// it and a white glow breathing behind it.
+constexpr const char* kSuperPotionImage = "orange_potion.png";
+
 std::shared_ptr<Sprite> superPotionPicture() {
-    auto potion = Sprite::create(writablePath() + "gray_red_potion.png");
+    auto potion = Sprite::create(writablePath() + "gray_" + kSuperPotionImage);
     if (!potion) {
-        return Sprite::create(GameData.getResourcePath("Potions/red_potion.png"));
+        return Sprite::create(GameData.getResourcePath(std::string("Potions/") + kSuperPotionImage));
     }
-    if (auto glow = Sprite::create(writablePath() + "white_red_potion.png")) {
-        glow->setPosition(potion->getContentSize().width / 2, potion->getContentSize().height / 2);
+    const Vec2 centre{potion->getContentSize().width / 2, potion->getContentSize().height / 2};
+    if (auto glow = Sprite::create(writablePath() + "white_" + kSuperPotionImage)) {
+        glow->setPosition(centre);
         glow->runAction(
             RepeatForever::create(Sequence::create(FadeTo::create(0.35f, 150), FadeTo::create(0.35f, 255))));
         potion->addChild(glow, -1);
+    }
+    if (auto overlay = Sprite::create(writablePath() + "zap_" + kSuperPotionImage)) {
+        overlay->setPosition(centre);
+        overlay->setOpacity(100);
+        potion->addChild(overlay, 0);
     }
     return potion;
 }
@@ -107,7 +116,7 @@ HeldGoal heldGoalFor(const LevelGoalPreview& goals, float textScale, float popup
         return picture("Potions/block2.png", 0.6f);
     }
     if (goals.hasSuperGoal) {
-        return {superPotionPicture(), GameData.getResourcePath("Potions/red_potion.png"),
+        return {superPotionPicture(), GameData.getResourcePath(std::string("Potions/") + kSuperPotionImage),
                 0.6f * textScale / (0.9f * popupScale), CCMenuPopup::kHeldTileTag};
     }
     if (goals.goalCounts[LevelGoalPreview::kFrozen] >= 1) {

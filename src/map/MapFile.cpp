@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,6 +12,17 @@ namespace {
 
 bool readInt(const tinyxml2::XMLElement& element, const char* name, int& value) {
     return element.QueryIntAttribute(name, &value) == tinyxml2::XML_SUCCESS;
+}
+
+// A turn is kept within one full turn, (-360, 360): a huge number in the file (2147483648 is read by
+// the parser as the lowest int) would otherwise overflow when the sprite's rotation negates it.
+bool readAngle(const tinyxml2::XMLElement& element, int& value) {
+    int64_t read = 0;
+    if (element.QueryInt64Attribute("angle", &read) != tinyxml2::XML_SUCCESS) {
+        return false;
+    }
+    value = static_cast<int>(read % 360);
+    return true;
 }
 
 bool readText(const tinyxml2::XMLElement& element, const char* name, std::string& value) {
@@ -44,7 +56,7 @@ bool readElement(const tinyxml2::XMLElement& xml, MapElement& element) {
         readText(xml, "image", element.image) && readInt(xml, "x", element.x) && readInt(xml, "y", element.y);
     switch (element.kind) {
         case MapElement::Kind::Path:
-            return placed && readInt(xml, "angle", element.angle) && readText(xml, "color", element.color);
+            return placed && readAngle(xml, element.angle) && readText(xml, "color", element.color);
         case MapElement::Kind::Button:
         case MapElement::Kind::Light:
             return placed && readInt(xml, "id", element.id) && readText(xml, "color", element.color);

@@ -4,6 +4,7 @@
 #include <json/json.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <tuple>
@@ -151,6 +152,45 @@ INSTANTIATE_TEST_SUITE_P(Windows, EverySize,
                              return std::to_string(window.param.width) + "x" +
                                     std::to_string(window.param.height);
                          });
+
+// The first node tagged `tag` under `node`, with the scale of everything above it and of itself.
+Found firstTagged(const Json::Value& node, int tag, float scale) {
+    std::vector<Found> found;
+    find(node, tag, scale / node["sx"].asFloat(), found);
+    return found.empty() ? Found{} : found.front();
+}
+
+// Level 11 on a new save, its Shuffle and Undo still locked, in a window of the size: the two
+// bubbles stand apart and each padlock lies below its caption.
+TEST_P(EverySize, TheShuffleAndUndoBubblesStandApartWithTheirPadlocksBelowTheCaptions) {
+    const auto [W, H] = GetParam();
+    ASSERT_EQ(play(11, "3.0 size " + std::to_string(W) + "x" + std::to_string(H) + "\n3.5 dump-tree " +
+                           tree() + "\n3.5 quit\n"),
+              0);
+    const Json::Value root = readTree(tree());
+    // Panel, its bubble button's menu, caption and padlock.
+    const std::array<std::array<int, 4>, 2> powerUps = {{{233, 231, 239, 237}, {232, 230, 240, 238}}};
+    std::vector<Box> bubbles;
+    for (const auto& [panelTag, menuTag, captionTag, padlockTag] : powerUps) {
+        const Found panel = firstTagged(root, panelTag, root["sx"].asFloat());
+        ASSERT_NE(panel.node, nullptr) << panelTag;
+        const Found menu = firstTagged(*panel.node, menuTag, panel.scale);
+        ASSERT_NE(menu.node, nullptr) << menuTag;
+        const Json::Value& item = (*menu.node)["children"][0];
+        bubbles.push_back(boxOf({&item, menu.scale * item["sx"].asFloat()}, true));
+        EXPECT_TRUE(inside(bubbles.back(), W, H)) << panelTag << " at " << bubbles.back().left;
+        const Found caption = firstTagged(*panel.node, captionTag, panel.scale);
+        const Found padlock = firstTagged(item, padlockTag, menu.scale * item["sx"].asFloat());
+        ASSERT_NE(caption.node, nullptr) << captionTag;
+        ASSERT_NE(padlock.node, nullptr) << padlockTag;
+        const Box captionBox = boxOf(caption, true);
+        const Box padlockBox = boxOf(padlock, true);
+        EXPECT_LE(padlockBox.top(), captionBox.bottom + kBreathing) << "padlock " << padlockTag;
+        EXPECT_LE(captionBox.width, bubbles.back().width) << "caption " << captionTag;
+    }
+    EXPECT_FALSE(overlaps(bubbles[0], bubbles[1])) << bubbles[0].left << ", " << bubbles[0].bottom << " and "
+                                                   << bubbles[1].left << ", " << bubbles[1].bottom;
+}
 
 // A drag from board cell (3, 8) to (4, 8) at 8 s, at window pixels from the top-left of a
 // window `windowHeight` high, where the board shows in the box.

@@ -43,9 +43,9 @@ public:
     std::shared_ptr<CCPotion> addTile(char code, Vec2, int type) override {
         events_.push_back(std::string("addTile ") + code);
         static const std::map<char, const char*> images = {
-            {'R', "red_potion.png"},   {'Y', "yellow_potion.png"}, {'B', "blue_potion.png"},
-            {'G', "green_potion.png"}, {'O', "orange_potion.png"}, {'V', "purple_potion.png"},
-            {'X', "poison_potion.png"}};
+            {'R', "red_potion.png"},    {'Y', "yellow_potion.png"}, {'B', "blue_potion.png"},
+            {'G', "green_potion.png"},  {'O', "orange_potion.png"}, {'V', "purple_potion.png"},
+            {'X', "poison_potion.png"}, {'!', "orange_potion.png"}};
         return CCPotion::create(images.at(code), code, type, 1.0f);
     }
     void setLevelRunning(bool running) override {
@@ -315,6 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
     Goals, GoalPlaces,
     ::testing::Values(PlacesCase{{GoalIndex::kFrozen}, 1, {0.5f}},
                       PlacesCase{{GoalIndex::kPoison, GoalIndex::kSuperUsed}, 2, {0.3f, 0.7f}},
+                      // One colour goal and a super goal of no count: only the colour shows, in the middle.
+                      PlacesCase{{GoalIndex::kRed}, 2, {0.5f}},
                       PlacesCase{{GoalIndex::kRed, 3, GoalIndex::kBlocked}, 3, {0.3f, 0.7f, 0.5f}},
                       PlacesCase{{GoalIndex::kRed, 2, 4, 5}, 4, {0.3f, 0.7f, 0.5f}}));
 
@@ -322,6 +324,19 @@ TEST_F(BubblePopup, ColourGoalsAskTheLevelSceneForTheirPotion) {
     setGoals({{GoalIndex::kPoison, 2}, {GoalIndex::kRed + 3, 8}});
     auto bubble = open(CCBubblePopup::kGoals, 2);
     EXPECT_THAT(events, ElementsAre("addTile X", "addTile G"));
+}
+
+TEST_F(BubblePopup, TheSuperGoalShowsTheSuperPotionOfTheBoard) {
+    setGoals({{GoalIndex::kSuperUsed, 2}});
+    auto bubble = open(CCBubblePopup::kGoals, 1);
+    ASSERT_NE(bubble, nullptr);
+    EXPECT_THAT(events, ElementsAre("addTile !"));
+    Node* goal = bubble->getChildByTag(CCBubblePopup::kGoalBubbleTag);
+    auto* picture =
+        goal ? dynamic_cast<CCPotion*>(goal->getChildByTag(GoalIndex::panelTag(GoalIndex::kSuperUsed)))
+             : nullptr;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getType(), CCPotion::kTypeSuper);
 }
 
 TEST_F(BubblePopup, TapBurstsTheGoalsBubbleAtOnceAndOnlyOnce) {

@@ -10,9 +10,12 @@
 #include "board/GameVocabulary.h"
 #include "board/LevelFileReader.h"
 #include "board/LevelResolver.h"
+#include "board/LevelScore.h"
 #include "board/MoveLog.h"
+#include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "level/CCBubblePopup.h"
+#include "level/LevelSceneTags.h"
 #include "map/CCMenuPopup.h"
 
 namespace {
@@ -155,6 +158,91 @@ TEST_F(LevelMoves, ASwapWithoutALineIsTakenBackAndCostsNothing) {
     EXPECT_EQ(level.getGrid().getHistoryCount(), 1);  // nothing to undo
     EXPECT_EQ(MoveLog::boardLine(level.getGrid(), 0, {}, false), before);
     EXPECT_EQ(level.getPotionByTag(level.getGrid().cellToTag(a))->getCode(), level.getGrid().cellToCode(a));
+}
+
+// Potions collected past a goal count for nothing more: its counter stops there, checked.
+TEST_F(LevelMoves, AGoalCounterStopsAtItsGoalWithTheCheckMark) {
+    open(11);
+    const int goal = GameData.levelGoals[GoalIndex::kRed];
+    ASSERT_GT(goal, 0);
+    GameData.levelCollected[GoalIndex::kRed] = goal + 6;
+    driver().stepFrames(2);
+    Node* panel = driver().scene()->getChildByTag(GoalIndex::panelTag(GoalIndex::kRed));
+    ASSERT_NE(panel, nullptr);
+    auto* value = dynamic_cast<Label*>(panel->getChildByTag(LevelTag::kGoalValue));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getString(), std::to_string(goal) + "/" + std::to_string(goal));
+    Node* icon = panel->getChildByTag(LevelTag::kGoalIcon);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(icon->getChildByTag(LevelTag::kGoalCheck), nullptr);
+    EXPECT_TRUE(icon->getChildByTag(LevelTag::kGoalCheck)->isVisible());
+}
+
+// The count coming down to five moves (level 11) or ten seconds (level 41, timed) warns once,
+// over the board, and the warning goes by itself; play is not held up.
+TEST_F(LevelMoves, RunningLowIsWarnedOnceAsTheCountComesDownToIt) {
+    struct Case {
+        int level;
+        void (*leave)(int);  // leaves that many moves or seconds
+        int warnedAt;
+        const char* text;
+    };
+    const auto moves = [](int left) { GameData.movesLeft = left; };
+    // The clock sets the seconds left from the time played at each frame.
+    const auto seconds = [](int left) {
+        GameData.elapsedTime = GameData.timeLimit - static_cast<float>(left) - 0.5f;
+    };
+    for (const Case& c : {Case{11, moves, 5, "5 moves left"}, Case{41, seconds, 10, "10 seconds left"}}) {
+        open(c.level);
+        const auto warning = [this] {
+            Node* bubble = driver().scene()->getChildByTag(LevelTag::kRunningLowWarning);
+            return bubble && !bubble->getChildren().empty()
+                       ? dynamic_cast<Label*>(bubble->getChildren().front().get())
+                       : nullptr;
+        };
+        driver().tap(windowPoint({5, 5}));  // bursts the goals bubble: the level runs
+        driver().stepSeconds(4.0f);
+        ASSERT_TRUE(scene().isLevelRunning()) << c.text;
+        c.leave(c.warnedAt + 1);
+        driver().stepFrames(2);
+        EXPECT_EQ(warning(), nullptr) << c.text;
+        c.leave(c.warnedAt);
+        driver().stepFrames(2);
+        ASSERT_NE(warning(), nullptr) << c.text;
+        EXPECT_EQ(warning()->getString(), c.text);
+        EXPECT_FALSE(scene().isInputLocked()) << c.text;
+        driver().stepSeconds(2.0f);
+        EXPECT_EQ(warning(), nullptr) << c.text << " stays";
+    }
+}
+
+// The star bar under the score spans the scores up to the three-star one: its marks stand at
+// the start and at the two- and three-star scores, and it fills with the score.
+TEST_F(LevelMoves, TheStarBarMarksTheStarScoresAndFillsWithTheScore) {
+    open(11);
+    const int two = LevelScore::starThreshold(2, GameData.targetScore);
+    const int three = LevelScore::starThreshold(3, GameData.targetScore);
+    ASSERT_GT(two, 0);
+    Node* panel = driver().scene()->getChildByTag(LevelTag::kScorePanel);
+    Node* bar = panel ? panel->getChildByTag(LevelTag::kStarBar) : nullptr;
+    ASSERT_NE(bar, nullptr);
+    const float width = bar->getContentSize().width;
+    std::vector<float> marks;
+    for (const auto& child : bar->getChildren()) {
+        if (child->getTag() == LevelTag::kStarBarMark) {
+            marks.push_back(child->getPositionX() / width);
+        }
+    }
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_FLOAT_EQ(marks[0], 0.0f);
+    EXPECT_NEAR(marks[1], static_cast<float>(two) / static_cast<float>(three), 1e-4f);
+    EXPECT_FLOAT_EQ(marks[2], 1.0f);
+    for (const auto& [score, filled] :
+         {std::pair{0, 0.0f}, std::pair{three / 2, 0.5f}, std::pair{3 * three, 1.0f}}) {
+        GameData.levelScore = score;
+        driver().stepFrames(1);
+        EXPECT_NEAR(bar->getChildByTag(LevelTag::kStarBarFill)->getScaleX(), filled, 1e-3f) << score;
+    }
 }
 
 TEST_F(LevelMoves, TheFirstCountedMoveCountsTheAttemptOnce) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,12 @@
 #include "SceneFixture.h"
 #include "app/SceneTable.h"
 #include "engine/Director.h"
+#include "engine/FileSource.h"
 #include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "map/CCMenuPopupOwner.h"
 #include "state/CGameData.h"
 
@@ -308,6 +312,35 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Dismissals,
                                            Dismissal{"ShuffleNo", CCMenuPopup::kUseShuffle, kButtons, 0},
                                            Dismissal{"UndoClose", CCMenuPopup::kUseUndo, kClose, 0}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// The professor of the level start holds up the super potion as the board shows it: the gray body of its own
+// image with the zap overlay, not a red potion.
+TEST_F(MenuPopup, TheSuperGoalIsHeldUpAsTheBoardShowsIt) {
+    addGameFile("Levels/12.xml", R"(<level><super count="2"/><moves count="20"/></level>)");
+    const auto png =
+        Director::instance().getFileSource()->readFile(GameData.getResourcePath("Potions/orange_potion.png"));
+    ASSERT_TRUE(png);
+    for (const char* prefix : {"gray_", "white_", "zap_"}) {
+        addGameFile(std::string(prefix) + "orange_potion.png", *png);
+    }
+    CCMenuPopup& popup = open(CCMenuPopup::kLevelStart);
+    const Sprite* held = nullptr;
+    for (const auto& child : popup.getChildren()) {
+        if (child->getTag() == CCMenuPopup::kProfessorTag &&
+            child->getChildByTag(CCMenuPopup::kHeldTileTag)) {
+            held = dynamic_cast<const Sprite*>(child->getChildByTag(CCMenuPopup::kHeldTileTag));
+        }
+    }
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held->getImageFile().find("gray_orange_potion.png"), std::string::npos);
+    std::vector<std::string> overlays;
+    for (const auto& child : held->getChildren()) {
+        if (const auto* sprite = dynamic_cast<const Sprite*>(child.get())) {
+            overlays.push_back(std::filesystem::path(sprite->getImageFile()).filename().string());
+        }
+    }
+    EXPECT_NE(std::find(overlays.begin(), overlays.end(), "zap_orange_potion.png"), overlays.end());
+}
 
 TEST_F(MenuPopup, TheMapMayOpenTheLevelStartWithNoOwner) {
     auto popup = CCMenuPopup::create(CCMenuPopup::kLevelStart, driver().scene(), nullptr);

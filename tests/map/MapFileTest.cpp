@@ -60,6 +60,28 @@ INSTANTIATE_TEST_SUITE_P(
                   true, 1}),
     [](const ::testing::TestParamInfo<BrokenMap>& param) { return param.param.name; });
 
+// A path's turn is kept within one full turn, so negating it for the sprite never overflows.
+TEST(MapFileAngles, StayWithinOneTurn) {
+    const struct {
+        const char* angle;
+        int read;
+    } cases[] = {{"30", 30},
+                 {"-45", -45},
+                 {"720", 0},
+                 {"2147483648", 2147483648LL % 360},
+                 {"-2147483648", -(2147483648LL % 360)},
+                 {"9223372036854775807", 9223372036854775807LL % 360}};
+    for (const auto& c : cases) {
+        const std::string text = std::string(
+                                     "<map width=\"320\" height=\"900\"><path image=\"p.png\" x=\"1\" "
+                                     "y=\"2\" color=\"#FFFFFF\" angle=\"") +
+                                 c.angle + "\"/></map>";
+        const auto map = MapFile::parse(text);
+        ASSERT_TRUE(map && map->elements.size() == 1) << c.angle;
+        EXPECT_EQ(map->elements[0].angle, c.read) << c.angle;
+    }
+}
+
 TEST(MapColours, ReadTheHexDigitsAfterTheHash) {
     EXPECT_EQ(colorWithHexString("#FF8000"), Color3B(255, 128, 0));
     EXPECT_EQ(colorWithHexString("#C0C0C0"), Color3B(192, 192, 192));
