@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "NodeTreeFile.h"
 #include "ScriptedPlay.h"
 #include "app/PopupBackdrop.h"
 #include "level/LevelSceneTags.h"
@@ -105,15 +106,6 @@ void expectCoversWindow(const Placed& backdrop, float width, float height, const
     EXPECT_NEAR(box.top, height, 1) << where;
     EXPECT_EQ((*backdrop.node)["opacity"].asInt(), PopupBackdrop::kOpacity) << where;
     EXPECT_TRUE((*backdrop.node)["visible"].asBool()) << where;
-}
-
-Json::Value readTree(const std::string& file) {
-    Json::Value tree;
-    std::ifstream in(file);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
-    return tree;
 }
 
 class PopupLook : public ScriptedPlay {

@@ -13,6 +13,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include "NodeTreeFile.h"
 #include "ScriptedPlay.h"
 #include "SqlRows.h"
 #include "level/LevelSceneTags.h"
@@ -22,16 +23,6 @@
 #include "state/CGameData.h"
 
 namespace {
-
-// A node tree written by dump-tree.
-Json::Value readTree(const std::string& file) {
-    Json::Value tree;
-    std::ifstream in(file);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
-    return tree;
-}
 
 // The scene's own child with this tag; null when there is none.
 Json::Value childWithTag(const Json::Value& scene, int tag) {

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "LogCapture.h"
+#include "NodeTreeFile.h"
 #include "ScriptedGame.h"
 #include "engine/image/Image.h"
 
@@ -72,15 +73,6 @@ Box boxOf(const Found& found, bool centred = false) {
     const float x = node["wx"].asFloat() - (centred ? width / 2 : 0);
     const float y = node["wy"].asFloat() - (centred ? height / 2 : 0);
     return {x, y, width, height};
-}
-
-Json::Value readTree(const std::string& file) {
-    Json::Value tree;
-    std::ifstream in(file);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
-    return tree;
 }
 
 class WindowSize : public ScriptedGame {
