@@ -4,6 +4,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/PopupBackdrop.h"
 #include "app/SceneParts.h"
 #include "engine/Director.h"
 #include "engine/FileSource.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr uint8_t kBackdropOpacity = 150;
 constexpr Color3B kTextColour{0, 50, 150};
 constexpr Color3B kGreen{0, 255, 0};
 constexpr Color3B kGreenPressed{0, 200, 0};
@@ -103,7 +103,7 @@ bool DialogLayer::build(const DialogRequest& request) {
         panel->setContentSize({320, 256});
     }
     setTag(DialogTag::kLayer);
-    auto backdrop = LayerColor::create({0, 0, 0, kBackdropOpacity});
+    auto backdrop = LayerColor::create({0, 0, 0, PopupBackdrop::kOpacity});
     backdrop_ = backdrop.get();
     addChild(backdrop, 0, DialogTag::kBackdrop);
     panel_ = panel.get();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/PopupBackdrop.h"
 #include "app/SceneParts.h"
 #include "app/SceneTable.h"
 #include "engine/CallFunc.h"
@@ -25,6 +26,8 @@ namespace {
 
 constexpr int kBubbleZ = 1000;
 constexpr uint8_t kGrowingOpacity = 205;
+// The failure bubble waits for a choice over a dimmed window, drawn opaque.
+constexpr uint8_t kFailureOpacity = 255;
 constexpr uint8_t kTouchedOpacity = 200;
 constexpr float kJellyStepSeconds = 0.8f;
 constexpr int kFailureJellySteps = 9;
@@ -66,10 +69,11 @@ bool CCBubblePopup::initBubble(int kind, Node& boardLayer, int goalKinds) {
     addLabel(*this);
     scaleToFill_ = board.width / getContentSize().width;
     setScale(scaleToFill_ / 10);
-    setOpacity(kGrowingOpacity);
+    setOpacity(kind_ == kFailed ? kFailureOpacity : kGrowingOpacity);
     startJellyWobble();
     if (kind_ == kFailed) {
         addFailureButtons();
+        dimWindow();
     }
     return true;
 }
@@ -95,6 +99,17 @@ void CCBubblePopup::addHalo() {
     halo->runAction(SceneParts::glowTintCycle(kHaloTintSeconds, 1));
     halo_ = halo.get();
     addChild(halo, -1);
+}
+
+// The backdrop lies in the board layer just under the bubble and reaches over the whole window.
+void CCBubblePopup::dimWindow() {
+    PopupBackdrop::addUnder(*this);
+}
+
+void CCBubblePopup::undimWindow() {
+    if (Node* boardLayer = getParent()) {
+        boardLayer->removeChildByTag(PopupBackdrop::kTag);
+    }
 }
 
 void CCBubblePopup::listenToTouches() {

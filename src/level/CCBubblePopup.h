@@ -86,7 +86,10 @@ private:
     void addCompletedLabels(Sprite& sprite);
     void addFailedLabels(Sprite& sprite);
     void addShufflingLabels(Sprite& sprite);
+    void addFailureAccount(Sprite& sprite, float top);
     void addFailureButtons();
+    void dimWindow();
+    void undimWindow();
     void giveFreeReward(Sprite& sprite);
     void addSparkle(Node& parent, Vec2 point, float delay, float pause);
 

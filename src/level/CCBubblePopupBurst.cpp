@@ -81,6 +81,7 @@ void CCBubblePopup::pop(Node*) {
     popped_ = true;
     stopAllActions();
     disableButtons();
+    undimWindow();
     puffSmoke();
     const float delay = burstContents();
     if (kind_ == kFailed && !continued_) {

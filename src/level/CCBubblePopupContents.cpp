@@ -172,15 +172,15 @@ void CCBubblePopup::addFailedLabels(Sprite& sprite) {
     const std::string title = isBonusLevel() ? string_format("Bonus Level %d Failed", shownLevelNumber())
                                              : string_format("Level %d Failed", shownLevelNumber());
     const bool rewarded = GameData.failedInARow == kFailuresBeforeReward;
-    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, rewarded ? 0.565f : 0.6f),
+    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, rewarded ? 0.6f : 0.66f),
             textScale_ * (isBonusLevel() ? kBonusTitleScale : 1.0f));
+    addFailureAccount(sprite, rewarded ? 0.55f : 0.605f);
     if (rewarded) {
         addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.63f, 0.77f), 0.8f, false);
         giveFreeReward(sprite);
         return;
     }
-    addProfessor(sprite, "Professor/professor_crying.png", placeIn(sprite, 0.5f, 0.79f), kProfessorScale,
-                 false);
+    addProfessor(sprite, "Professor/professor_crying.png", placeIn(sprite, 0.5f, 0.82f), 1.0f, false);
 }
 
 void CCBubblePopup::addShufflingLabels(Sprite& sprite) {

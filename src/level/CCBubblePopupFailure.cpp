@@ -1,4 +1,7 @@
-// The failure bubble's buttons, and the free reward it hands out after seven failures in a row.
+// The failure bubble's account of the attempt, its buttons, and the free reward it hands out
+// after seven failures in a row.
+#include <string>
+
 #include "engine/DelayTime.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
@@ -11,6 +14,7 @@
 #include "level/BubbleParts.h"
 #include "level/CCBubblePopup.h"
 #include "state/CGameData.h"
+#include "state/StringFormat.h"
 
 using namespace BubbleParts;
 
@@ -44,7 +48,40 @@ const char* grantFreeReward() {
     return name;
 }
 
+// 23230 as "23,230".
+std::string withThousands(int number) {
+    std::string digits = std::to_string(number < 0 ? -number : number);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
+        digits.insert(static_cast<size_t>(at), ",");
+    }
+    return number < 0 ? "-" + digits : digits;
+}
+
+// The token clock as it will read once this failure's token is gone: a stopped clock starts
+// with the whole interval.
+std::string timeToNextToken() {
+    const std::string running = GameData.GetTimeRemainingUntilNextToken();
+    if (!running.empty()) {
+        return running;
+    }
+    const int seconds = static_cast<int>(GameData.tokenInterval);
+    return string_format("%02d:%02d", seconds / 60, seconds % 60);
+}
+
 }  // namespace
+
+// The score reached and what the failure costs: the token, those left, and when the next comes.
+void CCBubblePopup::addFailureAccount(Sprite& sprite, float top) {
+    const int left = GameData.tokens - (failureTokenCharged_ ? 0 : 1);
+    const std::string lines[] = {
+        "Score " + withThousands(GameData.levelScore),
+        string_format("1 token lost: %d left, next in ", left < 0 ? 0 : left) + timeToNextToken(),
+    };
+    for (int line = 0; line < 2; ++line) {
+        addText(sprite, lines[line], FONT_SIZE_1,
+                placeIn(sprite, 0.5f, top - 0.05f * static_cast<float>(line)), 0.75f * textScale_);
+    }
+}
 
 void CCBubblePopup::addFailureButtons() {
     const float gap = 10 * GameData.layoutScale;

@@ -245,7 +245,8 @@ private:
     // The pause panel (LevelScenePausePanel.cpp).
     void buildPausePanel();
     void storeVolumes() const;
-    void addVolumeRow(LayerColor& backdrop, bool music);
+    void addPanelImage(Node& backdrop);
+    void addVolumeRow(Node& backdrop, bool music);
     std::shared_ptr<MenuItemSprite> makeBubbleItem(float widthFactor, float heightFactor,
                                                    std::function<void(Node*)> action);
     std::shared_ptr<MenuItemSprite> makeLabelledItem(float widthFactor, const std::string& text, int labelTag,

@@ -1,7 +1,7 @@
-// The pause panel: a dark cover with a board-sized backdrop holding the level's title, the
-// music and sound rows, the continues, Main and Restart, and the Play button where Pause was.
-#include <algorithm>
-
+// The pause panel: the popups' dimmed cover over the window with a board-sized popup panel
+// holding the level's title, the music and sound rows, the continues, Main and Restart, and the
+// Play button where Pause was.
+#include "app/PopupBackdrop.h"
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -10,25 +10,30 @@
 #include "engine/MenuItemSprite.h"
 #include "engine/RepeatForever.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
 #include "level/LevelScene.h"
+#include "platform/Log.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
 
 namespace {
+
+constexpr Color3B kTextColour{0, 50, 150};
 
 float u() {
     return GameData.layoutScale;
 }
 
 std::shared_ptr<Label> panelLabel(eFontSize size, const std::string& text) {
-    return Label::createWithBMFont(GameData.GetFontPath(size), text, TextHAlignment::Center);
+    auto label = Label::createWithBMFont(GameData.GetFontPath(size), text, TextHAlignment::Center);
+    label->setColor(kTextColour);
+    return label;
 }
 
 std::shared_ptr<Label> captionLabel(const std::string& text, float ts) {
     auto label = panelLabel(FONT_SIZE_1, text);
-    label->setColor({0, 50, 150});
     label->setOpacity(200);
     label->setScale(ts * 0.95f);
     return label;
@@ -72,13 +77,13 @@ std::shared_ptr<MenuItemSprite> LevelScene::makeLabelledItem(float widthFactor, 
 }
 
 void LevelScene::buildPausePanel() {
-    const Size window = Director::instance().getWinSize();
-    const float side = static_cast<float>(std::max(1.1 * window.width, 1.1 * window.height));
-    pausePanel = LayerColor::create({0, 0, 0, 230}, side, side);
+    pausePanel = PopupBackdrop::create();
 
     const float B = static_cast<float>(9 * tileSize);
-    auto backdrop = LayerColor::create({0, 100, 180, 255}, B, B);
+    auto backdrop = Layer::create();
+    backdrop->setContentSize({B, B});
     backdrop->setPosition(grid.GetLocation());
+    addPanelImage(*backdrop);
     pausePanel->addChild(backdrop, 999, LevelTag::kPauseBackdrop);
     const float w = B;
     const float h = B;
@@ -93,12 +98,12 @@ void LevelScene::buildPausePanel() {
     auto continues = panelLabel(FONT_SIZE_1, "");
     continues->setAnchorPoint({0, 0.5f});
     continues->setPosition(w / 2 - 80 * u(), h / 2 - 55 * u());
-    continues->setScale(0.9f);
+    continues->setScale(0.8f);
     backdrop->addChild(continues, 0, LevelTag::kContinuesLabel);
     auto explanation = panelLabel(FONT_SIZE_1, "(5 extra moves or + 30 seconds)");
     explanation->setAnchorPoint({0, 0.5f});
     explanation->setPosition(w / 2 - 80 * u(), h / 2 - 75 * u());
-    explanation->setScale(0.9f);
+    explanation->setScale(0.8f);
     backdrop->addChild(explanation, 0);
 
     auto main = makeBubbleItem(0.26f, 0.21f, [this](Node* sender) { onMenu(sender); });
@@ -122,7 +127,21 @@ void LevelScene::buildPausePanel() {
     pausePanel->addChild(makePauseMenu("Play"), LevelZ::kPauseMenu, LevelTag::kPauseMenu);
 }
 
-void LevelScene::addVolumeRow(LayerColor& backdrop, bool music) {
+// The popups' panel image stretched over the board-sized backdrop, drawn opaque.
+void LevelScene::addPanelImage(Node& backdrop) {
+    auto panel = Sprite::create(GameData.getResourcePath("menu.png"));
+    if (!panel) {
+        Log::print("Pause panel: menu.png is missing; the panel is shown without it");
+        return;
+    }
+    const Size image = panel->getContentSize();
+    const Size room = backdrop.getContentSize();
+    panel->setScale(room.width / image.width, room.height / image.height);
+    panel->setPosition(room.width / 2, room.height / 2);
+    backdrop.addChild(panel, -1);
+}
+
+void LevelScene::addVolumeRow(Node& backdrop, bool music) {
     const float w = backdrop.getContentSize().width;
     const float h = backdrop.getContentSize().height;
     const float rowY = music ? h / 2 + 70 * u() : h / 2;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/PopupBackdrop.h"
 #include "app/SceneParts.h"
 #include "engine/CallFunc.h"
 #include "engine/Director.h"
@@ -24,9 +25,6 @@
 namespace {
 
 constexpr int kPopupZ = 1000;
-constexpr uint8_t kBuildingOpacity = 150;
-constexpr uint8_t kGrowingOpacity = 205;
-constexpr uint8_t kTouchedOpacity = 200;
 constexpr float kGrowSeconds = 0.35f;
 constexpr float kGlowStepSeconds = 1.5f;
 constexpr int kWobbleSteps = 9;
@@ -55,6 +53,7 @@ bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popup
     const Size area = parent.getContentSize();
     setPosition(area.width / 2, area.height / 2);
     parent.addChild(handle(), kPopupZ);
+    PopupBackdrop::addUnder(*this);
     kind = popupKind;
     owner = popupOwner;
     if (auto* node = dynamic_cast<Node*>(popupOwner)) {
@@ -69,7 +68,6 @@ bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popup
         glow->setAnchorPoint({0, 0});
         glow->setColor(SceneParts::firstGlowTint());
     }
-    setOpacity(kBuildingOpacity);
     listenToTouches();
     loadXML();
     if (kind == kLevelStart || kind == kLevelResult) {
@@ -113,7 +111,6 @@ bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popup
     }
     addCloseMenu();
 
-    setOpacity(kGrowingOpacity);
     setScale(targetScale * 0.1f);
     scheduleUpdate();
     return true;
@@ -143,7 +140,7 @@ void CCMenuPopup::releaseOwnerTouches() {
 
 void CCMenuPopup::listenToTouches() {
     auto listener = forwardTouches(std::static_pointer_cast<CCMenuPopup>(handle()), true,
-                                   &CCMenuPopup::touchBegan, nullptr, &CCMenuPopup::touchEnded, nullptr);
+                                   &CCMenuPopup::touchBegan, nullptr, nullptr, nullptr);
     Director::instance().getEventDispatcher().addEventListenerWithSceneGraphPriority(listener, this);
 }
 
@@ -155,12 +152,6 @@ bool CCMenuPopup::touchBegan(Touch* touch, Event*) {
     }
     const Size size = getContentSize();
     return containsWorldPoint(Rect(0, 0, size.width, size.height), touch->getLocation());
-}
-
-void CCMenuPopup::touchEnded(Touch*, Event*) {
-    if (!popped) {
-        setOpacity(kTouchedOpacity);
-    }
 }
 
 void CCMenuPopup::update(float) {

@@ -101,7 +101,6 @@ private:
     CCMenuPopupOwner* liveOwner() const;
     void listenToTouches();
     bool touchBegan(Touch* touch, Event* event);
-    void touchEnded(Touch* touch, Event* event);
     void startGlow(const std::shared_ptr<Sprite>& glow);
     void startBubbleActions();
     float fittedScale(Size window) const;

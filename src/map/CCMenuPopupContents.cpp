@@ -258,7 +258,8 @@ Sprite* CCMenuPopup::addProfessor() {
     if (kind == kLevelStart) {
         image = "Professor/professor_start.png", x = 0.2f, y = 0.24f, z = 10;
     } else if (kind == kLevelResult) {
-        image = "Professor/professor_award.png", x = 0.51f, y = 0.24f, z = 10;
+        // Beside the texts, left of the stars and above Retry: clear of every button.
+        image = "Professor/professor_award.png", x = 0.125f, y = 0.5f, z = 10;
     } else if (kind == kQuitLevel || kind == kRestartLevel) {
         image = "Professor/professor_stop.png", y = 0.82f;
     }

@@ -2,25 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <json/reader.h>
-#include <json/value.h>
-
 #include <fstream>
 #include <string>
 
+#include "NodeTreeFile.h"
 #include "TempDir.h"
 #include "host/DesktopHost.h"
 #include "screens/SplashScene.h"
-
-/// A node tree written by dump-tree.
-inline Json::Value readTree(const std::string& file) {
-    Json::Value tree;
-    std::ifstream in(file);
-    Json::CharReaderBuilder reader;
-    std::string errors;
-    EXPECT_TRUE(Json::parseFromStream(reader, in, &tree, &errors)) << file << ": " << errors;
-    return tree;
-}
 
 /// The fixture of runs of the real game, headless, by a script: from the title into a level
 /// (0: the map), seed 1, with a game server address where nobody answers.

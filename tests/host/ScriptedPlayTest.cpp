@@ -13,6 +13,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include "NodeTreeFile.h"
 #include "ScriptedPlay.h"
 #include "SqlRows.h"
 #include "level/LevelSceneTags.h"

@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "LogCapture.h"
+#include "NodeTreeFile.h"
 #include "ScriptedGame.h"
 #include "engine/image/Image.h"
 

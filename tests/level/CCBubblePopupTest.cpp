@@ -193,6 +193,8 @@ TEST_P(BubbleContents, ShowsTheTextsOfItsKind) {
     GameData.currentLevel = 12;
     GameData.continues = 3;
     GameData.failedInARow = 2;
+    GameData.levelScore = 23230;
+    GameData.tokens = 5;
     GetParam().prepare();
     auto bubble = open(GetParam().kind);
     ASSERT_NE(bubble, nullptr);
@@ -209,23 +211,26 @@ const ContentsCase kContents[] = {
     {"Failed",
      CCBubblePopup::kFailed,
      [] {},
-     {"Level 12 Failed", "Retry", "Use 1 Continue", "5 extra moves"}},
+     {"Level 12 Failed", "Score 23,230", "1 token lost: 4 left, next in 30:00", "Retry", "Use 1 Continue",
+      "5 extra moves"}},
     {"FailedOnTime",
      CCBubblePopup::kFailed,
      [] { GameData.secondsLeft = 0; },
-     {"Level 12 Failed", "Retry", "Use 1 Continue", "+ 30 seconds"}},
+     {"Level 12 Failed", "Score 23,230", "1 token lost: 4 left, next in 30:00", "Retry", "Use 1 Continue",
+      "+ 30 seconds"}},
     {"BonusFailed",
      CCBubblePopup::kFailed,
      [] { GameData.currentLevel = 1000; },
-     {"Bonus Level 1 Failed", "Retry", "Use 1 Continue", "5 extra moves"}},
+     {"Bonus Level 1 Failed", "Score 23,230", "1 token lost: 4 left, next in 30:00", "Retry",
+      "Use 1 Continue", "5 extra moves"}},
     {"FailedShuffleLeavesNoContinue",
      CCBubblePopup::kFailed,
      [] { GameData.shuffleFailed = true; },
-     {"Level 12 Failed", "Retry"}},
+     {"Level 12 Failed", "Score 23,230", "1 token lost: 4 left, next in 30:00", "Retry"}},
     {"FailedWithoutContinues",
      CCBubblePopup::kFailed,
      [] { GameData.continues = 0; },
-     {"Level 12 Failed", "Retry"}},
+     {"Level 12 Failed", "Score 23,230", "1 token lost: 4 left, next in 30:00", "Retry"}},
     {"GoalsPoisonTimed",
      CCBubblePopup::kGoals,
      [] {
@@ -381,7 +386,7 @@ TEST_F(BubblePopup, GrowsToTheBoardsWidth) {
     ASSERT_NE(bubble, nullptr);
     EXPECT_FLOAT_EQ(bubble->getScaleToFill(), kBoardSide / bubble->getContentSize().width);
     EXPECT_FLOAT_EQ(bubble->getScale(), bubble->getScaleToFill() / 10);
-    EXPECT_EQ(bubble->getOpacity(), 205);
+    EXPECT_EQ(bubble->getOpacity(), 255);  // the failure bubble is drawn opaque
     EXPECT_EQ(bubble->getPosition(), Vec2(kBoardSide / 2, kBoardSide / 2));
     driver().stepSeconds(2.0f);
     EXPECT_NEAR(bubble->getScaleX(), bubble->getScaleToFill(), 0.1f * bubble->getScaleToFill());

@@ -1,0 +1,203 @@
+// How the popups read, through the real game headless: the node tree tells what lies under and
+// beside each open popup, in the window of the launch and in one turned on its side.
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <array>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "LogCapture.h"
+#include "NodeTreeFile.h"
+#include "ScriptedPlay.h"
+#include "app/PopupBackdrop.h"
+#include "level/LevelSceneTags.h"
+#include "map/CCMenuPopup.h"
+
+namespace {
+
+// The popups wobble by about 2 % about their size.
+constexpr float kWobble = 3.0f;
+
+struct Box {
+    float left, bottom, right, top;
+    bool overlaps(const Box& other) const {
+        return left + kWobble < other.right && other.left + kWobble < right && bottom + kWobble < other.top &&
+               other.bottom + kWobble < top;
+    }
+};
+
+// A node of the tree with the scales of everything above it and of itself.
+struct Placed {
+    const Json::Value* node;
+    float sx;
+    float sy;
+    // The window box of a node anchored at its corner (layers) or its centre (sprites, buttons).
+    Box box(bool centred) const {
+        const float w = (*node)["w"].asFloat() * sx;
+        const float h = (*node)["h"].asFloat() * sy;
+        const float x = (*node)["wx"].asFloat() - (centred ? w / 2 : 0);
+        const float y = (*node)["wy"].asFloat() - (centred ? h / 2 : 0);
+        return {x, y, x + w, y + h};
+    }
+};
+
+void collect(const Json::Value& node, float sx, float sy,
+             const std::function<bool(const Json::Value&)>& wanted, std::vector<Placed>& found) {
+    sx *= node["sx"].asFloat();
+    sy *= node["sy"].asFloat();
+    if (wanted(node)) {
+        found.push_back({&node, sx, sy});
+    }
+    for (const Json::Value& child : node["children"]) {
+        collect(child, sx, sy, wanted, found);
+    }
+}
+
+std::vector<Placed> findAll(const Json::Value& root, const std::function<bool(const Json::Value&)>& wanted) {
+    std::vector<Placed> found;
+    collect(root, 1, 1, wanted, found);
+    return found;
+}
+
+// Every node of a type, and the siblings that dim the window under each.
+struct Popup {
+    Placed popup;
+    std::vector<Placed> backdropsBelow;
+};
+
+std::vector<Popup> popupsOfType(const Json::Value& root, const std::string& type) {
+    std::vector<Popup> popups;
+    const auto parents = findAll(root, [&](const Json::Value& node) {
+        for (const Json::Value& child : node["children"]) {
+            if (child["type"].asString() == type) {
+                return true;
+            }
+        }
+        return false;
+    });
+    for (const Placed& parent : parents) {
+        for (const Json::Value& child : (*parent.node)["children"]) {
+            if (child["type"].asString() != type) {
+                continue;
+            }
+            Popup popup{{&child, parent.sx * child["sx"].asFloat(), parent.sy * child["sy"].asFloat()}, {}};
+            for (const Json::Value& sibling : (*parent.node)["children"]) {
+                if (sibling["type"].asString() == "PopupBackdrop" &&
+                    sibling["z"].asInt() < child["z"].asInt()) {
+                    popup.backdropsBelow.push_back(
+                        {&sibling, parent.sx * sibling["sx"].asFloat(), parent.sy * sibling["sy"].asFloat()});
+                }
+            }
+            popups.push_back(popup);
+        }
+    }
+    return popups;
+}
+
+void expectCoversWindow(const Placed& backdrop, float width, float height, const std::string& where) {
+    const Box box = backdrop.box(false);
+    EXPECT_NEAR(box.left, 0, 1) << where;
+    EXPECT_NEAR(box.bottom, 0, 1) << where;
+    EXPECT_NEAR(box.right, width, 1) << where;
+    EXPECT_NEAR(box.top, height, 1) << where;
+    EXPECT_EQ((*backdrop.node)["opacity"].asInt(), PopupBackdrop::kOpacity) << where;
+    EXPECT_TRUE((*backdrop.node)["visible"].asBool()) << where;
+}
+
+class PopupLook : public ScriptedPlay {
+protected:
+    std::string tree(const std::string& name) const { return dir.path() + name + ".json"; }
+
+    // Dumps at the launch window, then turned on its side.
+    std::string dumpsBothWays(double time) const {
+        return std::to_string(time) + " dump-tree " + tree("portrait") + "\n" + std::to_string(time + 0.1) +
+               " size 960x540\n" + std::to_string(time + 1.0) + " dump-tree " + tree("landscape") + "\n" +
+               std::to_string(time + 1.1) + " quit\n";
+    }
+
+    // The popups of the type, each over one full-window backdrop, in both windows.
+    void expectDimmedUnder(const std::string& type) {
+        for (const auto& [name, width, height] :
+             {std::tuple{"portrait", 540.0f, 960.0f}, std::tuple{"landscape", 960.0f, 540.0f}}) {
+            const Json::Value root = readTree(tree(name));
+            const std::vector<Popup> popups = popupsOfType(root, type);
+            ASSERT_EQ(popups.size(), 1u) << type << " " << name;
+            ASSERT_EQ(popups.front().backdropsBelow.size(), 1u) << type << " " << name;
+            expectCoversWindow(popups.front().backdropsBelow.front(), width, height, type + " " + name);
+        }
+    }
+
+    LogCapture quiet;
+};
+
+// The start popup over the map: level 1's button pressed.
+TEST_F(PopupLook, TheStartPopupLiesOverADimmedWindow) {
+    ASSERT_EQ(play(0, "3.0 tap 270 791\n" + dumpsBothWays(4.5)), 0);
+    expectDimmedUnder("CCMenuPopup");
+}
+
+// Level 41 runs out of its 44 seconds: the failure bubble waits for Retry or a continue.
+TEST_F(PopupLook, TheFailureBubbleLiesOverADimmedWindow) {
+    ASSERT_EQ(play(41, dumpsBothWays(51.0)), 0);
+    expectDimmedUnder("CCBubblePopup");
+}
+
+// The pause panel is its own cover: the dimmed window holding the panel.
+TEST_F(PopupLook, ThePausePanelDimsTheWholeWindow) {
+    ASSERT_EQ(play(2, "6.0 tap 470 888\n" + dumpsBothWays(6.5)), 0);
+    for (const auto& [name, width, height] :
+         {std::tuple{"portrait", 540.0f, 960.0f}, std::tuple{"landscape", 960.0f, 540.0f}}) {
+        const Json::Value root = readTree(tree(name));
+        const auto panels = findAll(
+            root, [](const Json::Value& node) { return node["tag"].asInt() == LevelTag::kPausePanel; });
+        ASSERT_EQ(panels.size(), 1u) << name;
+        EXPECT_EQ((*panels.front().node)["type"].asString(), "PopupBackdrop") << name;
+        expectCoversWindow(panels.front(), width, height, std::string("pause panel ") + name);
+    }
+}
+
+// Level 1 won through its tutorial: the result popup, over a dimmed window, with the professor
+// clear of Retry, Next and the close button.
+TEST_F(PopupLook, TheResultPopupKeepsTheProfessorClearOfEveryButton) {
+    std::string script = "3.0 tap 270 791\n4.0 tap 270 625\n" + drag(12.0, 4, 5, 5, 5);
+    double time = 15.0;
+    for (const auto& [x1, y1, x2, y2] :
+         {std::array{3, 9, 4, 9}, std::array{4, 9, 4, 8}, std::array{5, 9, 5, 8}, std::array{5, 9, 6, 9}}) {
+        script += drag(time, x1, y1, x2, y2);
+        time += 4;
+    }
+    ASSERT_EQ(play(0, script + dumpsBothWays(time + 4.0)), 0);
+    expectDimmedUnder("CCMenuPopup");
+
+    for (const std::string name : {"portrait", "landscape"}) {
+        const Json::Value root = readTree(tree(name));
+        const std::vector<Popup> popups = popupsOfType(root, "CCMenuPopup");
+        ASSERT_EQ(popups.size(), 1u) << name;
+        const Json::Value& popup = *popups.front().popup.node;
+        const auto professor = findAll(popup, [](const Json::Value& node) {
+            return node["tag"].asInt() == CCMenuPopup::kProfessorTag && node["type"].asString() == "Sprite";
+        });
+        const auto buttons = findAll(
+            popup, [](const Json::Value& node) { return node["type"].asString() == "MenuItemSprite"; });
+        ASSERT_FALSE(professor.empty()) << name;
+        ASSERT_GE(buttons.size(), 3u) << name;  // Retry, Next and the close button
+        const Placed& scale = popups.front().popup;
+        for (const Placed& figure : professor) {
+            const Placed inWindow{figure.node, figure.sx * scale.sx / popup["sx"].asFloat(),
+                                  figure.sy * scale.sy / popup["sy"].asFloat()};
+            for (const Placed& button : buttons) {
+                const Placed buttonInWindow{button.node, button.sx * scale.sx / popup["sx"].asFloat(),
+                                            button.sy * scale.sy / popup["sy"].asFloat()};
+                EXPECT_FALSE(inWindow.box(true).overlaps(buttonInWindow.box(true)))
+                    << name << ": the professor covers a button at " << (*button.node)["wx"].asFloat() << ", "
+                    << (*button.node)["wy"].asFloat();
+            }
+        }
+    }
+}
+
+}  // namespace
