@@ -8,9 +8,12 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
 set(conf ${WORK}/data/vialora.conf)
 
-# Runs the game with the arguments; `log` gets what it logged.
+# Runs the game with the arguments; `log` gets what it logged. These launches check where the
+# window goes, not leaks (TheGameRunsInAWindow does): LeakSanitizer's own tracer has crashed at the
+# exit of a window launch here (signal 11 inside the tracer), in some build folders and not others.
 function(launch)
-    execute_process(COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x768x24" ${GAME} --data-dir ${WORK}/data ${ARGN}
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0"
+                            ${XVFB_RUN} -a -s "-screen 0 1280x768x24" ${GAME} --data-dir ${WORK}/data ${ARGN}
                     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "the game ended with ${status}:\n${err}")
