@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "LoopbackConnection.h"
 #include "ServerFixture.h"
 #include "engine/net/HttpClient.h"
 #include "online/ServerRequests.h"
@@ -24,16 +25,10 @@ int portOf(const std::string& url) {
 /// Sends the bytes on a new connection and returns the status line of the answer ("" for none),
 /// without waiting for the rest.
 std::string rawExchange(int port, const std::string& bytes) {
-    const int connection = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval limit{5, 0};
-    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    const int connection = connectToLocalServer(port);
     std::string answer;
     // Every request asks to close the connection after its answer; an empty one just hangs up.
-    if (connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && !bytes.empty()) {
+    if (connection >= 0 && !bytes.empty()) {
         send(connection, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         char buffer[4096];
         ssize_t got = 0;
@@ -42,7 +37,9 @@ std::string rawExchange(int port, const std::string& bytes) {
             answer.append(buffer, static_cast<size_t>(got));
         }
     }
-    close(connection);
+    if (connection >= 0) {
+        close(connection);
+    }
     return answer.substr(0, answer.find("\r\n"));
 }
 
@@ -256,12 +253,8 @@ TEST_P(ServerHttp, TheStatusPageShowsTheUploadedStatistics) {
 TEST_P(ServerHttp, SigtermFinishesTheRequestInFlightAndExitsZero) {
     const std::string request = multipart(part("data", "{}") + part("device_id", "d") + part("time", "1") +
                                           part("type", "level failed") + part("version", "1") + "--XX--\r\n");
-    const int connection = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(portOf(server->url())));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const int connection = connectToLocalServer(portOf(server->url()));
+    ASSERT_GE(connection, 0);
     const size_t half = request.size() / 2;
     send(connection, request.data(), half, MSG_NOSIGNAL);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

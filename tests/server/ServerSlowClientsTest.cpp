@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameServerProcess.h"
+#include "LoopbackConnection.h"
 #include "TempDir.h"
 
 namespace {
@@ -21,27 +22,6 @@ using namespace std::chrono_literals;
 
 int portOf(const std::string& url) {
     return std::stoi(url.substr(url.rfind(':') + 1));
-}
-
-/// A connection to the server on 127.0.0.1 from the given loopback address (each of 127.0.0.0/8
-/// is a client address of its own), with a 5 s receive limit; -1 when it cannot connect.
-int connectFrom(const std::string& from, int port) {
-    const int connection = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<uint16_t>(port));
-    server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval limit{5, 0};
-    setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    if (bind(connection, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-        connect(connection, reinterpret_cast<sockaddr*>(&server), sizeof server) != 0) {
-        close(connection);
-        return -1;
-    }
-    return connection;
 }
 
 struct Received {
@@ -63,7 +43,7 @@ Received readAll(int connection) {
 
 /// The status line of the answer to a request for the status page sent from the address.
 std::string statusLineFrom(const std::string& from, int port) {
-    const int connection = connectFrom(from, port);
+    const int connection = connectToLocalServer(port, from);
     const std::string request = "GET / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
     send(connection, request.data(), request.size(), MSG_NOSIGNAL);
     const std::string answer = readAll(connection).bytes;
@@ -77,7 +57,7 @@ class SlowClients {
 public:
     SlowClients(const std::vector<std::string>& addresses, int port) {
         for (const std::string& from : addresses) {
-            const int connection = connectFrom(from, port);
+            const int connection = connectToLocalServer(port, from);
             connections_.push_back(connection);
             send(connection, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
         }
@@ -141,7 +121,7 @@ TEST_F(SlowClientsTest, SlowClientsFromManyAddressesAreCutOffAtTheRequestDeadlin
 }
 
 TEST_F(SlowClientsTest, AnIdleKeptAliveConnectionIsClosed) {
-    const int connection = connectFrom("127.0.0.3", port);
+    const int connection = connectToLocalServer(port, "127.0.0.3");
     const std::string request = "GET / HTTP/1.1\r\nHost: x\r\n\r\n";
     send(connection, request.data(), request.size(), MSG_NOSIGNAL);
     // The answer, and then the server's close after a second without a next request.

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "LoopbackConnection.h"
+
 namespace {
 
 /// The value of Content-Length in the answer's head, 0 when it has none.
@@ -27,19 +29,7 @@ std::string part(const std::string& name, const std::string& value) {
 
 }  // namespace
 
-KeptAliveConnection::KeptAliveConnection(int port) {
-    socket_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    timeval limit{5, 0};
-    setsockopt(socket_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
-    if (connect(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-        close(socket_);
-        socket_ = -1;
-    }
-}
+KeptAliveConnection::KeptAliveConnection(int port) : socket_(connectToLocalServer(port)) {}
 
 KeptAliveConnection::~KeptAliveConnection() {
     if (socket_ >= 0) {
