@@ -93,6 +93,25 @@ MenuItemSpritePtr panelButton(const std::string& image, const std::string& capti
     return item;
 }
 
+SpritePtr wordBubble(const std::string& text, Color3B colour, float scale) {
+    auto bubble = Sprite::create(GameData.getResourcePath("popup.png"));
+    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), text, TextHAlignment::Center);
+    if (!bubble || !label) {
+        return nullptr;
+    }
+    const Size box = bubble->getContentSize();
+    const Size words = label->getContentSize();
+    const float sx = 1.3f * words.width * scale / box.width;
+    const float sy = 2.2f * words.height * scale / box.height;
+    label->setColor(colour);
+    label->setScale(scale / sx, scale / sy);
+    label->setPosition(box.width / 2, box.height / 2);
+    bubble->addChild(label, 1);
+    bubble->setCascadeOpacityEnabled(true);
+    bubble->setScale(sx, sy);
+    return bubble;
+}
+
 SpritePtr blankRectangle(float width, float height, Color3B colour) {
     auto image = Sprite::create(GameData.getResourcePath("blank.png"));
     if (!image) {

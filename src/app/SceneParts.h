@@ -44,6 +44,11 @@ LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale
 MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
                               Color3B pressed, MenuItem::Callback callback);
 
+/// Words in `colour` on a flattened bubble of "popup.png" stretched around them, at its full
+/// scale: a note that comes and goes over a screen grows into that scale and fades. Null when
+/// the bubble or the font cannot be loaded.
+SpritePtr wordBubble(const std::string& text, Color3B colour, float scale);
+
 /// A rectangle of a colour, made of "blank.png" stretched to the size (content size included).
 SpritePtr blankRectangle(float width, float height, Color3B colour);
 

@@ -1,16 +1,15 @@
 // The warnings that the level is running out: "5 moves left" once the moves reach five, "10
 // seconds left" once the clock does. A bubble of the display's look grows over the board and
 // fades; it takes no touch, so play goes on under it.
+#include "app/SceneParts.h"
 #include "engine/DelayTime.h"
 #include "engine/Director.h"
 #include "engine/EaseOut.h"
 #include "engine/FadeOut.h"
-#include "engine/Label.h"
 #include "engine/RemoveSelf.h"
 #include "engine/ScaleTo.h"
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
-#include "engine/Sprite.h"
 #include "level/LevelScene.h"
 #include "level/LevelSceneTags.h"
 #include "state/CGameData.h"
@@ -25,20 +24,12 @@ constexpr Color3B kWarningColour{200, 60, 0};
 // The warning's text on a flattened bubble of the display's look, so that it reads over the potions.
 void showWarning(Scene& scene, const std::string& text, float scale) {
     scene.removeChildByTag(LevelTag::kRunningLowWarning);
-    auto bubble = Sprite::create(GameData.getResourcePath("popup.png"));
-    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), text, TextHAlignment::Center);
-    if (!bubble || !label) {
+    auto bubble = SceneParts::wordBubble(text, kWarningColour, scale);
+    if (!bubble) {
         return;
     }
-    const Size box = bubble->getContentSize();
-    const Size words = label->getContentSize();
-    const float sx = 1.3f * words.width * scale / box.width;
-    const float sy = 2.2f * words.height * scale / box.height;
-    label->setColor(kWarningColour);
-    label->setScale(scale / sx, scale / sy);
-    label->setPosition(box.width / 2, box.height / 2);
-    bubble->addChild(label, 1);
-    bubble->setCascadeOpacityEnabled(true);
+    const float sx = bubble->getScaleX();
+    const float sy = bubble->getScaleY();
     const Size view = Director::instance().getViewSize();
     bubble->setPosition(view.width / 2, view.height / 2);
     bubble->setScale(0.5f * sx, 0.5f * sy);

@@ -47,6 +47,9 @@ std::optional<MapElement::Kind> kindOf(const char* name) {
     if (std::strcmp(name, "sign") == 0) {
         return MapElement::Kind::Sign;
     }
+    if (std::strcmp(name, "decor") == 0) {
+        return MapElement::Kind::Decor;
+    }
     return std::nullopt;
 }
 
@@ -61,6 +64,7 @@ bool readElement(const tinyxml2::XMLElement& xml, MapElement& element) {
         case MapElement::Kind::Light:
             return placed && readInt(xml, "id", element.id) && readText(xml, "color", element.color);
         case MapElement::Kind::Sign:
+        case MapElement::Kind::Decor:
             return placed;
     }
     return false;

@@ -8,7 +8,7 @@
 
 /// One placed piece of the map file, in map units (multiplied by the layout scale before use).
 struct MapElement {
-    enum class Kind { Path, Button, Light, Sign };
+    enum class Kind { Path, Button, Light, Sign, Decor };
 
     Kind kind = Kind::Path;
     std::string image;
@@ -23,12 +23,14 @@ struct MapElement {
 };
 
 /// The level map's layout file, "map.xml": the root's "width" and "height" and, in document
-/// order, the path pieces, level buttons, lights (buttons that never take the map's focus) and
-/// signs. Other elements are ignored.
+/// order, the path pieces, level buttons, lights (buttons that never take the map's focus),
+/// signs and the lands' decorations beside the path (which readers without them skip). Other
+/// elements are ignored.
 ///
 ///     <map width="320" height="11200">
 ///       <path image="Map/path.png" x="160" y="90" angle="30" color="#FFFFFF"/>
 ///       <button image="Map/map_button.png" id="1" x="160" y="120" color="#FF6060"/>
+///       <decor image="Map/Scenery/tree.png" x="-40" y="150"/>
 ///     </map>
 struct MapFile {
     int width = 0;

@@ -78,9 +78,7 @@ bool MapScene::init() {
     setAnchorPoint({0, 0});
     loadXML();
     addBackground();
-    const Size window = Director::instance().getWinSize();
-    setScale(window.width / getContentSize().width);
-    setPositionY(scrolledY(window));
+    placeInWindow(Director::instance().getWinSize());
     showPrompts();
     GameData.userDataUpdated = false;
     GameData.notificationsUpdated = false;
@@ -131,9 +129,8 @@ void MapScene::update(float dt) {
     GameData.UpdateTokens();
     const Size window = Director::instance().getWinSize();
     if (window.width != lastWindowSize.width || window.height != lastWindowSize.height) {
-        setScale(window.width / getContentSize().width);
         if (lastWindowSize.width > 0) {
-            setPositionY(scrolledY(window));
+            placeInWindow(window);
         }
         lastWindowSize = window;
         layoutTabs(window);

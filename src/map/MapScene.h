@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Color3B.h"
 #include "engine/Color4B.h"
 #include "engine/Layer.h"
 #include "engine/MenuItem.h"
+#include "engine/Rect.h"
+#include "map/MapLands.h"
 #include "platform/Geometry.h"
 
 class EventListenerCustom;
+class LayerGradient;
 class MenuItemSprite;
 class RepeatForever;
 class Scene;
@@ -109,6 +113,9 @@ public:
     MenuItem* getPressedItem() const { return pressedItem; }
     /// The level button of a level, or null.
     MenuItemSprite* getLevelButton(int level) const;
+    /// The width of the map's column in a window of this size: the whole width of a window as
+    /// upright as the device's portrait screen, less in a wider one.
+    static float columnWidth(Size window);
 
 private:
     // Set-up (MapScene.cpp, MapSceneBuild.cpp).
@@ -117,13 +124,20 @@ private:
     void calculateTileScale();
     void addMapElement(const MapElement& element);
     void addBackground();
+    /// The lands' scenery along the path: far hills, clouds and the name on each decade's sign.
+    void addScenery();
+    void nameSign(Sprite& sign) const;
     void showPrompts();
     void showOutOfTokensPrompt() const;
     void buildTabs(Scene& scene);
     void buildSettingsButton(Scene& scene);
     void startSocialDownloads();
 
-    // Layout (MapSceneTabs.cpp, MapSceneTouches.cpp).
+    // Layout (MapSceneLayout.cpp, MapSceneTabs.cpp, MapSceneTouches.cpp).
+    /// The column's scale and place in the window, the scroll kept, the scenery to the edges.
+    void placeInWindow(Size window);
+    /// The lands' ground reaches `sceneryReach` on both sides of the column.
+    void widenScenery();
     void layoutTabs(Size window);
     void refreshTabs();
     void pollWorkerFlags();
@@ -137,6 +151,12 @@ private:
     /// The button under a window point, among the tabs first, then the level buttons.
     MenuItem* buttonAt(Vec2 worldPoint) const;
     Scene* runningScene() const;
+
+    // Buttons (MapSceneButtons.cpp, MapSceneLocked.cpp).
+    /// A shadow under the button and, on the level to play next, a ring that glows.
+    void addButtonSurround(Node& menu, const MenuItemSprite& item, bool current);
+    /// A locked level tapped: it shakes and a note says what opens it.
+    void onLockedTap(MenuItemSprite& button);
 
     // Bubbles (MapSceneBubbles.cpp).
     struct BubbleRise;
@@ -168,4 +188,11 @@ private:
     /// The map's own time, from the frames' time: what touches and flicks are measured with.
     int64_t now = 0;
     std::vector<MenuItemSprite*> levelButtons;
+    /// The decades' lands, from the foot of the map up.
+    std::vector<LandSpan> lands;
+    std::vector<LayerGradient*> landPanels;
+    /// Where the signs stand, which the professor keeps clear of.
+    std::vector<Rect> signBoxes;
+    /// Left and right end of the scenery in the map's coordinates.
+    std::pair<float, float> sceneryReach;
 };

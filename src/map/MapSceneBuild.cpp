@@ -14,9 +14,11 @@
 namespace {
 
 constexpr const char* kMapFile = "map.xml";
-constexpr int kPanelHeights[] = {350, 300, 200, 200, 250, 250, 200, 200, 350, 200, 8700};
-constexpr Color4B kPanelColour{0, 100, 180, 255};
 constexpr const char* kLockedColour = "#C0C0C0";
+// Drawn over the ground, under the path: the far scenery, the decorations, the clouds.
+constexpr int kDecorZ = 20;
+// How far into each neighbour a land's ground fades.
+constexpr float kLandBlend = 0.5f;
 
 int scaled(int mapUnits) {
     return static_cast<int>(static_cast<float>(mapUnits) * GameData.layoutScale);
@@ -51,6 +53,7 @@ void MapScene::loadXML() {
     }
     setContentSize({static_cast<float>(scaled(map->width)), static_cast<float>(scaled(map->height))});
     mapHeight = scaled(map->height);
+    lands = landSpans(*map);
     for (const MapElement& element : map->elements) {
         addMapElement(element);
     }
@@ -73,7 +76,8 @@ void MapScene::addMapElement(const MapElement& element) {
             break;
         }
         case MapElement::Kind::Path:
-        case MapElement::Kind::Sign: {
+        case MapElement::Kind::Sign:
+        case MapElement::Kind::Decor: {
             auto sprite = Sprite::create(GameData.getResourcePath(element.image));
             if (!sprite) {
                 return;
@@ -84,9 +88,13 @@ void MapScene::addMapElement(const MapElement& element) {
                 sprite->setRotation(static_cast<float>(-element.angle));
                 sprite->setOpacity(100);
                 addChild(sprite, 998);
-            } else {
+            } else if (element.kind == MapElement::Kind::Sign) {
                 sprite->setScale(0.6f);
+                nameSign(*sprite);
+                signBoxes.push_back(sprite->getBoundingBox());
                 addChild(sprite, 999);
+            } else {
+                addChild(sprite, kDecorZ);
             }
             break;
         }
@@ -94,9 +102,28 @@ void MapScene::addMapElement(const MapElement& element) {
 }
 
 void MapScene::addBackground() {
-    for (const int height : kPanelHeights) {
-        addBackgroundPanel(kPanelColour, kPanelColour, height);
+    if (lands.empty()) {
+        lands.push_back({0, 0, static_cast<int>(static_cast<float>(mapHeight) / GameData.layoutScale)});
     }
+    // Two panels a land: from halfway with the land below up to its own ground, then on to
+    // halfway with the land above, so that one land fades into the next.
+    for (size_t n = 0; n < lands.size(); ++n) {
+        const auto ground = [](const LandSpan& span, bool top) {
+            const MapLand& land = landOfDecade(span.decade);
+            return blend(top ? land.top : land.foot, land.accent, 0.15f);
+        };
+        const LandSpan& span = lands[n];
+        const Color3B foot = ground(span, false);
+        const Color3B top = ground(span, true);
+        const Color3B middle = blend(foot, top, 0.5f);
+        const Color3B below = n > 0 ? blend(foot, ground(lands[n - 1], true), kLandBlend) : foot;
+        const Color3B above =
+            n + 1 < lands.size() ? blend(top, ground(lands[n + 1], false), kLandBlend) : top;
+        const int half = (span.top - span.bottom) / 2;
+        addBackgroundPanel(Color4B(middle, 255), Color4B(below, 255), half);
+        addBackgroundPanel(Color4B(above, 255), Color4B(middle, 255), span.top - span.bottom - half);
+    }
+    addScenery();
 }
 
 void MapScene::addBackgroundPanel(Color4B from, Color4B to, int height) {
@@ -105,6 +132,7 @@ void MapScene::addBackgroundPanel(Color4B from, Color4B to, int height) {
     panel->setContentSize({getContentSize().width, panelHeight});
     panel->setPosition(0, panelTop);
     addChild(panel, 0);
+    landPanels.push_back(panel.get());
     panelTop += panelHeight;
 }
 

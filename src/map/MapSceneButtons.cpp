@@ -30,17 +30,13 @@ std::shared_ptr<Sprite> tintedButtonImage(Color3B colour) {
     return image;
 }
 
-// The pressed look: the tinted disc with an untinted copy over it, so it shows lighter.
+// The pressed look: the disc a shade darker, pushed down onto its shadow.
 std::shared_ptr<Sprite> pressedButtonImage(Color3B colour) {
-    auto image = tintedButtonImage(colour);
-    auto light = buttonImage();
-    if (image && light) {
-        light->setAnchorPoint({0, 0});
-        light->setOpacity(180);
-        image->addChild(light);
-    }
-    return image;
+    return tintedButtonImage(adjustColorBrightNess(colour, 0.8f));
 }
+
+// How far a pressed disc sinks, in the button's own points.
+constexpr float kPressedSink = 3.0f;
 
 void addNumberLabels(MenuItemSprite& item, const std::string& text, float largestScale) {
     const Size size = item.getContentSize();
@@ -66,11 +62,10 @@ void addPadlock(MenuItemSprite& item) {
         return;
     }
     const Size size = item.getContentSize();
-    padlock->setPosition(0.5f * size.width, 0.4f * size.height);
-    padlock->setScale(0.35f);
-    padlock->setOpacity(120);
-    // Behind the word, which stays readable over it.
-    item.addChild(padlock, 2);
+    // Above the word, clear of it: the word reads whole and the lock shows what holds the level.
+    padlock->setPosition(0.5f * size.width, 0.74f * size.height);
+    padlock->setScale(0.3f);
+    item.addChild(padlock, 4);
 }
 
 }  // namespace
@@ -82,6 +77,9 @@ void MapScene::addPlayButton(int id, Vec2 position, Color3B colour, bool locked)
     item->setTag(id);
     item->setEnabled(!locked);
     item->setScale(0.5f);
+    if (Node* pressed = item->getSelectedImage()) {
+        pressed->setPosition(0, -kPressedSink * u());
+    }
     if (id >= kFirstBonusLevel) {
         addNumberLabels(*item, "Bonus", 1.6f * 0.8f);
         if (locked) {
@@ -106,6 +104,7 @@ void MapScene::addPlayButton(int id, Vec2 position, Color3B colour, bool locked)
     auto menu = Menu::create(item);
     menu->setEnabled(false);
     menu->setPosition(position);
+    addButtonSurround(*menu, *item, !locked && id == GameData.highestUnlockedLevel);
     levelButtons.push_back(item.get());
     addChild(menu, 999);
 }
@@ -144,6 +143,7 @@ void MapScene::addStars(Vec2 position, Size size, int stars) {
 void MapScene::addProfessor(Vec2 position, Size size) {
     auto professor = Sprite::create(GameData.getResourcePath("Professor/professor_leaning.png"));
     auto shadow = Sprite::create(GameData.getResourcePath("Professor/professor_leaning.png"));
+    auto star = Sprite::create(GameData.getResourcePath("star.png"));
     if (!professor || !shadow) {
         return;
     }
@@ -151,10 +151,22 @@ void MapScene::addProfessor(Vec2 position, Size size) {
     const Size box = professor->getBoundingBox().size;
     const float pw = static_cast<float>(static_cast<int>(box.width));
     const float ph = static_cast<float>(static_cast<int>(box.height));
-    // He leans towards the button from the side with more room.
-    const bool onTheLeft = position.x > getContentSize().width / 2;
-    const float x = onTheLeft ? position.x - size.width + 0.6f * pw : position.x + size.width - 0.6f * pw;
-    professor->setPosition(x, position.y + 0.08f * ph);
+    // He stands beside the button, clear of it and of the outer stars below it (half a star's
+    // width past the middle of the outer one), leaning towards it from the side with more room.
+    const float stars = star ? star->getContentSize().width / 2 + 0.2f * star->getContentSize().width : 0.0f;
+    const float reach = std::max(size.width / 2, stars) + 3 * u() + pw / 2;
+    const float y = position.y + 0.08f * ph;
+    const auto clearOfSigns = [&](float x) {
+        const Rect spot(x - pw / 2, y - ph / 2, pw, ph);
+        return std::none_of(signBoxes.begin(), signBoxes.end(),
+                            [&](const Rect& sign) { return sign.intersectsRect(spot); });
+    };
+    bool onTheLeft = position.x > getContentSize().width / 2;
+    // A sign on that side leaves him the other.
+    if (!clearOfSigns(position.x + (onTheLeft ? -reach : reach))) {
+        onTheLeft = !onTheLeft;
+    }
+    professor->setPosition(position.x + (onTheLeft ? -reach : reach), y);
     professor->setFlippedX(!onTheLeft);
     shadow->setColor({0, 0, 0});
     shadow->setOpacity(100);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Director.h"
@@ -102,6 +103,13 @@ void MapScene::onTouchEnded(Touch*, Event*) {
         pressedItem = nullptr;
         pressed->unselected();
         pressed->activate();
+    } else if (pressedItem) {
+        // A locked level answers a tap too: with what opens it.
+        const auto locked = std::find(levelButtons.begin(), levelButtons.end(), pressedItem);
+        pressedItem = nullptr;
+        if (locked != levelButtons.end() && !popupOpen) {
+            onLockedTap(**locked);
+        }
     }
     if (popupOpen) {
         return;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <tuple>
@@ -250,7 +251,10 @@ TEST_F(WindowSize, TheMapAndItsPopupFollowTheWindow) {
         const std::string type = node["type"].asString();
         if (type == "MapScene") {
             mapSeen = true;
-            EXPECT_NEAR(node["w"].asFloat() * scale, 1000, 1) << "the map spans the window";
+            // A column as upright as the launch window, in the middle, the scenery beside it.
+            const float width = node["w"].asFloat() * scale;
+            EXPECT_NEAR(width, std::floor(600 * 540.0f / 960.0f), 1) << "the map's column";
+            EXPECT_NEAR(node["wx"].asFloat() + width / 2, 500, 1) << "the map's column";
         }
         if (type == "CCMenuPopup") {
             popupSeen = true;

@@ -108,7 +108,10 @@ TEST(ShippedMap, HasOneButtonForEveryLevelAndBonusLevelAndNoneOverlap) {
     std::map<int, int> buttonsOf;
     std::vector<MapElement> buttons;
     for (const MapElement& element : map.elements) {
-        EXPECT_TRUE(element.x >= 0 && element.x <= map.width && element.y >= 0 && element.y <= map.height);
+        // Decorations may stand beside the map, in the scenery a wide window shows.
+        const bool beside = element.kind == MapElement::Kind::Decor;
+        EXPECT_TRUE((beside || (element.x >= 0 && element.x <= map.width)) && element.y >= 0 &&
+                    element.y <= map.height);
         if (element.kind == MapElement::Kind::Button || element.kind == MapElement::Kind::Light) {
             ++buttonsOf[element.id];
             buttons.push_back(element);

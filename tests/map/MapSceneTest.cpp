@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -260,6 +262,107 @@ TEST_F(MapTest, BonusButtonsSayBonusAndALockedOneShowsAPadlock) {
         }
         EXPECT_EQ(bonusLabels, 2) << level;
         EXPECT_EQ(childrenWith(*button, "padlock.png"), level == 1001 ? 1 : 0) << level;
+    }
+    // The padlock stands clear of the word, which reads whole.
+    const MenuItemSprite* locked = map.getLevelButton(1001);
+    for (const auto& padlock : locked->getChildren()) {
+        const auto* sprite = dynamic_cast<const Sprite*>(padlock.get());
+        if (!sprite || !sprite->getImageFile().ends_with("padlock.png")) {
+            continue;
+        }
+        for (const auto& word : locked->getChildren()) {
+            if (dynamic_cast<const Label*>(word.get())) {
+                EXPECT_FALSE(sprite->getBoundingBox().intersectsRect(word->getBoundingBox()));
+            }
+        }
+    }
+}
+
+struct LockedTap {
+    int level;
+    const char* note;
+};
+
+class MapLockedTap : public MapTest, public ::testing::WithParamInterface<LockedTap> {};
+
+// A tap on a locked level shakes its button and a note over it says what opens it, then goes.
+TEST_P(MapLockedTap, ShakesTheButtonAndSaysWhatOpensIt) {
+    for (const int level : {1, 2, 3}) {
+        open(level, 1);
+    }
+    countLevelOpenings();
+    std::vector<Stop> stops = kFiveLevels;
+    stops.push_back({1001, 160, 900});
+    MapScene& map = show(mapFile(stops));
+    const auto note = [&map]() -> const Label* {
+        for (const auto& child : map.getChildren()) {
+            for (const auto& inside : child->getChildren()) {
+                if (const auto* label = dynamic_cast<const Label*>(inside.get())) {
+                    return label;
+                }
+            }
+        }
+        return nullptr;
+    };
+    MenuItemSprite* button = map.getLevelButton(GetParam().level);
+    driver().tap(buttonPoint(GetParam().level));
+    driver().stepSeconds(0.12f);
+    EXPECT_NE(button->getPositionX(), 0) << "the button shakes";
+    ASSERT_NE(note(), nullptr);
+    EXPECT_EQ(note()->getString(), GetParam().note);
+    EXPECT_FALSE(map.isPopupOpen());
+    EXPECT_EQ(levelsOpened, 0);
+    driver().stepSeconds(3.0f);
+    EXPECT_EQ(button->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(note(), nullptr) << "the note fades away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MapLockedTap,
+                         ::testing::Values(LockedTap{5, "Finish level 4 first"},
+                                           LockedTap{1001, "Finish level 20 first"}),
+                         [](const ::testing::TestParamInfo<LockedTap>& param) {
+                             return std::to_string(param.param.level);
+                         });
+
+// On the shipped map the professor stands beside the level to play next, clear of every level
+// button, every star and every sign: at the foot of a decade, by its sign, and where the path
+// turns.
+TEST_F(MapTest, OnTheShippedMapTheProfessorCoversNoButtonStarOrSign) {
+    std::ifstream file(VIALORA_MAP_FILE);
+    std::stringstream text;
+    text << file.rdbuf();
+    for (const int next : {1, 7, 11, 21, 56, 91, 110}) {
+        for (int level = 1; level <= next; ++level) {
+            open(level, level == next ? 0 : 3);
+        }
+        GameData.highestUnlockedLevel = next;
+        MapScene& map = show(text.str());
+        std::vector<Rect> professor;
+        std::vector<Rect> kept;
+        for (const auto& child : map.getChildren()) {
+            const auto* sprite = dynamic_cast<const Sprite*>(child.get());
+            const std::string image = sprite ? sprite->getImageFile() : std::string();
+            if (image.ends_with("professor_leaning.png")) {
+                professor.push_back(sprite->getBoundingBox());
+            } else if (image.ends_with("star.png") || image.ends_with("sign.png")) {
+                kept.push_back(sprite->getBoundingBox());
+            }
+        }
+        for (int level : {next - 1, next, next + 1, 1000 + (next - 1) / 10}) {
+            if (const MenuItemSprite* button = map.getLevelButton(level)) {
+                Rect box = button->getBoundingBox();
+                box.origin = box.origin + button->getParent()->getPosition();
+                kept.push_back(box);
+            }
+        }
+        ASSERT_EQ(professor.size(), 2u) << next;
+        for (const Rect& figure : professor) {
+            for (const Rect& other : kept) {
+                EXPECT_FALSE(figure.intersectsRect(other))
+                    << "level " << next << ": the professor covers what lies at " << other.origin.x << ", "
+                    << other.origin.y;
+            }
+        }
     }
 }
 

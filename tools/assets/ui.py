@@ -396,27 +396,26 @@ def draw_map_path(c):
 
 
 def draw_map_sign(c):
-    """The signpost that opens each decade of the map: a wooden board with an arrow pointing on up."""
+    """The signpost that opens each decade of the map: a wide wooden board on two posts, left bare
+    for the land's name and its levels, which the map writes on it."""
     ctx = c.ctx
     w, h = c.w, c.h
-    wood = [(0, rgb(214, 150, 80)), (1, rgb(160, 96, 40))]
-    rounded_rect(ctx, w / 2 - 3.5, 24, 7, h - 26, 2)
-    fill_stroke(ctx, linear(w / 2 - 3.5, 0, w / 2 + 3.5, 0, wood), OUTLINE, 1.6)
-    rounded_rect(ctx, 3, 4, w - 6, 26, 5)
-    fill_stroke(ctx, linear(0, 4, 0, 30, wood), OUTLINE, 2.0)
-    for y in (12.5, 21.5):
-        ctx.move_to(7, y)
-        ctx.line_to(w - 7, y)
-    source(ctx, rgb(130, 76, 30, 0.5))
-    ctx.set_line_width(1.0)
-    ctx.stroke()
-    rounded_polygon(ctx, [(w / 2, 7.5), (w / 2 + 9, 17), (w / 2 + 3.5, 17), (w / 2 + 3.5, 26.5),
-                          (w / 2 - 3.5, 26.5), (w / 2 - 3.5, 17), (w / 2 - 9, 17)], 1.2)
-    fill_stroke(ctx, rgb(255, 244, 200), rgb(110, 60, 20), 1.2)
-    for x in (8, w - 8):
-        circle(ctx, x, 8.5, 1.4)
-        source(ctx, rgb(90, 60, 40))
-        ctx.fill()
+    wood = [(0, rgb(200, 136, 70)), (1, rgb(146, 86, 36))]
+    for x in (w * 0.3, w * 0.7):
+        rounded_rect(ctx, x - 3.5, 40, 7, h - 41, 2)
+        fill_stroke(ctx, linear(x - 3.5, 0, x + 3.5, 0, wood), OUTLINE, 1.4)
+    rounded_rect(ctx, 3, 3, w - 6, 48, 7)
+    fill_stroke(ctx, linear(0, 3, 0, 51, wood), OUTLINE, 2.0)
+    rounded_rect(ctx, 7, 7, w - 14, 40, 5)
+    fill_stroke(ctx, linear(0, 7, 0, 47, [(0, rgb(120, 70, 30)), (1, rgb(96, 54, 22))]), rgb(230, 170, 100, 0.6), 1.0)
+    for x in (10, w - 10):
+        for y in (10, 44):
+            circle(ctx, x, y, 1.3)
+            source(ctx, rgb(240, 210, 150))
+            ctx.fill()
+    rounded_rect(ctx, 8, 8, w - 16, 8, 4)
+    ctx.set_source(linear(0, 8, 0, 16, [(0, (1, 1, 1, 0.25)), (1, (1, 1, 1, 0.0))]))
+    ctx.fill()
 
 
 def draw_lantern(c):
@@ -524,6 +523,6 @@ def images():
         "Map/map_button.png": (80, 80, draw_map_button),
         "Map/light.png": (40, 56, draw_lantern),
         "Map/path.png": (28, 14, draw_map_path),
-        "Map/sign.png": (48, 60, draw_map_sign),
+        "Map/sign.png": (120, 76, draw_map_sign),
         "Map/light_glow.png": (56, 72, draw_light_glow),
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Writes the level map, assets/map.xml: the 110 levels and 11 bonus levels on a winding path that
 climbs the map from level 1 at the bottom, one decade after another, each decade opened by a sign
-and closed by its bonus level.
+and closed by its bonus level. Each decade is a land of its own, decorated beside the path and on
+both sides beyond the map's width, where a window wider than a phone shows the scenery.
 
 The stops are laid along a gentle wave; MOVED puts any of them somewhere else, and the path, drawn
 as a smooth curve through the stops in order, follows. Distances are map units: the game multiplies
@@ -14,6 +15,7 @@ them by the screen's layout scale, and the map is 320 units wide, the width of a
 import argparse
 import math
 import os
+import random
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -50,7 +52,23 @@ BONUS_IMAGE = "Map/light.png"
 PATH_STEP = 17         # between two path pieces
 BUTTON_RADIUS = {False: 20, True: 26}   # a level button at scale 0.5, a bonus one at 0.65
 SIGN_OFFSET = 78       # from the path to the decade's sign, sideways
-SIGN_HALF = (15, 18)   # half the sign's width and height on the map (its image at scale 0.6)
+SIGN_HALF = (36, 23)   # half the sign's width and height on the map (its image at scale 0.6)
+
+# The decorations of each land, in the order of the decades: meadow, forest, lake, hills, jungle,
+# desert, snowfield, volcano, crystal caves, sky isles, castle.
+LAND_DECORATIONS = [
+    ["flower", "bush", "tree", "house"], ["pine", "tree", "mushroom", "bush"], ["pond", "reeds", "rock", "tree"],
+    ["bush", "rock", "house", "flower"], ["palm", "fern", "flower", "mushroom"], ["cactus", "rock", "palm"],
+    ["snowpine", "snowman", "rock"], ["lavarock", "deadtree", "rock"], ["crystal", "rock", "mushroom"],
+    ["flower", "bush", "crystal"], ["tower", "house", "tree", "flower"]]
+DECOR_IMAGE = "Map/Scenery/%s.png"
+DECOR_REACH = (-380, WIDTH + 380)   # across the map and the sides a wide window shows
+DECOR_PER_LAND = 44
+DECOR_TRIES = 1500
+DECOR_APART = 26       # between two decorations' centres
+DECOR_CLEAR_PATH = 26  # from a decoration's centre to the path's line
+# Around a button: its disc and the stars below it.
+DECOR_CLEAR_BUTTON = (46, 44, 40)   # sideways, below, above
 
 
 def wave_x(y):
@@ -117,6 +135,49 @@ def signs(all_stops):
     return result
 
 
+def land_spans(all_stops, height):
+    """Each decade's land from halfway below its lowest stop to halfway above its highest."""
+    decades = [[y for number, _, y, _ in all_stops if (number - 1000 if number >= 1000 else (number - 1) // 10) == d]
+               for d in range(DECADES)]
+    spans, bottom = [], 0
+    for d in range(DECADES):
+        top = height if d + 1 == DECADES else (max(decades[d]) + min(decades[d + 1])) // 2
+        spans.append((bottom, top))
+        bottom = top
+    return spans
+
+
+def decorations(all_stops, sign_places):
+    """Each land's decorations, scattered by a fixed draw of chances: clear of the path, the
+    buttons with their stars, the signs and each other. Listed from the top down, so that a
+    nearer (lower) one is drawn over a farther one."""
+    height = map_height(all_stops)
+    line = curve([(x, y) for _, x, y, _ in all_stops], samples=10)
+    placed = []
+    for decade, (bottom, top) in enumerate(land_spans(all_stops, height)):
+        chance = random.Random(7919 * (decade + 1))
+        names = LAND_DECORATIONS[decade % len(LAND_DECORATIONS)]
+        land = []
+        for _ in range(DECOR_TRIES):
+            if len(land) == DECOR_PER_LAND:
+                break
+            # Half the tries along the map's own width, where the path leaves less room.
+            x = chance.randint(0, WIDTH) if chance.random() < 0.5 else chance.randint(*DECOR_REACH)
+            y = chance.randint(max(bottom, 24), min(top, height - 24))
+            if any(math.hypot(x - px, y - py) < DECOR_CLEAR_PATH for px, py in line):
+                continue
+            if any(abs(x - sx) < DECOR_CLEAR_BUTTON[0] and -DECOR_CLEAR_BUTTON[1] < y - sy < DECOR_CLEAR_BUTTON[2]
+                   for _, sx, sy, _ in all_stops):
+                continue
+            if any(abs(x - sx) < SIGN_HALF[0] + 16 and abs(y - sy) < SIGN_HALF[1] + 20 for sx, sy in sign_places):
+                continue
+            if any(math.hypot(x - px, y - py) < DECOR_APART for _, px, py in placed + land):
+                continue
+            land.append((chance.choice(names), x, y))
+        placed += land
+    return sorted(placed, key=lambda d: (-d[2], d[1]))
+
+
 def map_height(all_stops):
     return max(y for _, _, y, _ in all_stops) + TOP_MARGIN
 
@@ -153,6 +214,8 @@ def map_xml():
         lines.append('  <path image="%s" x="%d" y="%d" angle="%d" color="#FFFFFF"/>' % (PATH_IMAGE, x, y, angle))
     for x, y in sign_places:
         lines.append('  <sign image="%s" x="%d" y="%d"/>' % (SIGN_IMAGE, x, y))
+    for name, x, y in decorations(all_stops, sign_places):
+        lines.append('  <decor image="%s" x="%d" y="%d"/>' % (DECOR_IMAGE % name, x, y))
     for number, x, y, bonus in all_stops:
         if bonus:
             # A bonus level is a light: finishing the level before it never scrolls the map to it.
