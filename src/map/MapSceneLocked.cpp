@@ -87,7 +87,7 @@ void MapScene::onLockedTap(MenuItemSprite& button) {
     button.runAction(shake);
 
     removeChildByTag(kLockedNoteTag);
-    auto bubble = SceneParts::wordBubble(note, kNoteColour, tileScale);
+    auto bubble = SceneParts::wordBubble(note, kNoteColour, 0.8f * tileScale);
     Node* menu = button.getParent();
     if (!bubble || !menu) {
         return;

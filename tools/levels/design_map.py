@@ -67,8 +67,9 @@ DECOR_PER_LAND = 44
 DECOR_TRIES = 1500
 DECOR_APART = 26       # between two decorations' centres
 DECOR_CLEAR_PATH = 26  # from a decoration's centre to the path's line
-# Around a button: its disc and the stars below it.
+# Around a button: its disc and the stars below it, and the professor's place on either side.
 DECOR_CLEAR_BUTTON = (46, 44, 40)   # sideways, below, above
+DECOR_CLEAR_PROFESSOR = (74, 26, 34)
 
 
 def wave_x(y):
@@ -166,8 +167,8 @@ def decorations(all_stops, sign_places):
             y = chance.randint(max(bottom, 24), min(top, height - 24))
             if any(math.hypot(x - px, y - py) < DECOR_CLEAR_PATH for px, py in line):
                 continue
-            if any(abs(x - sx) < DECOR_CLEAR_BUTTON[0] and -DECOR_CLEAR_BUTTON[1] < y - sy < DECOR_CLEAR_BUTTON[2]
-                   for _, sx, sy, _ in all_stops):
+            if any(abs(x - sx) < clear[0] and -clear[1] < y - sy < clear[2]
+                   for _, sx, sy, _ in all_stops for clear in (DECOR_CLEAR_BUTTON, DECOR_CLEAR_PROFESSOR)):
                 continue
             if any(abs(x - sx) < SIGN_HALF[0] + 16 and abs(y - sy) < SIGN_HALF[1] + 20 for sx, sy in sign_places):
                 continue
