@@ -65,7 +65,7 @@ std::shared_ptr<Node> goalIcon(LevelScene& level, int index) {
     if (index == GoalIndex::kFrozen) {
         auto ice = Sprite::create(GameData.getResourcePath("Potions/ice.png"));
         if (ice) {
-            ice->setColor(BubbleParts::kIceGoalTint);
+            ice->setColor(SceneParts::kIceGoalTint);
         }
         return ice;
     }

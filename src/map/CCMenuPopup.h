@@ -55,6 +55,10 @@ public:
     static constexpr int kHeldTileTag = 8;
     static constexpr int kBonusMenuTag = 9;
     static constexpr int kLabelTag = 229;
+    /// The start's goal bubbles, its bubble of moves or time and the score under each star.
+    static constexpr int kGoalBubbleTag = 11;
+    static constexpr int kLimitBubbleTag = 12;
+    static constexpr int kStarScoreTag = 13;
 
     /// A new popup of that kind at the centre of `parent`, at z 1000, already growing; null
     /// (logged) when "menu.png" cannot be loaded or there is no parent, and then nothing of
@@ -109,9 +113,19 @@ private:
     void loadXML();
     void addStars();
     void addLabel();
+    /// The level's title, in the regular or the bonus form (a "%d" for its number).
+    static std::string levelTitle(const char* regular, const char* bonus);
+    // The start's contents (CCMenuPopupStart.cpp).
     void addStartLabels();
+    void addStarScores();
+    void addGoalRow();
+    /// A small bubble of the row at `x` (a fraction of the popup's width) with `picture` over
+    /// `caption`; null when the bubble image is missing.
+    Sprite* addRowBubble(float x, std::shared_ptr<Sprite> picture, const std::string& caption, int tag);
     void addResultLabels();
     Label* addText(const std::string& text, int font, float scaleX, float scaleY, float y, int z);
+    /// A text in the popup's colour on any of its parts, at its font's size.
+    static Label* addTextTo(Node& parent, const std::string& text, int font, Vec2 at, int z);
     Sprite* addProfessor();
     void addHeldGoal(Sprite& professor);
     void addSparkle(Node& parent, Vec2 position, float delay, float interval);

@@ -181,34 +181,29 @@ struct StartShown {
     int level;
     int bestScore;
     std::vector<std::string> texts;
-    float bestLabelY;
 };
 
 class LevelStart : public MenuPopup, public ::testing::WithParamInterface<StartShown> {};
 
-// The three-star figure is nine tenths of the level's reference score (31770 for level 1), shown
-// only while the best score is below it; without it the best score is larger and centred.
-TEST_P(LevelStart, ShowsTheBestScoreAndTheThreeStarTarget) {
+// The best score so far, or an invitation, under the title; under the three stars the scores
+// that earn them, from the level's reference score (31770 for level 1: 70 % and 85 % of it,
+// rounded down to thousands), whatever the best score.
+TEST_P(LevelStart, ShowsTheBestScoreAndTheScoreOfEachStar) {
     GameData.currentLevel = GetParam().level;
     GameData.SetLevel(GetParam().level, CLevelData{10.0, 1, GetParam().bestScore, false});
     CCMenuPopup& popup = open(CCMenuPopup::kLevelStart);
     EXPECT_EQ(textsOf(popup, CCMenuPopup::kLabelTag), GetParam().texts);
-    for (const auto& child : popup.getChildren()) {
-        auto* label = dynamic_cast<Label*>(child.get());
-        if (label && label->getString() == GetParam().texts[1]) {
-            EXPECT_FLOAT_EQ(label->getPositionY(), popup.getContentSize().height * GetParam().bestLabelY);
-        }
+    if (GetParam().level == 1) {
+        EXPECT_EQ(textsOf(popup, CCMenuPopup::kStarScoreTag),
+                  (std::vector<std::string>{"Finish", "22,000", "27,000"}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, LevelStart,
-    ::testing::Values(
-        StartShown{"NeverPlayed", 1, 0, {"Level 1", "Let's see how you do"}, 0.5f},
-        StartShown{
-            "BelowTheTarget", 1, 20000, {"Level 1", "High Score  20000", "Earn 3 Stars with  28000"}, 0.58f},
-        StartShown{"AtTheTarget", 1, 28000, {"Level 1", "High Score  28000"}, 0.5f},
-        StartShown{"BonusLevel", 1003, 0, {"Bonus Level 4", "Let's see how you do"}, 0.5f}),
+    ::testing::Values(StartShown{"NeverPlayed", 1, 0, {"Level 1", "Let's see how you do"}},
+                      StartShown{"Played", 1, 20000, {"Level 1", "High Score  20,000"}},
+                      StartShown{"BonusLevel", 1003, 0, {"Bonus Level 4", "Let's see how you do"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MenuPopup, TheResultOfATenthLevelOffersTheTiltedBonus) {
