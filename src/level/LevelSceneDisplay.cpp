@@ -403,7 +403,7 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
 
 void LevelScene::refreshDisplay(Scene& scene) {
     Node* scorePanel = scene.getChildByTag(LevelTag::kScorePanel);
-    setLabel(scorePanel, LevelTag::kScoreValue, string_format("%d", shownScore()));
+    setLabel(scorePanel, LevelTag::kScoreValue, groupedNumber(shownScore()));
     if (scorePanel) {
         refreshStarBar(*scorePanel, shownScore());
     }

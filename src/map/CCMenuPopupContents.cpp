@@ -111,9 +111,9 @@ void CCMenuPopup::loadXML() {
     }
 }
 
+// The start shows the stars the level has; the result's count lights this play's one by one.
 void CCMenuPopup::addStars() {
-    const int earned =
-        kind == kLevelResult ? GameData.lastStars : GameData.GetLevel(GameData.currentLevel).stars;
+    const int earned = kind == kLevelResult ? 0 : GameData.GetLevel(GameData.currentLevel).stars;
     const Size size = getContentSize();
     for (int star = 0; star < 3; ++star) {
         auto sprite = Sprite::create(GameData.getResourcePath("star.png"));
@@ -121,13 +121,14 @@ void CCMenuPopup::addStars() {
             return;
         }
         sprite->setPosition(size.width * (0.3f + 0.2f * static_cast<float>(star)), size.height / 1.4f);
-        sprite->setOpacity(220);
-        if (star >= earned) {
-            sprite->setColor(Color3B::black());
-            sprite->setOpacity(120);
-        }
+        setStarLit(*sprite, star < earned);
         addChild(sprite, 1, kStarTag);
     }
+}
+
+void CCMenuPopup::setStarLit(Sprite& star, bool lit) {
+    star.setColor(lit ? Color3B::white() : Color3B::black());
+    star.setOpacity(lit ? 220 : 120);
 }
 
 Label* CCMenuPopup::addText(const std::string& text, int font, float scaleX, float scaleY, float y, int z) {
@@ -194,9 +195,7 @@ void CCMenuPopup::addLabel() {
 
 void CCMenuPopup::addResultLabels() {
     addText(levelTitle("Level %d Completed", "Bonus Level %d Completed"), 1, 0.9f, 1.1f, 0.85f, 1);
-    const int bonus = GameData.movesLeft == -1 ? GameData.secondsLeft : GameData.movesLeft;
-    addText(string_format("Bonus Points: %d x 1000", bonus), 1, 0.75f, 0.9f, 0.58f, 1);
-    addText(string_format("Total Score: %d", GameData.lastScore), 2, 0.75f, 0.9f, 0.48f, 1);
+    addTallyLines();
     Sprite* professor = addProfessor();
     if (!professor) {
         return;

@@ -106,6 +106,7 @@ Sprite* CCMenuPopup::addRowBubble(float x, std::shared_ptr<Sprite> picture, cons
     if (Label* label = addTextTo(*bubble, caption, 1, {size.width / 2, size.height * kCaptionY}, 2)) {
         label->setScale(0.25f * size.height / label->getContentSize().height);
     }
+    bubble->setCascadeOpacityEnabled(true);
     addChild(bubble, 5, tag);
     return bubble.get();
 }

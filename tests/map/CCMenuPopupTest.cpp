@@ -137,11 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindShown{
             CCMenuPopup::kLevelStart, {"Level 12", "Let's see how you do"}, {"Play"}, 3, "professor_start"},
-        KindShown{CCMenuPopup::kLevelResult,
-                  {"Level 12 Completed", "Bonus Points: 4 x 1000", "Total Score: 23500"},
-                  {"Retry", "Next"},
-                  3,
-                  "professor_award"},
+        KindShown{CCMenuPopup::kLevelResult, {"Level 12 Completed"}, {"Retry", "Next"}, 3, "professor_award"},
         KindShown{CCMenuPopup::kQuitLevel,
                   {"Are you sure you want", "to quit this level?", "You will lose 1 token."},
                   {"No", "Yes"},
@@ -175,6 +171,71 @@ INSTANTIATE_TEST_SUITE_P(
                   0,
                   "professor_pointer"}),
     [](const auto& testCase) { return "Kind" + std::to_string(testCase.param.kind); });
+
+// What the result shows at a moment: its three lines and the stars lit.
+struct TallyShown {
+    std::vector<std::string> lines;
+    int litStars = 0;
+};
+
+TallyShown tallyOf(const CCMenuPopup& popup) {
+    TallyShown shown;
+    for (int tag : {CCMenuPopup::kScoreLineTag, CCMenuPopup::kBonusLineTag, CCMenuPopup::kTotalLineTag}) {
+        const std::vector<std::string> texts = textsOf(popup, tag);
+        shown.lines.push_back(texts.empty() ? "(none)" : texts.front());
+    }
+    for (const auto& child : popup.getChildren()) {
+        const auto* star = dynamic_cast<const Sprite*>(child.get());
+        shown.litStars +=
+            star && child->getTag() == CCMenuPopup::kStarTag && star->getColor() == Color3B::white();
+    }
+    return shown;
+}
+
+class ResultCount : public MenuPopup {
+protected:
+    ResultCount() {
+        GameData.levelScore = 19500;
+        GameData.lastScore = 23500;
+        GameData.movesLeft = 4;
+        GameData.lastStars = 2;
+    }
+    const std::vector<std::string> kEnd = {"Score  19,500", "4 moves left \u00d7 1,000",
+                                           "Total Score: 23,500"};
+};
+
+// The level's score counts up first; the bonus line comes once it is whole and the total counts
+// on to the final score; only then do the stars light, one at a time, as many as were earned.
+TEST_F(ResultCount, TheScoreCountsUpThenTheBonusThenTheStarsLightOneByOne) {
+    CCMenuPopup& popup = open(CCMenuPopup::kLevelResult);
+    std::vector<int> litSeen;
+    for (int frame = 0; frame < 40; ++frame) {
+        const TallyShown shown = tallyOf(popup);
+        if (!shown.lines[1].empty()) {
+            EXPECT_EQ(shown.lines[0], kEnd[0]) << frame;
+        }
+        if (shown.litStars > 0) {
+            EXPECT_EQ(shown.lines, kEnd) << frame;
+        }
+        if (litSeen.empty() || litSeen.back() != shown.litStars) {
+            litSeen.push_back(shown.litStars);
+        }
+        driver().stepSeconds(0.1f);
+    }
+    EXPECT_EQ(litSeen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(tallyOf(popup).lines, kEnd);
+}
+
+// A tap on the popup, away from its buttons, shows the end of the count at once.
+TEST_F(ResultCount, ATapShowsTheEndAtOnce) {
+    CCMenuPopup& popup = open(CCMenuPopup::kLevelResult);
+    EXPECT_NE(tallyOf(popup).lines, kEnd);
+    driver().tap(popup.convertToWorldSpace(
+        {popup.getContentSize().width * 0.5f, popup.getContentSize().height * 0.6f}));
+    driver().stepFrames(1);
+    EXPECT_EQ(tallyOf(popup).lines, kEnd);
+    EXPECT_EQ(tallyOf(popup).litStars, 2);
+}
 
 struct StartShown {
     const char* name;
