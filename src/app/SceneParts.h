@@ -17,6 +17,9 @@
 ///     SceneParts::addBubbleCaption(*back, "Back", ts, 0.5f);
 namespace SceneParts {
 
+/// The white ice of a frozen-potion goal, tinted a cold blue to read on a white bubble.
+inline constexpr Color3B kIceGoalTint{90, 160, 230};
+
 /// The side of the square board in points: nine cells of the screen's cell size.
 float boardSide();
 /// The potion scale: a cell's size × 0.85 ÷ the reference potion's height.

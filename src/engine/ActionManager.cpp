@@ -32,8 +32,17 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node& targe
     }
 }
 
+void ActionManager::setSpeed(float speed) {
+    if (!(speed > 0)) {
+        Log::print("ActionManager: ignoring action speed %g", speed);
+        return;
+    }
+    speed_ = speed;
+}
+
 void ActionManager::update(float dt) {
     ++pass_;
+    dt *= speed_;
     // Nodes that get their first action during this pass are appended and wait for the next.
     const size_t count = nodes_.size();
     // A reset of the engine from a callback empties the list under the loop.
@@ -81,4 +90,5 @@ void ActionManager::clear() {
         }
     }
     nodes_.clear();
+    speed_ = 1.0f;
 }

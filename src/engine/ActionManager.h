@@ -13,9 +13,14 @@ class Node;
 class ActionManager {
 public:
     void addAction(const std::shared_ptr<Action>& action, Node& target);
-    /// Steps the actions of running, unpaused nodes by `dt`.
+    /// Steps the actions of running, unpaused nodes by `dt` times the speed.
     void update(float dt);
-    /// Forgets every node (the director's reset).
+    /// Every action runs this many times faster than the clock (1: at its own pace); something
+    /// the player wants over with plays out quickly without changing what happens in it.
+    /// Anything not above 0 is refused (logged).
+    void setSpeed(float speed);
+    float getSpeed() const { return speed_; }
+    /// Forgets every node (the director's reset) and goes back to the clock's pace.
     void clear();
 
 private:
@@ -24,4 +29,5 @@ private:
 
     std::vector<std::weak_ptr<Node>> nodes_;
     uint64_t pass_ = 0;
+    float speed_ = 1.0f;
 };

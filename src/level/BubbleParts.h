@@ -17,9 +17,6 @@
 ///     BubbleParts::addText(bubble, "Shuffling", FONT_SIZE_2, top, 1.0f);
 namespace BubbleParts {
 
-/// The white ice of a frozen-potion goal, tinted a cold blue to read on a white bubble.
-inline constexpr Color3B kIceGoalTint{90, 160, 230};
-
 /// A point of a node's content given as fractions of its size.
 Vec2 placeIn(const Node& node, float x, float y);
 /// A text at `scale` of its font's size, coloured (0, 50, 150) at opacity 200.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneParts.h"
 #include "board/GameVocabulary.h"
 #include "level/BubbleParts.h"
 #include "level/CCBubblePopup.h"
@@ -107,7 +108,7 @@ std::shared_ptr<Node> CCBubblePopup::goalPicture(int goalIndex, float width) {
             goalIndex == GoalIndex::kBlocked ? "Potions/block2.png" : "Potions/ice.png"));
         fraction = 0.9f;
         if (picture && goalIndex == GoalIndex::kFrozen) {
-            picture->setColor(kIceGoalTint);
+            picture->setColor(SceneParts::kIceGoalTint);
         }
     } else if (CCBubblePopupScene* scene = levelScene()) {
         // The super potion looks as on the board: its own code and power, not a red potion powered up.

@@ -76,6 +76,7 @@ void LevelScene::writeMovesLog(const std::string& line) const {
 LevelScene::LevelScene() = default;
 
 LevelScene::~LevelScene() {
+    endHurry();
     EventDispatcher& events = Director::instance().getEventDispatcher();
     if (likeYesListener) {
         events.removeEventListener(likeYesListener);

@@ -13,6 +13,7 @@
 #include "level/CCBubblePopupScene.h"
 #include "level/CCPotion.h"
 #include "level/LevelSceneTags.h"
+#include "level/MatchPoints.h"
 #include "map/CCMenuPopupOwner.h"
 #include "platform/Geometry.h"
 
@@ -242,6 +243,20 @@ private:
     // Power-ups (LevelScenePowerUps.cpp).
     void showLockedHint(int kind);
 
+    // After the goals (LevelSceneFinale.cpp).
+    /// The goals are reached and the power potions left are still setting each other off.
+    bool isFinaleRunning() const;
+    /// Plays the rest of the finale out at once: every animation hurries, in its order.
+    void hurryFinale();
+    /// Back to the animations' own pace once the finale is over (or the scene goes).
+    void endHurry();
+    /// Counts the moves or seconds left into the shown score, one by one.
+    void countBonusIntoScore();
+    /// The score and the moves or seconds the display shows: the bonus counted so far moves
+    /// from the one to the other.
+    int shownScore() const;
+    int shownLeft() const;
+
     // The pause panel (LevelScenePausePanel.cpp).
     void buildPausePanel();
     void storeVolumes() const;
@@ -287,6 +302,8 @@ private:
     CGrid grid;
     /// Carries a move from the swap to the still board; its counters say when.
     MoveSequencer sequencer{grid};
+    /// The points of each match, shown as the chain goes on.
+    MatchPoints matchPoints;
     bool inputLocked = true;
     bool introDone = false;
     /// Level 1's hand shows the first swap and waits for the player to make it.
@@ -309,6 +326,9 @@ private:
     /// A failed attempt owes a token until a continue is taken or the token is charged.
     bool failureTokenDue = false;
     bool levelEnded = false;
+    bool finaleHurried = false;
+    /// The moves or seconds left already counted into the shown score at the level's end.
+    int bonusCounted = 0;
     /// The last swap made, whose still board the move log tells next (none at the start).
     CCCell swapA;
     CCCell swapB;

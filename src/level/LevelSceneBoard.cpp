@@ -257,6 +257,7 @@ void LevelScene::OnDestroyTile(CCCell cell) {
         sequencer.popEnded();
         return;
     }
+    matchPoints.popped(cell, potion->getPosition(), potion->getParticleColour());
     potion->pop(true);
     potion->setTag(0);
 }
@@ -269,6 +270,7 @@ void LevelScene::OnCollectTile(CCCell cell) {
     }
     const char code = grid.cellToCode(cell);
     auto flying = CCPotion::create(getTileImage(code), code, PotionType::kNormal, tileScale);
+    matchPoints.popped(cell, potion->getPosition(), potion->getParticleColour());
     potion->pop(true);
     potion->setTag(0);
     Node* running = getParent();

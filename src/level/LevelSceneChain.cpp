@@ -17,10 +17,16 @@ namespace {
 
 constexpr int kHintLoopTag = 105;
 constexpr float kDelaySeconds = 1.0f;
+constexpr float kMatchPointsScale = 1.1f;
 
 }  // namespace
 
 void LevelScene::follow(MoveSequencer::Next next) {
+    // The board has answered a step: the points it scored float up from the potions it popped.
+    if (Node* running = getParent()) {
+        matchPoints.show(*running, grid.GetLocation(), GameData.levelScore, kMatchPointsScale * tileScale,
+                         static_cast<float>(tileSize));
+    }
     using Next = MoveSequencer::Next;
     switch (next) {
         case Next::Wait:

@@ -65,7 +65,7 @@ std::shared_ptr<Node> goalIcon(LevelScene& level, int index) {
     if (index == GoalIndex::kFrozen) {
         auto ice = Sprite::create(GameData.getResourcePath("Potions/ice.png"));
         if (ice) {
-            ice->setColor(BubbleParts::kIceGoalTint);
+            ice->setColor(SceneParts::kIceGoalTint);
         }
         return ice;
     }
@@ -403,12 +403,12 @@ void LevelScene::layoutDisplay(Scene& scene, Size window) {
 
 void LevelScene::refreshDisplay(Scene& scene) {
     Node* scorePanel = scene.getChildByTag(LevelTag::kScorePanel);
-    setLabel(scorePanel, LevelTag::kScoreValue, string_format("%d", GameData.levelScore));
+    setLabel(scorePanel, LevelTag::kScoreValue, groupedNumber(shownScore()));
     if (scorePanel) {
-        refreshStarBar(*scorePanel, GameData.levelScore);
+        refreshStarBar(*scorePanel, shownScore());
     }
     setLabel(scene.getChildByTag(LevelTag::kMovesPanel), LevelTag::kMovesValue,
-             string_format("%d", GameData.movesLeft == -1 ? GameData.secondsLeft : GameData.movesLeft));
+             string_format("%d", shownLeft()));
 
     for (int index = 0; index < GoalIndex::kCount; ++index) {
         Node* panel = scene.getChildByTag(GoalIndex::panelTag(index));

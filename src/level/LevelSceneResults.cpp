@@ -104,6 +104,7 @@ void LevelScene::OnLevelCompleted() {
     }
     levelEnded = true;
     levelRunning = false;
+    endHurry();
     const int level = GameData.currentLevel;
     const std::string wins = string_format("level%d_wins", level);
     SQLiteDatabase& save = *GameData.database;
@@ -140,6 +141,7 @@ void LevelScene::OnLevelCompleted() {
     logResult("won", result.finalScore, GameData.lastStars);
     CCBubblePopup::create(CCBubblePopup::kCompleted, tileScale, boardLayer, goalKinds);
     celebrate();
+    countBonusIntoScore();
 }
 
 void LevelScene::celebrate() {
@@ -171,6 +173,7 @@ void LevelScene::OnLevelFailed() {
         return;
     }
     levelEnded = true;
+    endHurry();
     Log::print("level failed!");
     GameData.failedInARow += 1;
     GameData.database->Transaction([] {

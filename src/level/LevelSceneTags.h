@@ -12,6 +12,7 @@ inline constexpr int kPauseItem = 107;
 inline constexpr int kPausePanel = 112;
 inline constexpr int kTutorialBand = 300;
 inline constexpr int kRunningLowWarning = 301;
+inline constexpr int kMatchPoints = 302;
 // Inside a goal panel (the panels themselves: GoalIndex::panelTag).
 inline constexpr int kGoalCheck = 1;
 inline constexpr int kGoalValue = 225;
@@ -52,6 +53,7 @@ namespace LevelZ {
 // On the running scene.
 inline constexpr int kDisplay = 61;
 inline constexpr int kPauseMenu = 62;
+inline constexpr int kMatchPoints = 98;
 inline constexpr int kRunningLowWarning = 99;
 inline constexpr int kTutorialBand = 100;
 inline constexpr int kFlyingPotion = 999;

@@ -25,6 +25,11 @@ Vec2 LevelScene::lastPoint(const std::vector<Touch*>& touches) const {
 }
 
 void LevelScene::onTouchesBegan(const std::vector<Touch*>& touches, Event*) {
+    // Nothing is left to play once the goals are reached: a touch only hurries the finale.
+    if (isFinaleRunning() && !areTouchesHeld()) {
+        hurryFinale();
+        return;
+    }
     if (inputLocked || areTouchesHeld() || touches.empty()) {
         return;
     }

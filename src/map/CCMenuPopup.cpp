@@ -151,10 +151,20 @@ bool CCMenuPopup::touchBegan(Touch* touch, Event*) {
         return false;
     }
     const Size size = getContentSize();
-    return containsWorldPoint(Rect(0, 0, size.width, size.height), touch->getLocation());
+    const bool inside = containsWorldPoint(Rect(0, 0, size.width, size.height), touch->getLocation());
+    // A tap on the result ends its count at once.
+    if (inside && tally) {
+        tally->finish();
+        showTally();
+    }
+    return inside;
 }
 
-void CCMenuPopup::update(float) {
+void CCMenuPopup::update(float dt) {
+    if (tally && !tally->isFinished()) {
+        tally->advance(dt);
+        showTally();
+    }
     const Size window = Director::instance().getViewSize();
     if (window == lastWindowSize) {
         return;

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Color3B.h"
 #include "engine/Sprite.h"
 #include "map/LevelGoalPreview.h"
+#include "map/ResultTally.h"
 
 class CCMenuPopupOwner;
 class Event;
@@ -55,6 +57,14 @@ public:
     static constexpr int kHeldTileTag = 8;
     static constexpr int kBonusMenuTag = 9;
     static constexpr int kLabelTag = 229;
+    /// The start's goal bubbles, its bubble of moves or time and the score under each star.
+    static constexpr int kGoalBubbleTag = 11;
+    static constexpr int kLimitBubbleTag = 12;
+    static constexpr int kStarScoreTag = 13;
+    /// The result's lines: the level's score, the bonus of the moves or seconds left, the total.
+    static constexpr int kScoreLineTag = 14;
+    static constexpr int kBonusLineTag = 15;
+    static constexpr int kTotalLineTag = 16;
 
     /// A new popup of that kind at the centre of `parent`, at z 1000, already growing; null
     /// (logged) when "menu.png" cannot be loaded or there is no parent, and then nothing of
@@ -108,14 +118,30 @@ private:
     // Contents (CCMenuPopupContents.cpp).
     void loadXML();
     void addStars();
+    static void setStarLit(Sprite& star, bool lit);
     void addLabel();
+    /// The level's title, in the regular or the bonus form (a "%d" for its number).
+    static std::string levelTitle(const char* regular, const char* bonus);
+    // The start's contents (CCMenuPopupStart.cpp).
     void addStartLabels();
+    void addStarScores();
+    void addGoalRow();
+    /// A small bubble of the row at `x` (a fraction of the popup's width) with `picture` over
+    /// `caption`; null when the bubble image is missing.
+    Sprite* addRowBubble(float x, std::shared_ptr<Sprite> picture, const std::string& caption, int tag);
     void addResultLabels();
     Label* addText(const std::string& text, int font, float scaleX, float scaleY, float y, int z);
+    /// A text in the popup's colour on any of its parts, at its font's size.
+    static Label* addTextTo(Node& parent, const std::string& text, int font, Vec2 at, int z);
     Sprite* addProfessor();
     void addHeldGoal(Sprite& professor);
     void addSparkle(Node& parent, Vec2 position, float delay, float interval);
     void addBonusReward(Sprite& professor);
+
+    // The result's count (CCMenuPopupResult.cpp).
+    void addTallyLines();
+    /// The lines and stars as the count stands.
+    void showTally();
 
     // Buttons (CCMenuPopupButtons.cpp).
     std::shared_ptr<MenuItemSprite> addColouredButton(const std::string& text, Color3B normal,
@@ -144,6 +170,9 @@ private:
     int kind = -1;
     float textScale = 1.0f;
     LevelGoalPreview goals;
+    /// The result's count, played by the frames and ended by a tap.
+    std::optional<ResultTally> tally;
+    int starsLit = 0;
     float targetScale = 0.0f;
     Size lastWindowSize;
     bool closedByButton = false;

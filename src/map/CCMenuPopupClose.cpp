@@ -157,6 +157,12 @@ void CCMenuPopup::fadeChildren() {
         switch (child->getTag()) {
             case kLabelTag:
             case kStarTag:
+            case kStarScoreTag:
+            case kGoalBubbleTag:
+            case kLimitBubbleTag:
+            case kScoreLineTag:
+            case kBonusLineTag:
+            case kTotalLineTag:
                 fadeAway(*child);
                 break;
             case kProfessorTag:

@@ -16,6 +16,7 @@
 #include "engine/Spawn.h"
 #include "engine/TintTo.h"
 #include "map/CCMenuPopup.h"
+#include "map/GoalPictures.h"
 #include "map/LevelNumbers.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
@@ -30,12 +31,6 @@ float ls() {
     return GameData.layoutScale;
 }
 
-std::string levelTitle(const char* regular, const char* bonus) {
-    const int level = GameData.currentLevel;
-    return string_format(LevelNumbers::isBonusLevel(level) ? bonus : regular,
-                         LevelNumbers::shownNumber(level));
-}
-
 std::shared_ptr<Sprite> shadowOf(const std::string& image, Vec2 at, float scale) {
     auto shadow = Sprite::create(image);
     if (shadow) {
@@ -45,35 +40,6 @@ std::shared_ptr<Sprite> shadowOf(const std::string& image, Vec2 at, float scale)
         shadow->setScale(1.03f * scale);
     }
     return shadow;
-}
-
-std::string writablePath() {
-    const FileSource* files = Director::instance().getFileSource();
-    return files ? files->getWritablePath() : std::string();
-}
-
-// The super potion as the board shows it: the gray body of its own image with the zap overlay on
-// it and a white glow breathing behind it.
-constexpr const char* kSuperPotionImage = "orange_potion.png";
-
-std::shared_ptr<Sprite> superPotionPicture() {
-    auto potion = Sprite::create(writablePath() + "gray_" + kSuperPotionImage);
-    if (!potion) {
-        return Sprite::create(GameData.getResourcePath(std::string("Potions/") + kSuperPotionImage));
-    }
-    const Vec2 centre{potion->getContentSize().width / 2, potion->getContentSize().height / 2};
-    if (auto glow = Sprite::create(writablePath() + "white_" + kSuperPotionImage)) {
-        glow->setPosition(centre);
-        glow->runAction(
-            RepeatForever::create(Sequence::create(FadeTo::create(0.35f, 150), FadeTo::create(0.35f, 255))));
-        potion->addChild(glow, -1);
-    }
-    if (auto overlay = Sprite::create(writablePath() + "zap_" + kSuperPotionImage)) {
-        overlay->setPosition(centre);
-        overlay->setOpacity(100);
-        potion->addChild(overlay, 0);
-    }
-    return potion;
 }
 
 struct HeldGoal {
@@ -116,8 +82,8 @@ HeldGoal heldGoalFor(const LevelGoalPreview& goals, float textScale, float popup
         return picture("Potions/block2.png", 0.6f);
     }
     if (goals.hasSuperGoal) {
-        return {superPotionPicture(), GameData.getResourcePath(std::string("Potions/") + kSuperPotionImage),
-                0.6f * textScale / (0.9f * popupScale), CCMenuPopup::kHeldTileTag};
+        return {superPotionPicture(), superPotionImagePath(), 0.6f * textScale / (0.9f * popupScale),
+                CCMenuPopup::kHeldTileTag};
     }
     if (goals.goalCounts[LevelGoalPreview::kFrozen] >= 1) {
         return picture("Potions/ice.png", 0.6f);
@@ -130,6 +96,12 @@ HeldGoal heldGoalFor(const LevelGoalPreview& goals, float textScale, float popup
 
 }  // namespace
 
+std::string CCMenuPopup::levelTitle(const char* regular, const char* bonus) {
+    const int level = GameData.currentLevel;
+    return string_format(LevelNumbers::isBonusLevel(level) ? bonus : regular,
+                         LevelNumbers::shownNumber(level));
+}
+
 void CCMenuPopup::loadXML() {
     const std::string path = string_format("Levels/%d.xml", GameData.currentLevel);
     FileSource* files = Director::instance().getFileSource();
@@ -139,9 +111,9 @@ void CCMenuPopup::loadXML() {
     }
 }
 
+// The start shows the stars the level has; the result's count lights this play's one by one.
 void CCMenuPopup::addStars() {
-    const int earned =
-        kind == kLevelResult ? GameData.lastStars : GameData.GetLevel(GameData.currentLevel).stars;
+    const int earned = kind == kLevelResult ? 0 : GameData.GetLevel(GameData.currentLevel).stars;
     const Size size = getContentSize();
     for (int star = 0; star < 3; ++star) {
         auto sprite = Sprite::create(GameData.getResourcePath("star.png"));
@@ -149,25 +121,35 @@ void CCMenuPopup::addStars() {
             return;
         }
         sprite->setPosition(size.width * (0.3f + 0.2f * static_cast<float>(star)), size.height / 1.4f);
-        sprite->setOpacity(220);
-        if (star >= earned) {
-            sprite->setColor(Color3B::black());
-            sprite->setOpacity(120);
-        }
+        setStarLit(*sprite, star < earned);
         addChild(sprite, 1, kStarTag);
     }
 }
 
+void CCMenuPopup::setStarLit(Sprite& star, bool lit) {
+    star.setColor(lit ? Color3B::white() : Color3B::black());
+    star.setOpacity(lit ? 220 : 120);
+}
+
 Label* CCMenuPopup::addText(const std::string& text, int font, float scaleX, float scaleY, float y, int z) {
+    Label* label =
+        addTextTo(*this, text, font, {getContentSize().width * 0.5f, getContentSize().height * y}, z);
+    if (label) {
+        label->setScale(scaleX * textScale, scaleY * textScale);
+        label->setTag(kLabelTag);
+    }
+    return label;
+}
+
+Label* CCMenuPopup::addTextTo(Node& parent, const std::string& text, int font, Vec2 at, int z) {
     auto label = Label::createWithBMFont(GameData.GetFontPath(static_cast<eFontSize>(font)), text);
     if (!label) {
         return nullptr;
     }
     label->setColor(kTextColour);
     label->setOpacity(kTextOpacity);
-    label->setScale(scaleX * textScale, scaleY * textScale);
-    label->setPosition(getContentSize().width * 0.5f, getContentSize().height * y);
-    addChild(label, z, kLabelTag);
+    label->setPosition(at);
+    parent.addChild(label, z);
     return label.get();
 }
 
@@ -211,30 +193,9 @@ void CCMenuPopup::addLabel() {
     }
 }
 
-void CCMenuPopup::addStartLabels() {
-    addText(levelTitle("Level %d", "Bonus Level %d"), 1, 1.0f, 1.2f, 0.85f, 10);
-    const int best = GameData.GetLevel(GameData.currentLevel).score;
-    Label* bestLabel = addText(best == 0 ? "Let's see how you do" : string_format("High Score  %d", best), 1,
-                               1.0f, 1.2f, 0.58f, 10);
-    // The figure shown is nine tenths of the reference score: more than the 85 % three stars need.
-    const double target = goals.targetScore;
-    const int threeStars = static_cast<int>((target - target * 0.1) * 0.001) * 1000;
-    if (best > 0 && best < threeStars) {
-        addText(string_format("Earn 3 Stars with  %d", threeStars), 1, 1.0f, 1.2f, 0.48f, 10);
-    } else if (bestLabel) {
-        bestLabel->setScale(1.2f * textScale, 1.4f * textScale);
-        bestLabel->setPositionY(getContentSize().height * 0.5f);
-    }
-    if (Sprite* professor = addProfessor()) {
-        addHeldGoal(*professor);
-    }
-}
-
 void CCMenuPopup::addResultLabels() {
     addText(levelTitle("Level %d Completed", "Bonus Level %d Completed"), 1, 0.9f, 1.1f, 0.85f, 1);
-    const int bonus = GameData.movesLeft == -1 ? GameData.secondsLeft : GameData.movesLeft;
-    addText(string_format("Bonus Points: %d x 1000", bonus), 1, 0.75f, 0.9f, 0.58f, 1);
-    addText(string_format("Total Score: %d", GameData.lastScore), 2, 0.75f, 0.9f, 0.48f, 1);
+    addTallyLines();
     Sprite* professor = addProfessor();
     if (!professor) {
         return;

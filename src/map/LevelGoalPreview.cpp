@@ -41,14 +41,17 @@ void readElement(const tinyxml2::XMLElement& element, LevelGoalPreview& goals) {
         }
     } else if (std::strcmp(name, "blocked") == 0) {
         firstOfKind(goals.hasBlockedGoal, goals.goalKindCount);
+        ++goals.blockedCount;
     } else if (std::strcmp(name, "radioactive") == 0) {
         firstOfKind(goals.hasRadioactiveGoal, goals.goalKindCount);
     } else if (std::strcmp(name, "super") == 0) {
         if (countOf(element) >= 1) {
             firstOfKind(goals.hasSuperGoal, goals.goalKindCount);
+            goals.superCount = countOf(element);
         }
     } else if (std::strcmp(name, "time") == 0) {
         goals.isTimedLevel = true;
+        goals.seconds = element.IntAttribute("seconds", 0);
     }
 }
 

@@ -16,6 +16,11 @@ struct LevelGoalPreview {
     std::array<int, kCounts> goalCounts{};
     int goalKindCount = 0;
     int targetScore = 0;
+    /// The blocked cells to clear and the super potions to use (0: no such goal).
+    int blockedCount = 0;
+    int superCount = 0;
+    /// The time limit of a timed level.
+    int seconds = 0;
     bool hasBlockedGoal = false;
     bool hasSuperGoal = false;
     bool isTimedLevel = false;

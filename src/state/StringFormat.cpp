@@ -21,3 +21,16 @@ std::string string_format(const char* format, ...) {
         }
     }
 }
+
+std::string groupedNumber(long long number) {
+    const std::string digits =
+        std::to_string(number < 0 ? -(number + 1) + 1ULL : static_cast<unsigned long long>(number));
+    std::string grouped;
+    for (size_t index = 0; index < digits.size(); ++index) {
+        if (index > 0 && (digits.size() - index) % 3 == 0) {
+            grouped += ',';
+        }
+        grouped += digits[index];
+    }
+    return number < 0 ? "-" + grouped : grouped;
+}

@@ -6,6 +6,7 @@
 #include "engine/CallFunc.h"
 #include "engine/CallFuncN.h"
 #include "engine/DelayTime.h"
+#include "engine/Director.h"
 #include "engine/EaseOut.h"
 #include "engine/EngineTestDriver.h"
 #include "engine/FadeIn.h"
@@ -171,6 +172,25 @@ TEST_F(ActionTest, SpeedScalesTimeAndHandsBackScaledLeftOver) {
     held->setSpeed(1.0f);
     driver.stepFrames(60);
     EXPECT_NEAR(node->getRotation(), 90, 1e-3);
+}
+
+// The manager's speed hurries every action by the same factor, leaving the scheduler's clock
+// alone; a refused speed keeps the pace, and the director's reset brings the clock's pace back.
+TEST_F(ActionTest, TheManagersSpeedHurriesEveryActionButNotTheClock) {
+    ActionManager& actions = Director::instance().getActionManager();
+    float clock = 0;
+    Director::instance().getScheduler().schedule([&](float dt) { clock += dt; }, *node, "clock", 0,
+                                                 Scheduler::kRepeatForever, 0);
+    node->runAction(MoveBy::create(2.0f, {100, 0}));
+    actions.setSpeed(10.0f);
+    actions.setSpeed(0.0f);
+    actions.setSpeed(-1.0f);
+    EXPECT_EQ(actions.getSpeed(), 10.0f);
+    driver.stepFrames(6);  // 0.1 s of clock, 1 s of action
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    EXPECT_NEAR(clock, 0.1f, 1e-4);
+    actions.clear();
+    EXPECT_EQ(actions.getSpeed(), 1.0f);
 }
 
 struct Midpoint {

@@ -6,6 +6,7 @@
 #include <array>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,8 +15,12 @@
 #include "NodeTreeFile.h"
 #include "ScriptedPlay.h"
 #include "app/PopupBackdrop.h"
+#include "board/LevelScore.h"
+#include "host/AssetsFolder.h"
 #include "level/LevelSceneTags.h"
 #include "map/CCMenuPopup.h"
+#include "map/LevelGoalPreview.h"
+#include "state/StringFormat.h"
 
 namespace {
 
@@ -138,6 +143,42 @@ protected:
 TEST_F(PopupLook, TheStartPopupLiesOverADimmedWindow) {
     ASSERT_EQ(play(0, "3.0 tap 270 791\n" + dumpsBothWays(4.5)), 0);
     expectDimmedUnder("CCMenuPopup");
+}
+
+// Level 1's start lists its one goal with its count and its moves, and under the three stars
+// the scores that earn them: its completion, then the two- and three-star thresholds.
+TEST_F(PopupLook, TheStartPopupShowsTheGoalsTheMovesAndTheScoreOfEachStar) {
+    ASSERT_EQ(play(0, "3.0 tap 270 791\n" + dumpsBothWays(4.5)), 0);
+    std::ifstream file(defaultAssetsFolder() + "Levels/1.xml");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const LevelGoalPreview level = LevelGoalPreview::read(text);
+    ASSERT_GT(level.targetScore, 0);
+    const std::vector<std::string> starScores = {
+        "Finish", groupedNumber(LevelScore::starThreshold(2, level.targetScore)),
+        groupedNumber(LevelScore::starThreshold(3, level.targetScore))};
+
+    const Json::Value root = readTree(tree("portrait"));
+    const std::vector<Popup> popups = popupsOfType(root, "CCMenuPopup");
+    ASSERT_EQ(popups.size(), 1u);
+    const Json::Value& popup = *popups.front().popup.node;
+    const auto texts = [&](int tag) {
+        std::vector<std::string> found;
+        for (const Placed& node :
+             findAll(popup, [tag](const Json::Value& each) { return each["tag"].asInt() == tag; })) {
+            for (const Placed& label : findAll(*node.node, [](const Json::Value& each) {
+                     return each["type"].asString() == "Label";
+                 })) {
+                found.push_back((*label.node)["text"].asString());
+            }
+        }
+        return found;
+    };
+    EXPECT_EQ(texts(CCMenuPopup::kStarScoreTag), starScores);
+    EXPECT_EQ(texts(CCMenuPopup::kGoalBubbleTag),
+              std::vector<std::string>{std::to_string(level.goalCounts[LevelGoalPreview::kRed])});
+    EXPECT_EQ(
+        texts(CCMenuPopup::kLimitBubbleTag),
+        (std::vector<std::string>{std::to_string(level.goalCounts[LevelGoalPreview::kMoves]), "moves"}));
 }
 
 // Level 41 runs out of its 44 seconds: the failure bubble waits for Retry or a continue.

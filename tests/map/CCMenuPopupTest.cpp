@@ -137,11 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KindShown{
             CCMenuPopup::kLevelStart, {"Level 12", "Let's see how you do"}, {"Play"}, 3, "professor_start"},
-        KindShown{CCMenuPopup::kLevelResult,
-                  {"Level 12 Completed", "Bonus Points: 4 x 1000", "Total Score: 23500"},
-                  {"Retry", "Next"},
-                  3,
-                  "professor_award"},
+        KindShown{CCMenuPopup::kLevelResult, {"Level 12 Completed"}, {"Retry", "Next"}, 3, "professor_award"},
         KindShown{CCMenuPopup::kQuitLevel,
                   {"Are you sure you want", "to quit this level?", "You will lose 1 token."},
                   {"No", "Yes"},
@@ -176,39 +172,99 @@ INSTANTIATE_TEST_SUITE_P(
                   "professor_pointer"}),
     [](const auto& testCase) { return "Kind" + std::to_string(testCase.param.kind); });
 
+// What the result shows at a moment: its three lines and the stars lit.
+struct TallyShown {
+    std::vector<std::string> lines;
+    int litStars = 0;
+};
+
+TallyShown tallyOf(const CCMenuPopup& popup) {
+    TallyShown shown;
+    for (int tag : {CCMenuPopup::kScoreLineTag, CCMenuPopup::kBonusLineTag, CCMenuPopup::kTotalLineTag}) {
+        const std::vector<std::string> texts = textsOf(popup, tag);
+        shown.lines.push_back(texts.empty() ? "(none)" : texts.front());
+    }
+    for (const auto& child : popup.getChildren()) {
+        const auto* star = dynamic_cast<const Sprite*>(child.get());
+        shown.litStars +=
+            star && child->getTag() == CCMenuPopup::kStarTag && star->getColor() == Color3B::white();
+    }
+    return shown;
+}
+
+class ResultCount : public MenuPopup {
+protected:
+    ResultCount() {
+        GameData.levelScore = 19500;
+        GameData.lastScore = 23500;
+        GameData.movesLeft = 4;
+        GameData.lastStars = 2;
+    }
+    const std::vector<std::string> kEnd = {"Score  19,500", "4 moves left \u00d7 1,000",
+                                           "Total Score: 23,500"};
+};
+
+// The level's score counts up first; the bonus line comes once it is whole and the total counts
+// on to the final score; only then do the stars light, one at a time, as many as were earned.
+TEST_F(ResultCount, TheScoreCountsUpThenTheBonusThenTheStarsLightOneByOne) {
+    CCMenuPopup& popup = open(CCMenuPopup::kLevelResult);
+    std::vector<int> litSeen;
+    for (int frame = 0; frame < 40; ++frame) {
+        const TallyShown shown = tallyOf(popup);
+        if (!shown.lines[1].empty()) {
+            EXPECT_EQ(shown.lines[0], kEnd[0]) << frame;
+        }
+        if (shown.litStars > 0) {
+            EXPECT_EQ(shown.lines, kEnd) << frame;
+        }
+        if (litSeen.empty() || litSeen.back() != shown.litStars) {
+            litSeen.push_back(shown.litStars);
+        }
+        driver().stepSeconds(0.1f);
+    }
+    EXPECT_EQ(litSeen, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(tallyOf(popup).lines, kEnd);
+}
+
+// A tap on the popup, away from its buttons, shows the end of the count at once.
+TEST_F(ResultCount, ATapShowsTheEndAtOnce) {
+    CCMenuPopup& popup = open(CCMenuPopup::kLevelResult);
+    EXPECT_NE(tallyOf(popup).lines, kEnd);
+    driver().tap(popup.convertToWorldSpace(
+        {popup.getContentSize().width * 0.5f, popup.getContentSize().height * 0.6f}));
+    driver().stepFrames(1);
+    EXPECT_EQ(tallyOf(popup).lines, kEnd);
+    EXPECT_EQ(tallyOf(popup).litStars, 2);
+}
+
 struct StartShown {
     const char* name;
     int level;
     int bestScore;
     std::vector<std::string> texts;
-    float bestLabelY;
 };
 
 class LevelStart : public MenuPopup, public ::testing::WithParamInterface<StartShown> {};
 
-// The three-star figure is nine tenths of the level's reference score (31770 for level 1), shown
-// only while the best score is below it; without it the best score is larger and centred.
-TEST_P(LevelStart, ShowsTheBestScoreAndTheThreeStarTarget) {
+// The best score so far, or an invitation, under the title; under the three stars the scores
+// that earn them, from the level's reference score (31770 for level 1: 70 % and 85 % of it,
+// rounded down to thousands), whatever the best score.
+TEST_P(LevelStart, ShowsTheBestScoreAndTheScoreOfEachStar) {
     GameData.currentLevel = GetParam().level;
     GameData.SetLevel(GetParam().level, CLevelData{10.0, 1, GetParam().bestScore, false});
     CCMenuPopup& popup = open(CCMenuPopup::kLevelStart);
     EXPECT_EQ(textsOf(popup, CCMenuPopup::kLabelTag), GetParam().texts);
-    for (const auto& child : popup.getChildren()) {
-        auto* label = dynamic_cast<Label*>(child.get());
-        if (label && label->getString() == GetParam().texts[1]) {
-            EXPECT_FLOAT_EQ(label->getPositionY(), popup.getContentSize().height * GetParam().bestLabelY);
-        }
+    if (GetParam().level == 1) {
+        EXPECT_EQ(textsOf(popup, CCMenuPopup::kStarScoreTag),
+                  (std::vector<std::string>{"Finish", "22,000", "27,000"}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, LevelStart,
-    ::testing::Values(
-        StartShown{"NeverPlayed", 1, 0, {"Level 1", "Let's see how you do"}, 0.5f},
-        StartShown{
-            "BelowTheTarget", 1, 20000, {"Level 1", "High Score  20000", "Earn 3 Stars with  28000"}, 0.58f},
-        StartShown{"AtTheTarget", 1, 28000, {"Level 1", "High Score  28000"}, 0.5f},
-        StartShown{"BonusLevel", 1003, 0, {"Bonus Level 4", "Let's see how you do"}, 0.5f}),
+    ::testing::Values(StartShown{"NeverPlayed", 1, 0, {"Level 1", "Let's see how you do"}},
+                      StartShown{"Played", 1, 20000, {"Level 1", "High Score  20,000"}},
+                      StartShown{"BonusLevel", 1003, 0, {"Bonus Level 4", "Let's see how you do"}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(MenuPopup, TheResultOfATenthLevelOffersTheTiltedBonus) {

@@ -22,6 +22,9 @@ TEST(LevelGoalPreview, CountsEachKindOfGoalOnce) {
     // red, poison, frozen, blocked, radioactive: a super goal of no count and the moves are none.
     EXPECT_EQ(goals.goalKindCount, 5);
     EXPECT_TRUE(goals.hasBlockedGoal);
+    EXPECT_EQ(goals.blockedCount, 2);
+    EXPECT_EQ(goals.superCount, 0);
+    EXPECT_EQ(goals.seconds, 44);
     EXPECT_TRUE(goals.hasRadioactiveGoal);
     EXPECT_FALSE(goals.hasSuperGoal);
     EXPECT_TRUE(goals.isTimedLevel);
@@ -32,6 +35,7 @@ TEST(LevelGoalPreview, ASuperGoalNeedsACount) {
         LevelGoalPreview::read(R"(<level><super count="2"/><super count="1"/></level>)");
     EXPECT_TRUE(goals.hasSuperGoal);
     EXPECT_EQ(goals.goalKindCount, 1);
+    EXPECT_EQ(goals.superCount, 1);  // the last count read, as the level scene reads it
 }
 
 TEST(LevelGoalPreview, AnUnreadableFileLeavesEverythingAtZero) {
