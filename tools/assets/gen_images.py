@@ -12,6 +12,7 @@ import atlas  # noqa: E402
 from art import Canvas  # noqa: E402
 import potions  # noqa: E402
 import professor  # noqa: E402
+import social  # noqa: E402
 import ui  # noqa: E402
 
 PROFILES = {"IPhone": 1, "IPad": 2, "IPadHD": 4}
@@ -19,7 +20,7 @@ PROFILES = {"IPhone": 1, "IPad": 2, "IPadHD": 4}
 
 def all_images():
     table = {}
-    for module in (potions, ui, professor):
+    for module in (potions, ui, professor, social):
         table.update(module.images())
     return table
 
