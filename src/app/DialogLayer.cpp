@@ -7,12 +7,10 @@
 #include "app/PopupBackdrop.h"
 #include "app/SceneParts.h"
 #include "engine/Director.h"
-#include "engine/FileSource.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Sprite.h"
-#include "engine/TextureSource.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
 
@@ -77,14 +75,6 @@ std::string wrapped(Label& measure, const std::string& text, float width) {
     return result;
 }
 
-std::string buttonImage() {
-    // The gray variant is written by the splash; before it is, the coloured panel serves.
-    const FileSource* files = Director::instance().getFileSource();
-    TextureSource* textures = Director::instance().getTextureSource();
-    const std::string gray = (files ? files->getWritablePath() : std::string()) + "gray_menu.png";
-    return textures && textures->loadTexture(gray) ? gray : GameData.getResourcePath("menu.png");
-}
-
 }  // namespace
 
 std::shared_ptr<DialogLayer> DialogLayer::create(const DialogRequest& request) {
@@ -136,7 +126,7 @@ bool DialogLayer::build(const DialogRequest& request) {
 }
 
 std::shared_ptr<MenuItemSprite> DialogLayer::makeButton(const std::string& caption, bool yes) {
-    auto button = SceneParts::panelButton(buttonImage(), caption, yes ? kGreen : kRed,
+    auto button = SceneParts::panelButton(SceneParts::panelButtonImage(), caption, yes ? kGreen : kRed,
                                           yes ? kGreenPressed : kRedPressed, nullptr);
     if (!button) {
         button = MenuItemSprite::create(Sprite::create(), Sprite::create());

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Director.h"
+#include "engine/FileSource.h"
 #include "engine/Repeat.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/SkewTo.h"
 #include "engine/Spawn.h"
+#include "engine/TextureSource.h"
 #include "engine/TintTo.h"
 #include "state/CGameData.h"
 #include "state/ScreenProfile.h"
@@ -74,6 +77,13 @@ LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale
     return label;
 }
 
+std::string panelButtonImage() {
+    const FileSource* files = Director::instance().getFileSource();
+    TextureSource* textures = Director::instance().getTextureSource();
+    const std::string gray = (files ? files->getWritablePath() : std::string()) + "gray_menu.png";
+    return textures && textures->loadTexture(gray) ? gray : GameData.getResourcePath("menu.png");
+}
+
 MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
                               Color3B pressed, MenuItem::Callback callback) {
     auto normalImage = Sprite::create(image);
@@ -110,6 +120,19 @@ SpritePtr wordBubble(const std::string& text, Color3B colour, float scale) {
     bubble->setCascadeOpacityEnabled(true);
     bubble->setScale(sx, sy);
     return bubble;
+}
+
+SpritePtr stretchedImage(const std::string& image, float width, float height) {
+    auto sprite = Sprite::create(image);
+    if (!sprite) {
+        sprite = Sprite::create();
+    } else {
+        const Size whole = sprite->getContentSize();
+        sprite->setScale(width / whole.width, height / whole.height);
+    }
+    sprite->setAnchorPoint({0, 0});
+    sprite->setContentSize({width, height});
+    return sprite;
 }
 
 SpritePtr blankRectangle(float width, float height, Color3B colour) {

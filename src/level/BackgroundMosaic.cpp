@@ -25,11 +25,18 @@ bool isBoardCell(const CGrid& grid, CCCell cell) {
     return !grid.IsCellOutOfBounds(cell) && grid.cellToCode(cell) != CellCode::kHole;
 }
 
-// Darkens the start colour slowly, then brightens it a little faster, for ever.
+// Darkens the start colour slowly, then brightens it a little faster, for ever: a slow breath
+// that never draws the eye from the board.
 std::shared_ptr<RepeatForever> pulse(Color3B start, float brightenTime, float darkenTime) {
-    return RepeatForever::create(
-        Sequence::create(std::make_shared<TintTo>(darkenTime, adjustColorBrightNess(start, 0.8f)),
-                         std::make_shared<TintTo>(brightenTime, adjustColorBrightNess(start, 1.2f))));
+    return RepeatForever::create(Sequence::create(
+        std::make_shared<TintTo>(darkenTime, adjustColorBrightNess(start, BackgroundMosaic::kPulseDim)),
+        std::make_shared<TintTo>(brightenTime,
+                                 adjustColorBrightNess(start, BackgroundMosaic::kPulseBright))));
+}
+
+// A channel moved towards the colour's own grey, then darkened: a calm tone of the same hue.
+uint8_t mutedChannel(int channel, int grey) {
+    return static_cast<uint8_t>((channel * 55 + grey * 45) / 100 * 72 / 100);
 }
 
 std::shared_ptr<LayerColor> mosaicLayer(Node& boardLayer, int boardSize) {
@@ -40,6 +47,12 @@ std::shared_ptr<LayerColor> mosaicLayer(Node& boardLayer, int boardSize) {
 }
 
 }  // namespace
+
+Color3B BackgroundMosaic::mutedColourForLevel(int level) {
+    const Color3B base = baseColourForLevel(level);
+    const int grey = (30 * base.r + 59 * base.g + 11 * base.b) / 100;
+    return {mutedChannel(base.r, grey), mutedChannel(base.g, grey), mutedChannel(base.b, grey)};
+}
 
 Color3B BackgroundMosaic::baseColourForLevel(int level) {
     const int decade = levelDecade(level);
@@ -55,7 +68,7 @@ void BackgroundMosaic::build(Node& boardLayer, const CGrid& grid, int tileSize, 
     }
     landscape_ = mosaicLayer(boardLayer, 9 * tileSize);
     portrait_ = mosaicLayer(boardLayer, 9 * tileSize);
-    const Color3B base = baseColourForLevel(level);
+    const Color3B base = mutedColourForLevel(level);
     const float size = static_cast<float>(tileSize);
     for (int x = kFirst; x <= kLast; ++x) {
         for (int y = kFirst; y <= kLast; ++y) {
@@ -63,9 +76,9 @@ void BackgroundMosaic::build(Node& boardLayer, const CGrid& grid, int tileSize, 
             if (isBoardCell(grid, cell)) {
                 continue;
             }
-            const Color3B start =
-                adjustColorBrightNess(base, static_cast<float>(random.below(15) + 85) / 100);
-            const Color3B end = adjustColorBrightNess(base, static_cast<float>(random.below(15) + 70) / 100);
+            // Neighbours differ by a few per cent only, so the tiles read as one calm surface.
+            const Color3B start = adjustColorBrightNess(base, static_cast<float>(random.below(7) + 94) / 100);
+            const Color3B end = adjustColorBrightNess(base, static_cast<float>(random.below(7) + 86) / 100);
             const float brightenTime = static_cast<float>((random.below(5) + 25) * 0.1);
             const float darkenTime = static_cast<float>((random.below(5) + 40) * 0.1);
             const Vec2 corner = grid.cellToLocation(cell) - Vec2(tileSize / 2, tileSize / 2);

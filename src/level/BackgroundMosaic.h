@@ -12,7 +12,7 @@ class LayerGradient;
 class Node;
 class RandomSource;
 
-/// The softly pulsing tiles in the level's colour that cover everything around a board's
+/// The softly pulsing tiles in a muted tone of the level's colour that cover everything around a board's
 /// shape: every hole and a wide ring outside the board. They lie above the potions, so potions
 /// waiting above the board or over a hole stay hidden. Two identical copies are kept, one per
 /// window orientation, and only the copy for the current orientation is shown.
@@ -27,6 +27,9 @@ class BackgroundMosaic {
 public:
     /// The copies' draw order in the board layer: above the potions, below the frame.
     static constexpr int kZOrder = 61;
+    /// A tile's start colour breathes between these shares of itself.
+    static constexpr float kPulseDim = 0.92f;
+    static constexpr float kPulseBright = 1.06f;
 
     struct Tile {
         std::shared_ptr<LayerGradient> layer;
@@ -52,6 +55,8 @@ public:
     /// The level's colour: six colours, each for ten levels in turn; a bonus level takes the
     /// colour of the ten levels it follows.
     static Color3B baseColourForLevel(int level);
+    /// The tone the tiles take of it: towards its own grey and darker, so the board stands out.
+    static Color3B mutedColourForLevel(int level);
 
 private:
     std::shared_ptr<LayerColor> landscape_;

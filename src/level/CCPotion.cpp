@@ -246,6 +246,7 @@ void CCPotion::pop(bool notify) {
         default:
             break;
     }
+    throwBurst();
     cleanUpSprites(kPopSeconds);
     stopAllActions();
     CCPotionListener* listener = notify ? listener_ : nullptr;

@@ -100,6 +100,8 @@ private:
     void normalPop();
     void bombPop();
     void zapPop();
+    /// The coloured dots every pop throws out over the board, from the board's shared burst.
+    void throwBurst();
 
     Sprite* glow_ = nullptr;
     Sprite* backCopy_ = nullptr;

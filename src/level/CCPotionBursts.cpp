@@ -10,6 +10,8 @@
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "level/CCPotion.h"
+#include "level/LevelSceneTags.h"
+#include "level/PopBurst.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -46,6 +48,14 @@ void CCPotion::normalPop() {
                           FadeTo::create(0.35f, 80)),
             RemoveSelf::create()));
         addChild(sparkle, 2);
+    }
+}
+
+void CCPotion::throwBurst() {
+    Node* parent = getParent();
+    if (auto* burst =
+            parent ? dynamic_cast<PopBurst*>(parent->getChildByTag(LevelTag::kPopBurst)) : nullptr) {
+        burst->play(getPosition(), colour_, 0.5f * getContentSize().width * getScale());
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/dialogs/MessageBoxes.h"
 #include "level/LevelDecade.h"
+#include "level/PopBurst.h"
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "state/CGameData.h"
@@ -106,6 +107,7 @@ bool LevelScene::init() {
 
     chooseShownGoals();
     loadBKMask();
+    boardLayer->addChild(PopBurst::create(), LevelZ::kPopBurst, LevelTag::kPopBurst);
     addCellSquares();
     dropInPotions();
     buildPausePanel();

@@ -37,6 +37,7 @@ inline constexpr int kBoardLayer = 110;
 inline constexpr int kDimmingTile = 129;
 inline constexpr int kCursor = 130;
 inline constexpr int kTutorialHand = 131;
+inline constexpr int kPopBurst = 132;
 // The pause panel's board-sized backdrop and its labels.
 inline constexpr int kPauseBackdrop = 113;
 inline constexpr int kMusicCaption = 114;
@@ -65,6 +66,7 @@ inline constexpr int kOverlay = 10;
 inline constexpr int kDimmingTile = 50;
 inline constexpr int kMosaic = 61;
 inline constexpr int kCursor = 90;
+inline constexpr int kPopBurst = 92;
 inline constexpr int kHand = 100;
 inline constexpr int kBubblePopup = 1000;
 /// A potion in row y (1 at the bottom) draws above the rows above it.

@@ -21,7 +21,7 @@ void sendRequestForTokens() {
 }
 
 std::shared_ptr<Node> createMessageList(int side, Layer& owner, std::function<void()> onClose) {
-    auto list = MessageListLayer::create({0, 100, 180, 255}, static_cast<float>(side), static_cast<float>(side), &owner);
+    auto list = MessageListLayer::create(static_cast<float>(side), static_cast<float>(side), &owner);
     if (list) {
         list->onClose = std::move(onClose);
     }

@@ -1,9 +1,11 @@
 #include "online/FriendPickerLayer.h"
 
 #include "app/SceneParts.h"
+#include "app/Toast.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/dialogs/MessageBoxes.h"
+#include "online/SentConfirmation.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ std::shared_ptr<FriendPickerLayer> FriendPickerLayer::open(const std::vector<Soc
     }
     auto layer = std::make_shared<FriendPickerLayer>();
     const float board = SceneParts::boardSide();
-    layer->setUp({0, 100, 180, 255}, board, board, nullptr);
+    layer->setUp(board, board, nullptr);
     layer->friends = friends;
     layer->picked = std::move(picked);
     std::vector<Row> rows;
@@ -46,9 +48,11 @@ TickListLayer::Row FriendPickerLayer::rowFor(const SocialFriend& person) {
 
 void FriendPickerLayer::onAction() {
     std::vector<std::string> ids;
+    std::vector<std::string> names;
     for (size_t i = 0; i < friends.size(); ++i) {
         if (isTicked(static_cast<int>(i) + 1)) {
             ids.push_back(friends[i].id);
+            names.push_back(friends[i].firstName);
         }
     }
     if (ids.empty()) {
@@ -57,6 +61,7 @@ void FriendPickerLayer::onAction() {
     }
     answer(std::move(ids));
     close();
+    Toast::show(requestSentText(names));
 }
 
 void FriendPickerLayer::onCloseControl() {

@@ -9,7 +9,8 @@
 #include "online/TickListLayer.h"
 #include "platform/SocialProfile.h"
 
-/// The desktop's request dialog: the configured friends as rows to tick, "Send" and "Cancel".
+/// The desktop's request dialog: the configured friends as rows to tick, "Send" and "Cancel";
+/// after Send a toast says whom the request went to.
 /// The answer is the ids ticked, or nothing for a cancel; it comes exactly once, also when the
 /// picker goes with its screen.
 ///

@@ -1,9 +1,11 @@
 #include "online/MessageListLayer.h"
 
 #include "app/SceneParts.h"
+#include "app/Toast.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/dialogs/MessageBoxes.h"
+#include "online/SentConfirmation.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
 
@@ -14,10 +16,9 @@ constexpr int kOverlayZ = 10000;
 
 }  // namespace
 
-std::shared_ptr<MessageListLayer> MessageListLayer::create(Color4B colour, float width, float height,
-                                                           Layer* ownerLayer) {
+std::shared_ptr<MessageListLayer> MessageListLayer::create(float width, float height, Layer* ownerLayer) {
     auto layer = std::make_shared<MessageListLayer>();
-    layer->setUp(colour, width, height, ownerLayer);
+    layer->setUp(width, height, ownerLayer);
     return layer;
 }
 
@@ -27,7 +28,7 @@ std::shared_ptr<MessageListLayer> MessageListLayer::open(Layer* ownerLayer, std:
         return nullptr;
     }
     const float board = SceneParts::boardSide();
-    auto layer = create({0, 100, 180, 255}, board, board, ownerLayer);
+    auto layer = create(board, board, ownerLayer);
     layer->onClose = std::move(onClose);
     scene->addChild(layer, kOverlayZ);
     layer->SetupList();
@@ -52,7 +53,7 @@ void MessageListLayer::SetupList() {
         Log::print("type = %s", entry.type.c_str());
         rows.push_back(rowFor(entry));
     }
-    buildList(rows, {"Send", false, ""});
+    buildList(rows, {"Send", false, "Messages"});
 }
 
 void MessageListLayer::onAcceptClick(Node*) {
@@ -72,6 +73,7 @@ void MessageListLayer::onAcceptClick(Node*) {
     }
     Log::print("fb helper getId = %s", GameData.fbId.c_str());
     requestInFlight = true;
+    sending = ticked;
     const std::weak_ptr<MessageListLayer> weak =
         std::static_pointer_cast<MessageListLayer>(shared_from_this());
     // The answer is applied to this copy of the ticked entries whether or not the list is still open.
@@ -85,7 +87,9 @@ void MessageListLayer::onAcceptClick(Node*) {
 void MessageListLayer::onAcceptAnswered(AcceptOutcome outcome) {
     requestInFlight = false;
     if (outcome == AcceptOutcome::Accepted) {
+        const std::string confirmation = acceptedText(sending);
         close();
+        Toast::show(confirmation);
         return;
     }
     MessageBox("Error sending request.", "Error");

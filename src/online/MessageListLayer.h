@@ -14,17 +14,18 @@
 ///     MessageListLayer::open(mapLayer, [] { /* the map's mail count */ });
 class MessageListLayer : public TickListLayer {
 public:
-    /// The layer over the running scene: opaque blue, the size of the board, owner's touches
-    /// paused while it is open, the rows of GameData.notifications built. Main thread.
+    /// The layer over the running scene: the popup panel the size of the board over the dimmed
+    /// window, owner's touches paused while it is open, the rows of GameData.notifications built.
+    /// Main thread.
     static std::shared_ptr<MessageListLayer> open(Layer* ownerLayer, std::function<void()> onClose);
     /// The layer alone, as open builds it: the creator places it, sets onClose, adds it and
     /// calls SetupList.
-    static std::shared_ptr<MessageListLayer> create(Color4B colour, float width, float height,
-                                                    Layer* ownerLayer);
+    static std::shared_ptr<MessageListLayer> create(float width, float height, Layer* ownerLayer);
 
     /// Builds a row for each entry of GameData.notifications, as the list holds it now.
     void SetupList();
-    /// "Send": accepts the ticked entries; ignored while an earlier Send awaits its answer.
+    /// "Send": accepts the ticked entries; ignored while an earlier Send awaits its answer. Once
+    /// the server took them, the list closes and a toast says what was sent and received.
     void onAcceptClick(Node* sender);
     /// The close button.
     void onCloseMessageList(Node* sender);
@@ -39,5 +40,6 @@ private:
     void onAcceptAnswered(AcceptOutcome outcome);
 
     std::vector<NotificationEntry> entries;
+    std::vector<NotificationEntry> sending;
     bool requestInFlight = false;
 };

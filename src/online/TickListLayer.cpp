@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/LabelFit.h"
+#include "app/PopupBackdrop.h"
 #include "app/SceneParts.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -16,36 +18,76 @@
 namespace {
 
 constexpr int kFrontZ = 62;
-constexpr Color3B kShadowColour{70, 40, 10};
+constexpr Color3B kTitleColour{0, 50, 150};
+constexpr Color3B kTextColour{50, 80, 130};
+constexpr Color3B kRowPressed{215, 228, 245};
+constexpr Color3B kSendGreen{0, 200, 0};
+constexpr Color3B kSendPressed{0, 150, 0};
+constexpr Color3B kCancelRed{230, 40, 30};
+constexpr Color3B kCancelPressed{170, 30, 20};
+
+// Measures in layout units.
+constexpr float kHeaderHeight = 46;
+constexpr float kFooterHeight = 72;
+constexpr float kSideInset = 12;
+constexpr float kRowHeight = 56;
+constexpr float kRowPitch = 62;
+constexpr float kBoxSide = 32;
+constexpr float kTextLeft = 54;
+constexpr float kTextRight = 12;
+constexpr float kButtonWidth = 120;
+constexpr float kButtonHeight = 42;
+constexpr float kButtonInset = 20;
+constexpr float kCrossSide = 34;
 
 float u() {
     return GameData.layoutScale;
 }
 
-// A white label with its shadow one unit to the left and below.
-void addShadowedText(Node& row, const std::string& text, Vec2 at, float scale, float shadowScale) {
-    const std::string font = GameData.GetFontPath(FONT_SIZE_1);
-    auto shadow = Label::createWithBMFont(font, text);
-    shadow->setAnchorPoint({0, 0.5f});
-    shadow->setColor(kShadowColour);
-    shadow->setOpacity(200);
-    shadow->setScale(scale * shadowScale);
-    shadow->setPosition(at + Vec2(-u(), -u()));
-    row.addChild(shadow, 1);
-    auto label = Label::createWithBMFont(font, text);
+// A row's line in the bitmap font, cut to the room it has.
+void addLine(Node& row, const std::string& text, Vec2 at, float scale, Color3B colour, float room) {
+    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), "");
     label->setAnchorPoint({0, 0.5f});
     label->setScale(scale);
+    label->setColor(colour);
+    setTextWithin(*label, text, room);
     label->setPosition(at);
     row.addChild(label, 2);
+}
+
+// A panel button squeezed to the footer's measures.
+MenuItemSpritePtr footerButton(const std::string& caption, Color3B normal, Color3B pressed,
+                               MenuItem::Callback callback) {
+    auto button = SceneParts::panelButton(SceneParts::panelButtonImage(), caption, normal, pressed,
+                                          std::move(callback));
+    if (!button) {
+        button = MenuItemSprite::create(Sprite::create(), Sprite::create(), nullptr, std::move(callback));
+        button->setContentSize({kButtonWidth * u(), kButtonHeight * u()});
+        return button;
+    }
+    const Size image = button->getContentSize();
+    const float sx = kButtonWidth * u() / image.width;
+    const float sy = kButtonHeight * u() / image.height;
+    button->setScale(sx, sy);
+    // The caption keeps the font's own proportions, half the button high at most, inside its ends.
+    for (const auto& child : button->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child.get())) {
+            const Size words = label->getContentSize();
+            const float scale =
+                std::min(0.5f * kButtonHeight / words.height, 0.8f * kButtonWidth / words.width) * u();
+            label->setScale(scale / sx, scale / sy);
+        }
+    }
+    return button;
 }
 
 }  // namespace
 
 TickListLayer::~TickListLayer() = default;
 
-void TickListLayer::setUp(Color4B colour, float width, float height, Layer* owner) {
-    setColor(Color3B(colour.r, colour.g, colour.b));
-    setOpacity(colour.a);
+void TickListLayer::setUp(float width, float height, Layer* owner) {
+    setColor(Color3B::black());
+    setOpacity(0);
     setContentSize({width, height});
     ownerLayer = owner ? owner->shared_from_this() : nullptr;
     tileScale = SceneParts::sceneTileScale();
@@ -53,34 +95,33 @@ void TickListLayer::setUp(Color4B colour, float width, float height, Layer* owne
     const Size window = Director::instance().getWinSize();
     Log::print("Width = %f, Height = %f", static_cast<double>(window.width),
                static_cast<double>(window.height));
-    addFrame();
+    addPanel();
     scheduleUpdate();
 }
 
-void TickListLayer::addFrame() {
-    addChild(LayerColor::create({0, 0, 0, 255}), -1, kBackdrop);
-    addChild(LayerColor::create({0, 0, 0, 255}), kFrontZ - 1, kTopBand);
-    addChild(LayerColor::create({0, 0, 0, 255}), kFrontZ - 1, kBottomBand);
+void TickListLayer::addPanel() {
+    const Size panel = getContentSize();
+    addChild(SceneParts::stretchedImage(GameData.getResourcePath("menu.png"), panel.width, panel.height), -1,
+             kPanel);
 }
 
-float TickListLayer::listHeight() const {
-    return getContentSize().height - headerHeight;
+Size TickListLayer::listSize() const {
+    const Size panel = getContentSize();
+    return {panel.width - 2 * kSideInset * u(), panel.height - (kHeaderHeight + kFooterHeight) * u()};
 }
 
 void TickListLayer::buildList(const std::vector<Row>& rows, const Controls& controls) {
-    const Size panel = getContentSize();
     Log::print("SetupList...");
     Log::print("%d", static_cast<int>(rows.size()));
-    if (!controls.header.empty()) {
-        headerHeight = 50 * u();
-        auto header = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), controls.header);
-        header->setPosition(panel.width / 2, panel.height - headerHeight / 2);
-        addChild(header, kFrontZ, kHeader);
+    if (getParent()) {
+        PopupBackdrop::addUnder(*this);
     }
-    const float rowsHeight = (80 * static_cast<float>(rows.size()) - 20) * u();
-    const float height = std::max(rowsHeight, listHeight());
-    container = LayerColor::create({0, 0, 0, 0}, panel.width, height);
-    scrollView = ScrollView::create({panel.width, listHeight()}, container);
+    addHeader(controls.header);
+    const Size list = listSize();
+    const float rowsHeight = (kRowPitch * static_cast<float>(rows.size()) + kRowPitch - kRowHeight) * u();
+    const float height = std::max(rowsHeight, list.height);
+    container = LayerColor::create({0, 0, 0, 0}, list.width, height);
+    scrollView = ScrollView::create(list, container);
     scrollView->setDirection(ScrollView::Direction::Vertical);
     scrollView->setBounceable(true);
     scrollView->setTouchEnabled(true);
@@ -89,54 +130,67 @@ void TickListLayer::buildList(const std::vector<Row>& rows, const Controls& cont
     for (size_t i = 0; i < rows.size(); ++i) {
         const int number = static_cast<int>(i) + 1;
         selectedRows[number] = false;
-        container->addChild(makeRow(rows[i], number, height - (80 * static_cast<float>(i) + 30) * u()));
+        const float rowY = height - (kRowPitch * static_cast<float>(i) + kRowPitch - kRowHeight / 2) * u();
+        container->addChild(makeRow(rows[i], number, rowY));
     }
+    addControls(controls);
+}
 
-    auto closeButton = SceneParts::bubbleButton(controls.cancelButton ? 0.26f : 0.21f, 0.21f, tileScale,
-                                                [this](Node*) { onCloseControl(); });
+void TickListLayer::addHeader(const std::string& text) {
+    auto header = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), "");
+    header->setColor(kTitleColour);
+    const Size panel = getContentSize();
+    setTextWithin(*header, text, panel.width - 2 * (kCrossSide + kSideInset) * u());
+    header->setPosition(panel.width / 2, panel.height - kHeaderHeight * u() / 2);
+    addChild(header, kFrontZ, kHeader);
+}
+
+void TickListLayer::addControls(const Controls& controls) {
+    MenuItemSpritePtr closeButton;
     if (controls.cancelButton) {
-        SceneParts::addBubbleCaption(*closeButton, "Cancel", tileScale, 0.5f);
-    } else if (auto cross = Sprite::create(GameData.getResourcePath("Buttons/close.png"))) {
-        cross->setScale(0.75f);
-        cross->setPosition(closeButton->getContentSize().width / 2, closeButton->getContentSize().height / 2);
-        closeButton->addChild(cross, 2);
+        closeButton = footerButton("Cancel", kCancelRed, kCancelPressed, [this](Node*) { onCloseControl(); });
+    } else {
+        const std::string cross = GameData.getResourcePath("Buttons/close.png");
+        const float side = kCrossSide * u();
+        closeButton = MenuItemSprite::create(SceneParts::stretchedImage(cross, side, side),
+                                             SceneParts::stretchedImage(cross, side, side), nullptr,
+                                             [this](Node*) { onCloseControl(); });
+        closeButton->getSelectedImage()->setColor(kRowPressed);
     }
-    auto closeMenu = Menu::create(closeButton);
     closeButton->setTag(kCloseButton);
-    addChild(closeMenu, kFrontZ, kCloseMenu);
-
-    auto action = SceneParts::bubbleButton(0.21f, 0.21f, tileScale, [this](Node*) { onAction(); });
-    SceneParts::addBubbleCaption(*action, controls.actionLabel, tileScale, 0.5f);
-    auto actionMenu = Menu::create(action);
+    addChild(Menu::create(closeButton), kFrontZ, kCloseMenu);
+    auto action = footerButton(controls.actionLabel, kSendGreen, kSendPressed, [this](Node*) { onAction(); });
     action->setTag(kActionButton);
-    addChild(actionMenu, kFrontZ, kActionMenu);
+    addChild(Menu::create(action), kFrontZ, kActionMenu);
     cancelButtonAtLeft = controls.cancelButton;
 }
 
 std::shared_ptr<Node> TickListLayer::makeRow(const Row& row, int number, float rowY) {
-    const Size panel = getContentSize();
-    const float width = panel.width - 10;
-    const float height = 60 * u();
-    auto item = MenuItemSprite::create(SceneParts::blankRectangle(width, height, {0, 0, 255}),
-                                       SceneParts::blankRectangle(width, height, {0, 0, 255}), nullptr,
+    const float width = listSize().width;
+    const float height = kRowHeight * u();
+    const std::string image = GameData.getResourcePath("Social/row.png");
+    auto pressed = SceneParts::stretchedImage(image, width, height);
+    pressed->setColor(kRowPressed);
+    auto item = MenuItemSprite::create(SceneParts::stretchedImage(image, width, height), pressed, nullptr,
                                        [this](Node* sender) { onClick(sender); });
     item->setTag(number);
     const float middle = height / 2;
-    auto box = SceneParts::blankRectangle(50, 50, {255, 255, 255});
-    box->setPosition(20 * u(), middle);
-    box->setAnchorPoint({0.5f, 0.5f});
-    item->addChild(box, 1);
-    if (auto tick = Sprite::create(GameData.getResourcePath("check.png"))) {
-        tick->setPosition(25 * u(), middle + 5 * u());
-        tick->setScale(0.7f);
-        tick->setVisible(false);
-        item->addChild(tick, 3, kTick);
+    const float box = kBoxSide * u();
+    auto empty = SceneParts::stretchedImage(GameData.getResourcePath("Social/tick_box.png"), box, box);
+    auto ticked =
+        SceneParts::stretchedImage(GameData.getResourcePath("Social/tick_box_ticked.png"), box, box);
+    for (auto* boxImage : {empty.get(), ticked.get()}) {
+        boxImage->setPosition((kTextLeft * u() - box) / 2, middle - box / 2);
     }
-    addShadowedText(*item, row.title, {45 * u(), 45 * u()}, 1.0f, 1.025f);
-    addShadowedText(*item, row.text, {45 * u(), 20 * u()}, 0.6f, 1.0f);
+    ticked->setVisible(false);
+    item->addChild(empty, 1);
+    item->addChild(ticked, 3, kTick);
+    const float room = width - (kTextLeft + kTextRight) * u();
+    addLine(*item, row.title, {kTextLeft * u(), middle + 10 * u()}, 1.0f, kTitleColour, room);
+    addLine(*item, row.text, {kTextLeft * u(), middle - 12 * u()}, 0.6f, kTextColour, room);
 
     auto menu = Menu::create(item);
-    menu->setPosition(panel.width / 2, rowY);
+    menu->setPosition(width / 2, rowY);
     // The layer presses rows itself, so that a drag scrolls instead.
     menu->setEnabled(false);
     return menu;
@@ -182,38 +236,31 @@ void TickListLayer::update(float) {
 void TickListLayer::layOut(Size screen) {
     const Size panel = getContentSize();
     const float board = SceneParts::boardSide();
-    // The board-sized list fills the window's shorter side as the board fills it at launch;
-    // below, `window` is the screen in the list's own units.
+    // The board-sized list fills the window's shorter side as the board fills it at launch.
     const float around = SceneParts::roomAroundBoard({}, false).width;
     const float scale = around > 0 ? std::min(screen.width, screen.height) / around : 1.0f;
     setAnchorPoint({0, 0});
     setScale(scale);
     setPosition(screen.width / 2 - scale * board / 2, screen.height / 2 - scale * board / 2);
-    const Size window{screen.width / scale, screen.height / scale};
-
-    auto* backdrop = static_cast<LayerColor*>(getChildByTag(kBackdrop));
-    backdrop->setContentSize({2 * window.width, 2 * window.height});
-    backdrop->setPosition(panel.width / 2 - window.width, panel.height / 2 - window.height);
-    const float band = (std::max(window.width, window.height) - panel.height) / 2;
-    for (const int tag : {kTopBand, kBottomBand}) {
-        auto* layer = static_cast<LayerColor*>(getChildByTag(tag));
-        layer->setContentSize({window.width, band});
-        layer->setPosition(panel.width / 2 - window.width / 2, tag == kTopBand ? panel.height : -band);
-    }
     if (scrollView) {
-        scrollView->setPosition(0, 0);
-        scrollView->setContentOffset({0, listHeight() - container->getContentSize().height});
+        scrollView->setPosition(kSideInset * u(), kFooterHeight * u());
+        scrollView->setContentOffset({0, listSize().height - container->getContentSize().height});
     }
-    const float inset = 5 * u();
+    // Both buttons lie in the footer below the list; the cross sits in the header's corner.
+    const float inset = kButtonInset * u();
+    const float footerMiddle = kFooterHeight * u() / 2;
     if (Node* close = getChildByTag(kCloseMenu)) {
-        const Size size = close->getChildByTag(kCloseButton)->getContentSize();
-        close->setPosition(cancelButtonAtLeft ? Vec2(size.width / 2 + inset, size.height / 2 + inset)
-                                              : Vec2(panel.width - size.width / 2 - inset,
-                                                     panel.height - headerHeight - size.height / 2 - inset));
+        const Node* button = close->getChildByTag(kCloseButton);
+        const Size size{button->getContentSize().width * button->getScaleX(),
+                        button->getContentSize().height * button->getScaleY()};
+        close->setPosition(cancelButtonAtLeft ? Vec2(inset + size.width / 2, footerMiddle)
+                                              : Vec2(panel.width - kSideInset * u() - size.width / 2,
+                                                     panel.height - kHeaderHeight * u() / 2));
     }
     if (Node* action = getChildByTag(kActionMenu)) {
-        const Size size = action->getChildByTag(kActionButton)->getContentSize();
-        action->setPosition(panel.width - size.width / 2 - inset, size.height / 2 + inset);
+        const Node* button = action->getChildByTag(kActionButton);
+        const float width = button->getContentSize().width * button->getScaleX();
+        action->setPosition(panel.width - inset - width / 2, footerMiddle);
     }
 }
 
@@ -256,7 +303,7 @@ bool TickListLayer::touchBegan(Touch* touch, Event*) {
     if (!scrollView || closed) {
         return false;
     }
-    // The buttons lie over the list; a touch on one presses only the button.
+    // A touch on a button presses only the button.
     for (const int tag : {kCloseMenu, kActionMenu}) {
         const auto* menu = static_cast<const Menu*>(getChildByTag(tag));
         if (menu && menu->itemAt(touch->getLocation())) {

@@ -14,13 +14,14 @@ class EventListenerTouchOneByOne;
 class Label;
 class Menu;
 
-/// A square panel over the running screen with a scrolling list of rows the player ticks and
-/// unticks, a close control and an action button: the base of the message list and the friend
-/// picker. Black bands around the panel hide the rows scrolled out of it; while it is open the
-/// owner layer's touches are paused. It keeps itself centred when the window turns.
+/// A square panel of the popup look over the running screen, the window dimmed around it: a
+/// header line, a scrolling list of rounded rows the player ticks and unticks, and below the list
+/// a close control (a cross in the header, or "Cancel" at the left) and an action button at the
+/// right. The base of the message list and the friend picker. While it is open the owner layer's
+/// touches are paused. It keeps itself centred when the window turns.
 class TickListLayer : public LayerColor {
 public:
-    /// A row's two lines.
+    /// A row's two lines; each is cut with "..." where it would run past the row.
     struct Row {
         std::string title;
         std::string text;
@@ -30,9 +31,7 @@ public:
     enum Tag {
         kScrollView = 0,
         kTick = 100,
-        kBackdrop = 101,
-        kTopBand = 102,
-        kBottomBand = 103,
+        kPanel = 101,
         kCloseMenu = 104,
         kCloseButton = 105,
         kActionMenu = 106,
@@ -61,17 +60,18 @@ public:
     std::function<void()> onClose;
 
 protected:
-    /// The look of the controls: a close image top-right, or a "Cancel" button bottom-left, and
-    /// an optional header line at the top of the panel.
+    /// The look of the controls: a close cross in the header's right corner, or a "Cancel" button
+    /// below the list at the left, and the header line.
     struct Controls {
         std::string actionLabel;
         bool cancelButton = false;
         std::string header;
     };
 
-    /// Sets up the panel of the board's size, its frame and the per-frame update.
-    void setUp(Color4B colour, float width, float height, Layer* owner);
-    /// Builds the rows (row numbers from 1, in order) and the controls.
+    /// Sets up the panel of this size and the per-frame update.
+    void setUp(float width, float height, Layer* owner);
+    /// Builds the rows (row numbers from 1, in order) and the controls; once the list is on the
+    /// scene, where it dims the window under itself.
     void buildList(const std::vector<Row>& rows, const Controls& controls);
     /// The action button was pressed.
     virtual void onAction() = 0;
@@ -81,10 +81,12 @@ protected:
     float tileScale = 10.0f;
 
 private:
-    void addFrame();
+    void addPanel();
+    void addHeader(const std::string& text);
+    void addControls(const Controls& controls);
     std::shared_ptr<Node> makeRow(const Row& row, int number, float rowY);
     void layOut(Size screen);
-    float listHeight() const;
+    Size listSize() const;
     bool touchBegan(Touch* touch, Event* event);
     void touchMoved(Touch* touch, Event* event);
     void touchEnded(Touch* touch, Event* event);
@@ -97,7 +99,6 @@ private:
     std::shared_ptr<ScrollView> scrollView;
     std::shared_ptr<EventListenerTouchOneByOne> touchListener;
     ScrolledMenuTouches touches{4.0f};
-    float headerHeight = 0;
     bool cancelButtonAtLeft = false;
     bool closed = false;
 };

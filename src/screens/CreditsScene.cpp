@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/LabelFit.h"
 #include "app/SceneParts.h"
 #include "app/SceneTable.h"
 #include "engine/Director.h"
@@ -11,10 +12,9 @@
 #include "engine/LayerColor.h"
 #include "engine/LayerGradient.h"
 #include "engine/Menu.h"
-#include "engine/MenuItemLabel.h"
+#include "engine/MenuItemSprite.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
-#include "engine/SystemFontLabel.h"
 #include "engine/Touch.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
@@ -26,17 +26,34 @@
 namespace {
 
 constexpr Color4B kBlue{0, 100, 180, 255};
+constexpr Color3B kTitleColour{0, 50, 150};
+constexpr Color3B kTextColour{50, 80, 130};
+constexpr Color3B kLinkColour{0, 110, 220};
+constexpr Color3B kPressed{215, 228, 245};
+
+// Measures in layout units.
+constexpr float kRowHeight = 70;
+constexpr float kRowPitch = 78;
+constexpr float kSideMargin = 14;
+constexpr float kTextInset = 16;
+constexpr float kHeaderRoom = 80;
 
 float u() {
     return GameData.layoutScale;
 }
 
-std::shared_ptr<SystemFontLabel> line(const std::string& text, Vec2 at, Color3B colour) {
-    auto label = SystemFontLabel::create(text, "Arial", 16 * u(), TextHAlignment::Left);
+// A line of a credit in the game's bitmap font, cut to the card's width.
+void addLine(Node& card, const std::string& text, float y, float scale, Color3B colour, float room) {
+    if (text.empty()) {
+        return;
+    }
+    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), "");
     label->setAnchorPoint({0, 0.5f});
-    label->setPosition(at);
+    label->setScale(scale);
     label->setColor(colour);
-    return label;
+    setTextWithin(*label, text, room);
+    label->setPosition(kTextInset * u(), y);
+    card.addChild(label, 2);
 }
 
 }  // namespace
@@ -104,34 +121,35 @@ void CreditsScene::onExit() {
 void CreditsScene::loadCredits() {
     const std::vector<CreditRow> rows = creditRows(GameData.siteUrl);
     rowCount = rows.size();
+    // The cards are as wide as the launch window's shorter side allows; the screen is drawn at
+    // the scale that fits them across the window.
+    const float width = SceneParts::roomAroundBoard({}, false).width;
+    const float card = width - 2 * kSideMargin * u();
+    const float height =
+        kRowPitch * u() * static_cast<float>(rows.size()) + kHeaderRoom * u() + kRowPitch * u();
+    container = LayerColor::create({0, 0, 0, 0}, width, height);
     const Size window = Director::instance().getWinSize();
-    const float side = std::max(window.width, window.height);
-    const float rowsHeight = static_cast<float>(rows.size()) * 70 * u();
-    const auto top = static_cast<float>(static_cast<int>(rowsHeight - 10 * u()));
-    // The first row starts below the header bar and its fade, which would hide its title.
-    const float headerRoom = 40 * u();
-    container = LayerColor::create({20, 100, 180, 255}, side, rowsHeight + 80 * u() + headerRoom);
-    scrollView = ScrollView::create({side, side}, container);
+    scrollView = ScrollView::create({width, std::max(window.width, window.height)}, container);
     scrollView->setDirection(ScrollView::Direction::Vertical);
     scrollView->setBounceable(true);
     addChild(scrollView, -4, kScrollView);
 
+    const std::string image = GameData.getResourcePath("Social/row.png");
+    const float room = card - 2 * kTextInset * u();
     for (size_t r = 0; r < rows.size(); ++r) {
-        auto item = MenuItemLabel::create(SystemFontLabel::create(" ", "Arial", 16 * u()),
-                                          [this](Node* sender) { onCredits(sender); });
-        item->setContentSize({700 * u(), 60 * u()});
-        item->setScale(0.7f);
-        item->setAnchorPoint({0, 0.5f});
+        const CreditRow& row = rows[r];
+        auto pressed = SceneParts::stretchedImage(image, card, kRowHeight * u());
+        pressed->setColor(row.link.empty() ? Color3B::white() : kPressed);
+        auto item = MenuItemSprite::create(SceneParts::stretchedImage(image, card, kRowHeight * u()), pressed,
+                                           nullptr, [this](Node* sender) { onCredits(sender); });
         item->setTag(static_cast<int>(r));
+        addLine(*item, row.title, 50 * u(), 0.7f, kTitleColour, room);
+        addLine(*item, row.second, 30 * u(), 0.55f, kTextColour, room);
+        addLine(*item, row.third, 13 * u(), 0.55f, row.link.empty() ? kTextColour : kLinkColour, room);
         auto menu = Menu::create(item);
         menu->setEnabled(false);
-        menu->setPosition(-240 * u(), top - 70 * u() * static_cast<float>(r));
-        const float x = item->getContentSize().width * item->getScale() / 2 + 15 * u();
-        const Vec2 p = item->getPosition();
-        menu->addChild(line(rows[r].title, {x + p.x + u(), 39 * u() + p.y}, {0, 0, 0}), 1);
-        menu->addChild(line(rows[r].title, {x + p.x, 40 * u() + p.y}, {255, 255, 255}), 2);
-        menu->addChild(line(rows[r].second, {x + p.x, 15 * u() + p.y}, {255, 255, 255}), 2);
-        menu->addChild(line(rows[r].third, {x + p.x, -10 * u() + p.y}, {255, 255, 255}), 2);
+        menu->setPosition(width / 2, height - (kHeaderRoom + kRowPitch * static_cast<float>(r)) * u() -
+                                         kRowHeight * u() / 2);
         container->addChild(menu);
     }
 }
@@ -143,7 +161,10 @@ void CreditsScene::onCredits(Node* sender) {
         Log::print("Error: onCredits ID: %d is out of range.", row);
         return;
     }
-    OSHelper::openURL(rows[static_cast<size_t>(row)].link);
+    const std::string& link = rows[static_cast<size_t>(row)].link;
+    if (!link.empty()) {
+        OSHelper::openURL(link);
+    }
 }
 
 void CreditsScene::onBack(Node*) {
@@ -185,9 +206,10 @@ void CreditsScene::layOut(Size screen) {
     }
     headerBar->setPosition(0, window.height - 40 * u());
     headerFade->setPosition(0, window.height - 80 * u());
-    container->setPosition(0, 0);
-    scrollView->setPositionX(0);
-    scrollView->setViewSize(window);
+    // The column of cards stands in the middle of the window.
+    const float listWidth = container->getContentSize().width;
+    scrollView->setPosition((window.width - listWidth) / 2, 0);
+    scrollView->setViewSize({listWidth, window.height});
     scrollView->setContentOffset({0, window.height - container->getContentSize().height});
     titleShadow->setPosition(window.width / 2 + 2 * u(), window.height - 30 * u());
     title->setPosition(window.width / 2, window.height - 28 * u());

@@ -23,7 +23,6 @@ constexpr int kMaxHeldTokens = 999;
 const char* const kDefaultServerUrl = "http://127.0.0.1:8080/";
 const char* const kDefaultRequestKey = "Vk7q2Lx9";
 const char* const kDefaultSocialPageUrl = "https://vialora.example.com/community";
-const char* const kDefaultSiteUrl = "https://vialora.example.com/";
 
 bool isWebAddress(const std::string& url) {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -35,7 +34,6 @@ CGameData::CGameData() : database(std::make_unique<SQLiteDatabase>()) {
     requestKey = kDefaultRequestKey;
     serverUrl = kDefaultServerUrl;
     socialPageUrl = kDefaultSocialPageUrl;
-    siteUrl = kDefaultSiteUrl;
 }
 
 CGameData::~CGameData() = default;
@@ -49,10 +47,10 @@ void CGameData::applySettings(const Settings& settings) {
     }
     requestKey = settings.get("request_key", kDefaultRequestKey);
     socialPageUrl = settings.get("social_page_url", kDefaultSocialPageUrl);
-    siteUrl = settings.get("site_url", kDefaultSiteUrl);
-    if (!isWebAddress(siteUrl)) {
-        Log::print("Settings: site_url is not an http:// or https:// address; the default is kept");
-        siteUrl = kDefaultSiteUrl;
+    siteUrl = settings.get("site_url", "");
+    if (!siteUrl.empty() && !isWebAddress(siteUrl)) {
+        Log::print("Settings: site_url is not an http:// or https:// address; the credits lead to no site");
+        siteUrl.clear();
     }
 }
 

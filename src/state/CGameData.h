@@ -114,7 +114,7 @@ public:
     std::string requestKey;
     std::string serverUrl;
     std::string socialPageUrl;
-    /// The game's own web site, where the credits lead.
+    /// The game's own web site, where its rows of the credits lead; empty when none is set.
     std::string siteUrl;
     int lastScore = 0;
     int lastStars = 0;

@@ -303,7 +303,7 @@ TEST_F(ScriptedPlay, TheWheelScrollsTheCreditsWithinTheirEnds) {
     std::string script = "1.0 move 270 480\n";
     std::vector<std::string> dumps;
     double time = 1.1;
-    for (const char* wheel : {"", "-0.25", "-2", "5"}) {
+    for (const char* wheel : {"", "-0.25", "-20", "40"}) {
         if (*wheel) {
             script += std::to_string(time) + " wheel " + wheel + "\n";
         }

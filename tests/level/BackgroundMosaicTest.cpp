@@ -8,6 +8,7 @@
 
 #include "SceneFixture.h"
 #include "TextBoard.h"
+#include "engine/ColorBrightness.h"
 #include "engine/LayerColor.h"
 #include "engine/LayerGradient.h"
 #include "engine/Scene.h"
@@ -87,12 +88,15 @@ TEST_F(Mosaic, ATileIsACellSizedGradientOfTheLevelColourThatPulses) {
         EXPECT_EQ(layer.getLocalZOrder(), 1);
         EXPECT_EQ(layer.getVector(), Vec2(2, 4));
         EXPECT_EQ(static_cast<int>(layer.getPosition().x) % kCell, 0);
-        // The level's red (200, 20, 0) at 85 to 99 % at the start and 70 to 84 % at the end.
+        // The muted tone of the level's red, (101, 30, 22), at 94 to 100 % at the start and 86 to
+        // 92 % at the end.
         const Color4B start = layer.getStartColor(), end = layer.getEndColor();
         EXPECT_EQ(tile.startColour, start.rgb());
-        EXPECT_TRUE(start.r >= 170 && start.r <= 198 && start.g >= 17 && start.g <= 19 && start.b == 0)
-            << int(start.r) << "," << int(start.g);
-        EXPECT_TRUE(end.r >= 140 && end.r <= 168 && end.g >= 13 && end.g <= 16 && end.b == 0) << int(end.r);
+        EXPECT_TRUE(start.r >= 94 && start.r <= 101 && start.g >= 28 && start.g <= 30 && start.b >= 20 &&
+                    start.b <= 22)
+            << int(start.r) << "," << int(start.g) << "," << int(start.b);
+        EXPECT_TRUE(end.r >= 86 && end.r <= 92 && end.g >= 25 && end.g <= 27 && end.b >= 18 && end.b <= 20)
+            << int(end.r) << "," << int(end.g) << "," << int(end.b);
         EXPECT_EQ(start.a, 255);
         EXPECT_EQ(end.a, 255);
         EXPECT_EQ(layer.getNumberOfRunningActions(), 1u);
@@ -114,18 +118,14 @@ TEST_F(Mosaic, BothCopiesAreBuiltAlike) {
     EXPECT_EQ(mosaic.tiles().size(), 2 * landscape.size());
 }
 
-// The pulse darkens the start colour to 80 % in 4.0 to 4.4 s, then brightens it to 120 % (at most
-// 255) in 2.5 to 2.9 s, again and again; the end colour stays.
+// The pulse darkens the start colour to 92 % in 4.0 to 4.4 s, then brightens it to 106 % in 2.5 to
+// 2.9 s, again and again; the end colour stays.
 TEST_F(Mosaic, TheStartColourPulsesBetweenDimAndBright) {
     build(1);
     const BackgroundMosaic::Tile& tile = mosaic.tiles().front();
     const Color3B c = tile.startColour;
-    const Color3B dim(static_cast<uint8_t>(c.r * 0.8f), static_cast<uint8_t>(c.g * 0.8f),
-                      static_cast<uint8_t>(c.b * 0.8f));
-    const auto brightChannel = [](uint8_t v) {
-        return static_cast<uint8_t>(std::min(255, static_cast<int>(v * 1.2f)));
-    };
-    const Color3B bright(brightChannel(c.r), brightChannel(c.g), brightChannel(c.b));
+    const Color3B dim = adjustColorBrightNess(c, BackgroundMosaic::kPulseDim);
+    const Color3B bright = adjustColorBrightNess(c, BackgroundMosaic::kPulseBright);
     const Color4B end = tile.layer->getEndColor();
 
     int firstDimFrame = -1, brightTimes = 0;
@@ -171,6 +171,20 @@ TEST_F(Mosaic, DrawsOnlyFromTheDecorationRandomSourceSoSeededBoardsReplay) {
     build();
     EXPECT_EQ(GameData.randomSource.next(), boardRandom.next());
     EXPECT_NE(GameData.decorationRandom.next(), decorations.next());
+}
+
+// Around the board the decade's colour is a calm tone: the same leading hue, darker and greyer,
+// so the potions stand out from it.
+TEST(MosaicTone, IsAMutedToneOfTheDecadesColour) {
+    const auto spread = [](Color3B c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
+    const auto leading = [](Color3B c) { return c.r >= c.g && c.r >= c.b ? 0 : (c.g >= c.b ? 1 : 2); };
+    for (int level = 1; level <= 60; level += 10) {
+        const Color3B base = BackgroundMosaic::baseColourForLevel(level);
+        const Color3B muted = BackgroundMosaic::mutedColourForLevel(level);
+        EXPECT_EQ(leading(muted), leading(base)) << "level " << level;
+        EXPECT_LE(std::max({muted.r, muted.g, muted.b}), 185) << "level " << level;
+        EXPECT_LT(spread(muted), spread(base) * 0.6) << "level " << level;
+    }
 }
 
 struct DecadeCase {

@@ -13,6 +13,8 @@
 #include "engine/TextureSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/SilentAudioEngine.h"
+#include "level/LevelSceneTags.h"
+#include "level/PopBurst.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -227,6 +229,42 @@ TEST_F(Potion, DecorationsNeverDrawFromTheBoardsRandomSource) {
     potion->pop(false);
     director.advanceFrames(60);
     EXPECT_EQ(GameData.randomSource.next(), board.next()) << "a seeded game would not replay its boards";
+}
+
+// Every pop throws the board's burst of dots in the potion's colour; they fly no longer than the
+// pop, and the next pops take the dots that have landed instead of new ones.
+TEST_F(Potion, PopsThrowTheBoardsBurstAndReuseItsDots) {
+    auto burst = PopBurst::create();
+    scene->addChild(burst, LevelZ::kPopBurst, LevelTag::kPopBurst);
+    const auto flying = [&] {
+        std::vector<const Node*> dots;
+        for (const auto& dot : burst->getChildren()) {
+            if (dot->isVisible()) {
+                dots.push_back(dot.get());
+            }
+        }
+        return dots;
+    };
+    auto first = onBoard("red_potion.png", 'R', CCPotion::kTypeNormal);
+    auto second = onBoard("blue_potion.png", 'B', CCPotion::kTypeBomb);
+    first->setPosition(100, 200);
+    first->pop(false);
+    second->pop(false);
+    ASSERT_EQ(flying().size(), 2u * PopBurst::kDots);
+    EXPECT_EQ(flying().front()->getPosition(), Vec2(100, 200));
+    // The red potion's own light red (255, 200, 200), at its brightness or lighter.
+    const Color3B dot = flying().front()->getColor();
+    EXPECT_EQ(dot.r, 255);
+    EXPECT_EQ(dot.g, dot.b);
+    EXPECT_GE(dot.g, 200);
+
+    director.advanceFrames(60 * PopBurst::kSeconds / 2);
+    EXPECT_NE(flying().front()->getPosition(), Vec2(100, 200));
+    director.advanceFrames(60 * PopBurst::kSeconds / 2 + 2);
+    EXPECT_TRUE(flying().empty());
+    onBoard("green_potion.png", 'G', CCPotion::kTypeZap)->pop(false);
+    EXPECT_EQ(flying().size(), static_cast<size_t>(PopBurst::kDots));
+    EXPECT_EQ(burst->dotCount(), 2u * PopBurst::kDots);
 }
 
 TEST(ColourBrightness, MultipliesAndCapsEachChannel) {

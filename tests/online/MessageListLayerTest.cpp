@@ -8,6 +8,7 @@
 
 #include "LocalHttpServer.h"
 #include "SceneFixture.h"
+#include "app/Toast.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -96,11 +97,11 @@ protected:
     int closedCount = 0;
 };
 
-std::vector<std::string> labelsOf(const Node& node) {
+std::vector<std::string> labelsOf(const Node& node, int z = 2) {
     std::vector<std::string> texts;
     for (const auto& child : node.getChildren()) {
         if (const auto* label = dynamic_cast<const Label*>(child.get());
-            label && label->getLocalZOrder() == 2) {
+            label && label->getLocalZOrder() == z) {
             texts.push_back(label->getString());
         }
     }
@@ -188,6 +189,9 @@ TEST_F(TickLists, AGiftAndARequestAcceptedGiveOneTokenAndCloseTheList) {
     EXPECT_EQ(GameData.notifications.size(), 0u);
     EXPECT_EQ(closedCount, 1);
     EXPECT_EQ(list->getParent(), nullptr);
+    const Node* toast = Director::instance().getRunningScene()->getChildByTag(Toast::kTag);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(labelsOf(*toast, 1), std::vector<std::string>{"Token sent to Cy, 1 token received"});
 }
 
 TEST_F(TickLists, ASecondSendWhileTheFirstIsAnsweredIsIgnored) {

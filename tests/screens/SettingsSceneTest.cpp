@@ -168,14 +168,23 @@ TEST_F(SecondaryScreens, TheBackKeyLeadsFromCreditsToSettingsAndFromSettingsToTh
     EXPECT_TRUE(driver().scene()->getChildren().empty()) << "the map stand-in of this test";
 }
 
-TEST_F(SecondaryScreens, CreditsTellWhoMadeWhatAndLeadToWebPages) {
-    const auto rows = creditRows("https://vialora.example.com/");
-    ASSERT_EQ(rows.size(), 8u);
-    EXPECT_EQ(rows[0].title, "Vialora");
-    EXPECT_EQ(rows[4].title, "\"One Sly Move\" by the Vialora developers");
-    EXPECT_EQ(rows[7].second, "SIL Open Font License 1.1");
-    for (const CreditRow& row : rows) {
-        EXPECT_EQ(row.link.rfind("https://", 0), 0u) << row.title;
+// Every link leads to a real site: the libraries' own, or the game's when one is set; without
+// one the game's rows name the credits file shipped with the game and lead nowhere.
+TEST_F(SecondaryScreens, CreditsTellWhoMadeWhatAndLeadToRealPages) {
+    const std::string site = "https://games.vialora.org/";
+    for (const std::string& siteUrl : {site, std::string()}) {
+        const auto rows = creditRows(siteUrl);
+        EXPECT_EQ(rows[0].title, "Vialora");
+        EXPECT_EQ(rows[0].link, siteUrl);
+        EXPECT_EQ(rows[0].third,
+                  siteUrl.empty() ? "More in CREDITS.md, shipped with the game" : "games.vialora.org");
+        EXPECT_EQ(rows[4].title, "\"One Sly Move\" by the Vialora developers");
+        EXPECT_EQ(rows[1].link, "https://www.libsdl.org/");
+        for (const CreditRow& row : rows) {
+            EXPECT_TRUE(row.link.empty() || row.link.rfind("https://", 0) == 0) << row.title;
+            EXPECT_EQ(row.link.find("example"), std::string::npos) << row.title;
+            EXPECT_EQ(row.third.find("example"), std::string::npos) << row.title;
+        }
     }
 }
 
@@ -197,10 +206,14 @@ TEST_F(SecondaryScreens, ATappedCreditOpensItsPageButADragDoesNot) {
         }
         return Vec2{};
     };
+    // A row without a link (the game's own, no site set) opens nothing; the drawing library's opens its site.
+    ASSERT_TRUE(GameData.siteUrl.empty());
     driver().tap(rowPoint(4));
+    EXPECT_TRUE(host.openedUrls.empty());
+    driver().tap(rowPoint(1));
     ASSERT_EQ(host.openedUrls.size(), 1u);
-    EXPECT_EQ(host.openedUrls[0], creditRows(GameData.siteUrl)[4].link);
-    const Vec2 start = rowPoint(4);
+    EXPECT_EQ(host.openedUrls[0], creditRows(GameData.siteUrl)[1].link);
+    const Vec2 start = rowPoint(1);
     driver().touchDown(start);
     driver().touchMove(start + Vec2(0, 5 * GameData.layoutScale));
     driver().touchUp(start + Vec2(0, 5 * GameData.layoutScale));

@@ -13,6 +13,7 @@ from art import Canvas  # noqa: E402
 import potions  # noqa: E402
 import professor  # noqa: E402
 import scenery  # noqa: E402
+import social  # noqa: E402
 import ui  # noqa: E402
 
 PROFILES = {"IPhone": 1, "IPad": 2, "IPadHD": 4}
@@ -20,7 +21,7 @@ PROFILES = {"IPhone": 1, "IPad": 2, "IPadHD": 4}
 
 def all_images():
     table = {}
-    for module in (potions, ui, professor, scenery):
+    for module in (potions, ui, professor, scenery, social):
         table.update(module.images())
     return table
 

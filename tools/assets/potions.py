@@ -296,6 +296,50 @@ def _emblem(ctx, emblem, cy, colour):
         leaf_vein(ctx, 18, cy, with_alpha(shade(colour, 0.7), 0.9))
 
 
+# ---- light: one light from the top left, so every bottle has its highlight there, its shaded side
+# at the lower right and a soft shadow on the board below it
+
+# The contact shadow stays this faint: the white and grey variants take only the bottle's solid
+# pixels (alpha above 50), so the shadow never turns into a white or grey rim there.
+CONTACT_ALPHA = 0.19
+
+
+def _contact_shadow(ctx):
+    """The soft shadow the bottle casts on the board, a little to the right of its foot."""
+    ctx.save()
+    ctx.translate(19, 34.0)
+    ctx.scale(11.5, 2.0)
+    circle(ctx, 0, 0, 1)
+    ctx.set_source(radial(0, 0, 0, 1, [(0, (0, 0, 0, CONTACT_ALPHA)), (0.6, (0, 0, 0, CONTACT_ALPHA * 0.6)),
+                                       (1, (0, 0, 0, 0))]))
+    ctx.fill()
+    ctx.restore()
+
+
+def _inner_shadow(ctx, parts):
+    """The far side of the glass in shade: darker towards the lower right, away from the light."""
+    ctx.save()
+    _clip_parts(ctx, parts)
+    ctx.rectangle(0, 0, SIZE, SIZE)
+    ctx.set_source(radial(13, 15, 8, 24, [(0, (0, 0, 0, 0)), (0.55, (0, 0, 0, 0.08)), (1, (0, 0, 0, 0.4))]))
+    ctx.fill()
+    ctx.restore()
+
+
+def standing(draw):
+    """The bottle standing on the board: its contact shadow, then the bottle a little smaller about
+    its top, so that the shadow shows below it."""
+    def draw_standing(c):
+        _contact_shadow(c.ctx)
+        c.ctx.save()
+        c.ctx.translate(18, 1)
+        c.ctx.scale(0.95, 0.95)
+        c.ctx.translate(-18, -1)
+        draw(c)
+        c.ctx.restore()
+    return draw_standing
+
+
 def draw_colour_potion(c, name):
     shape, neck, top, emblem, cy = POTIONS[name]
     colour = COLOURS[name]
@@ -304,6 +348,7 @@ def draw_colour_potion(c, name):
     outline = mix(OUTLINE + (1.0,), shade(colour, 0.3), 0.35)
     _glass(ctx, parts, outline, with_alpha(shade(colour, 1.7), 0.92))
     _liquid(ctx, parts, top, colour)
+    _inner_shadow(ctx, parts)
     _emblem(ctx, emblem, cy, colour)
     _highlights(ctx, parts, top)
     _cork(ctx, neck[0] - 0.6, 1.4, neck[2] + 1.2)
@@ -577,10 +622,10 @@ def draw_zap_mask(c):
 def images():
     table = {}
     for name in COLOURS:
-        table[f"Potions/{name}_potion.png"] = (SIZE, SIZE, lambda c, n=name: draw_colour_potion(c, n))
+        table[f"Potions/{name}_potion.png"] = (SIZE, SIZE, standing(lambda c, n=name: draw_colour_potion(c, n)))
     table.update({
-        "Potions/poison_potion.png": (SIZE, SIZE, draw_poison),
-        "Potions/empty_potion.png": (SIZE, SIZE, draw_empty),
+        "Potions/poison_potion.png": (SIZE, SIZE, standing(draw_poison)),
+        "Potions/empty_potion.png": (SIZE, SIZE, standing(draw_empty)),
         "Potions/ice.png": (SIZE, SIZE, draw_ice),
         "Potions/radioactive.png": (SIZE, SIZE, draw_radioactive),
         "Potions/block1.png": (SIZE, SIZE, draw_block1),
