@@ -7,7 +7,8 @@
 #include "engine/render/SdlRenderTarget.h"
 #include "engine/render/SdlTexture.h"
 
-SdlRenderer::SdlRenderer(SdlRenderTarget& target) : target_(target), batch_(target.renderer()) {}
+SdlRenderer::SdlRenderer(SdlRenderTarget& target)
+    : target_(target), batch_(target.renderer()), pictures_(target.renderer()) {}
 
 void SdlRenderer::beginFrame() {
     targetHeight_ = static_cast<float>(target_.height());
@@ -20,11 +21,12 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::endFrame() {
     batch_.flush();
     batch_.setClip(nullptr);
+    pictures_.endFrame();
     lastFrame_ = {batch_.drawCalls() - drawsBefore_, batch_.quads() - quadsBefore_};
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 point) const {
-    return {point.x, targetHeight_ - point.y};
+    return {point.x - static_cast<float>(origin_.x), targetHeight_ - point.y - static_cast<float>(origin_.y)};
 }
 
 void SdlRenderer::drawQuad(const RenderQuad& quad) {
@@ -121,4 +123,71 @@ void SdlRenderer::popClip() {
 void SdlRenderer::applyClip() {
     batch_.setClip(clips_.empty() ? nullptr : &clips_.back());
     visible_ = clips_.empty() ? SDL_Rect{0, 0, target_.width(), target_.height()} : clips_.back();
+}
+
+void SdlRenderer::drawLayer(const LayerPicture& picture) {
+    const std::optional<SDL_Rect> area = areaOf(picture.quads);
+    if (!area) {
+        return;
+    }
+    const SdlLayerPictures::Lookup kept = pictures_.pictureFor(picture.revision, *area);
+    if (!kept.texture) {
+        Renderer::drawLayer(picture);
+        return;
+    }
+    if (kept.fresh) {
+        drawInto(kept.texture, *area, picture.quads);
+    }
+    const auto left = static_cast<float>(area->x), top = static_cast<float>(area->y);
+    const float right = left + static_cast<float>(area->w), bottom = top + static_cast<float>(area->h);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex corners[4] = {{{left, bottom}, white, {0, 1}},
+                                   {{right, bottom}, white, {1, 1}},
+                                   {{right, top}, white, {1, 0}},
+                                   {{left, top}, white, {0, 0}}};
+    addCorners(kept.texture, corners);
+}
+
+std::optional<SDL_Rect> SdlRenderer::areaOf(const std::vector<RenderQuad>& quads) const {
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const RenderQuad& quad : quads) {
+        for (const RenderVertex& vertex : quad.vertices) {
+            const SDL_FPoint pixel = toPixels(vertex.position);
+            minX = std::min(minX, pixel.x);
+            maxX = std::max(maxX, pixel.x);
+            minY = std::min(minY, pixel.y);
+            maxY = std::max(maxY, pixel.y);
+        }
+    }
+    if (quads.empty()) {
+        return std::nullopt;
+    }
+    const SDL_Rect bounds{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
+                          static_cast<int>(std::ceil(maxX)) - static_cast<int>(std::floor(minX)),
+                          static_cast<int>(std::ceil(maxY)) - static_cast<int>(std::floor(minY))};
+    const SDL_Rect window{0, 0, target_.width(), target_.height()};
+    SDL_Rect area{};
+    if (!SDL_IntersectRect(&bounds, &window, &area)) {
+        return std::nullopt;
+    }
+    return area;
+}
+
+void SdlRenderer::drawInto(SDL_Texture* picture, const SDL_Rect& area, const std::vector<RenderQuad>& quads) {
+    SDL_Renderer* renderer = target_.renderer();
+    batch_.flush();
+    SDL_SetRenderTarget(renderer, picture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    batch_.setClip(nullptr);
+    origin_ = {area.x, area.y};
+    visible_ = {0, 0, area.w, area.h};
+    for (const RenderQuad& quad : quads) {
+        drawQuad(quad);
+    }
+    batch_.flush();
+    origin_ = {};
+    // Back on the frame, with the frame's clip.
+    SDL_SetRenderTarget(renderer, nullptr);
+    applyClip();
 }

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/Renderer.h"
 #include "engine/render/SdlGeometryBatch.h"
+#include "engine/render/SdlLayerPictures.h"
 
 class SdlRenderTarget;
 
@@ -25,6 +27,8 @@ public:
     void drawQuad(const RenderQuad& quad) override;
     void pushClip(const Rect& windowRect) override;
     void popClip() override;
+    /// Shows a static layer's kept picture as one quad (see SdlLayerPictures).
+    void drawLayer(const LayerPicture& picture) override;
 
     /// What the last frame handed to SDL: geometry calls (draw submissions) and quads.
     struct FrameCounts {
@@ -40,9 +44,15 @@ private:
     SDL_FPoint toPixels(Vec2 point) const;
     void addCorners(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
     void applyClip();
+    /// The window pixels the quads may touch, or nothing when they touch none.
+    std::optional<SDL_Rect> areaOf(const std::vector<RenderQuad>& quads) const;
+    void drawInto(SDL_Texture* picture, const SDL_Rect& area, const std::vector<RenderQuad>& quads);
 
     SdlRenderTarget& target_;
     SdlGeometryBatch batch_;
+    SdlLayerPictures pictures_;
+    /// The window pixel at the top-left of what is drawn into (a picture's area while drawing one).
+    SDL_Point origin_{};
     float targetHeight_ = 0.0f;
     std::vector<SDL_Rect> clips_;
     /// The window, or the clip within it: what quads can reach.
