@@ -44,9 +44,7 @@ std::shared_ptr<Sprite> overlaySprite(const char* image, Vec2 centre, float scal
     return sprite;
 }
 
-std::weak_ptr<Node> keep(const std::shared_ptr<Sprite>& sprite) {
-    return sprite;
-}
+std::weak_ptr<Node> keep(const std::shared_ptr<Sprite>& sprite) { return sprite; }
 
 }  // namespace
 

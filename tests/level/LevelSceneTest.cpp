@@ -62,9 +62,9 @@ protected:
 
 TEST_F(LevelOpens, PutsEveryPanelAndTheBoardAtTheirTagsAndDrawingOrders) {
     LevelScene& level = open(1);
-    const std::map<int, int> zByTag = {{LevelTag::kScorePanel, 61},  {LevelTag::kMovesPanel, 61},
-                                       {GoalIndex::panelTag(0), 61}, {GoalIndex::panelTag(9), 61},
-                                       {LevelTag::kUndoPanel, 61},   {LevelTag::kShufflePanel, 61},
+    const std::map<int, int> zByTag = {{LevelTag::kScorePanel, 61},   {LevelTag::kMovesPanel, 61},
+                                       {GoalIndex::panelTag(0), 61},  {GoalIndex::panelTag(9), 61},
+                                       {LevelTag::kUndoPanel, 61},    {LevelTag::kShufflePanel, 61},
                                        {LevelTag::kPauseMenu, 62}};
     for (const auto& [tag, z] : zByTag) {
         ASSERT_NE(shown(tag), nullptr) << tag;
@@ -86,11 +86,8 @@ TEST_F(LevelOpens, PutsEveryPanelAndTheBoardAtTheirTagsAndDrawingOrders) {
     EXPECT_EQ(level.getGrid().cellToTag(cell), 9 * (cell.x - 1) + cell.y);
 
     // Locked power-ups show padlocks and hide their counts.
-    EXPECT_NE(driver()
-                  .findByTags({LevelTag::kUndoPanel, LevelTag::kUndoButton})
-                  ->getChildren()
-                  .front()
-                  ->getChildByTag(LevelTag::kUndoPadlock),
+    EXPECT_NE(driver().findByTags({LevelTag::kUndoPanel, LevelTag::kUndoButton})->getChildren().front()->getChildByTag(
+                  LevelTag::kUndoPadlock),
               nullptr);
     EXPECT_FALSE(driver().findByTags({LevelTag::kUndoPanel, LevelTag::kUndoCount})->isVisible());
     EXPECT_NE(level.getPausePanel()->getChildByTag(LevelTag::kPauseBackdrop), nullptr);
@@ -109,8 +106,7 @@ TEST_P(GoalsShown, TakeTheirPlacesInIndexOrder) {
     LevelScene& level = open(7);
     const std::vector<int>& indices = GetParam().shownIndices;
     const float W = 540;
-    const float w = static_cast<float>(
-        static_cast<int>(shown(GoalIndex::panelTag(indices[0]))->getBoundingBox().size.width));
+    const float w = static_cast<float>(static_cast<int>(shown(GoalIndex::panelTag(indices[0]))->getBoundingBox().size.width));
     std::vector<float> places;
     if (indices.size() == 1) {
         places = {W / 2 - w / 2};
@@ -137,12 +133,10 @@ TEST_P(GoalsShown, TakeTheirPlacesInIndexOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, GoalsShown,
-    ::testing::Values(GoalCase{"<green count=\"9\"/>", {4}},
-                      GoalCase{"<red count=\"9\"/><blue count=\"9\"/>", {1, 3}},
+    ::testing::Values(GoalCase{"<green count=\"9\"/>", {4}}, GoalCase{"<red count=\"9\"/><blue count=\"9\"/>", {1, 3}},
                       GoalCase{"<orange count=\"9\"/><yellow count=\"9\"/><red count=\"9\"/>", {1, 2, 5}},
-                      GoalCase{
-                          "<orange count=\"9\"/><yellow count=\"9\"/><red count=\"9\"/><blue count=\"9\"/>",
-                          {1, 2, 3}}));
+                      GoalCase{"<orange count=\"9\"/><yellow count=\"9\"/><red count=\"9\"/><blue count=\"9\"/>",
+                               {1, 2, 3}}));
 
 TEST_F(LevelOpens, CountsTimeOnATimedLevelAndMovesOtherwise) {
     open(50);  // 44 seconds
@@ -206,9 +200,8 @@ TEST_F(LevelOpens, LeavesHolesWithoutSquareOrPotionButKeepsTheirTags) {
 // A potion both frozen and radioactive keeps a record of all three of its overlays, so a thaw
 // leaves none behind.
 TEST_F(LevelOpens, AFrozenRadioactivePotionLeavesNoOverlayBehindWhenItThaws) {
-    addGameFile("Levels/7.xml", levelFile(fullBoard(),
-                                          "<moves count=\"20\"/><red count=\"9\"/>"
-                                          "<frozen x=\"2\" y=\"3\"/><radioactive x=\"2\" y=\"3\"/>"));
+    addGameFile("Levels/7.xml", levelFile(fullBoard(), "<moves count=\"20\"/><red count=\"9\"/>"
+                                                       "<frozen x=\"2\" y=\"3\"/><radioactive x=\"2\" y=\"3\"/>"));
     LevelScene& level = open(7);
     const CCCell cell(2, 3);
     const auto overlaysAtCell = [&] {
@@ -301,8 +294,7 @@ TEST_F(LevelOpens, OpensEveryShippedLevelCleanly) {
         const auto lines = log().lines();
         for (size_t i = linesBefore; i < lines.size(); ++i) {
             const std::string& line = lines[i];
-            const bool expected =
-                line.rfind("level high score", 0) == 0 || line == "Shuffling Tiles at start of level";
+            const bool expected = line.rfind("level high score", 0) == 0 || line == "Shuffling Tiles at start of level";
             EXPECT_TRUE(expected) << "level " << number << ": " << line;
         }
     }
