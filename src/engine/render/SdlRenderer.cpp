@@ -125,21 +125,44 @@ void SdlRenderer::applyClip() {
     visible_ = clips_.empty() ? SDL_Rect{0, 0, target_.width(), target_.height()} : clips_.back();
 }
 
+namespace {
+
+// A picture costs a blend of each of its pixels every frame. Where a layer's quads cover its area
+// less than twice over (a board's squares, a thin frame), drawing them costs less than that: a
+// software rasteriser is bound by the pixels it blends.
+constexpr double kOverdrawWorthAPicture = 2.0;
+
+SDL_Rect boundsOf(float minX, float minY, float maxX, float maxY) {
+    const int left = static_cast<int>(std::floor(minX)), top = static_cast<int>(std::floor(minY));
+    return {left, top, static_cast<int>(std::ceil(maxX)) - left, static_cast<int>(std::ceil(maxY)) - top};
+}
+
+double pixelsOf(const SDL_Rect& rect) {
+    return static_cast<double>(rect.w) * static_cast<double>(rect.h);
+}
+
+}  // namespace
+
 void SdlRenderer::drawLayer(const LayerPicture& picture) {
-    const std::optional<SDL_Rect> area = areaOf(picture.quads);
-    if (!area) {
+    const std::optional<LayerExtent> extent = extentOf(picture.quads);
+    if (!extent) {
         return;
     }
-    const SdlLayerPictures::Lookup kept = pictures_.pictureFor(picture.revision, *area);
+    if (extent->coveredPixels < kOverdrawWorthAPicture * pixelsOf(extent->area)) {
+        Renderer::drawLayer(picture);
+        return;
+    }
+    const SDL_Rect& area = extent->area;
+    const SdlLayerPictures::Lookup kept = pictures_.pictureFor(picture.revision, area);
     if (!kept.texture) {
         Renderer::drawLayer(picture);
         return;
     }
     if (kept.fresh) {
-        drawInto(kept.texture, *area, picture.quads);
+        drawInto(kept.texture, area, picture.quads);
     }
-    const auto left = static_cast<float>(area->x), top = static_cast<float>(area->y);
-    const float right = left + static_cast<float>(area->w), bottom = top + static_cast<float>(area->h);
+    const auto left = static_cast<float>(area.x), top = static_cast<float>(area.y);
+    const float right = left + static_cast<float>(area.w), bottom = top + static_cast<float>(area.h);
     const SDL_Color white{255, 255, 255, 255};
     const SDL_Vertex corners[4] = {{{left, bottom}, white, {0, 1}},
                                    {{right, bottom}, white, {1, 1}},
@@ -148,29 +171,38 @@ void SdlRenderer::drawLayer(const LayerPicture& picture) {
     addCorners(kept.texture, corners);
 }
 
-std::optional<SDL_Rect> SdlRenderer::areaOf(const std::vector<RenderQuad>& quads) const {
+std::optional<SdlRenderer::LayerExtent> SdlRenderer::extentOf(const std::vector<RenderQuad>& quads) const {
+    const SDL_Rect window{0, 0, target_.width(), target_.height()};
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double covered = 0;
     for (const RenderQuad& quad : quads) {
+        float quadMinX = INFINITY, quadMinY = INFINITY, quadMaxX = -INFINITY, quadMaxY = -INFINITY;
         for (const RenderVertex& vertex : quad.vertices) {
             const SDL_FPoint pixel = toPixels(vertex.position);
-            minX = std::min(minX, pixel.x);
-            maxX = std::max(maxX, pixel.x);
-            minY = std::min(minY, pixel.y);
-            maxY = std::max(maxY, pixel.y);
+            quadMinX = std::min(quadMinX, pixel.x);
+            quadMaxX = std::max(quadMaxX, pixel.x);
+            quadMinY = std::min(quadMinY, pixel.y);
+            quadMaxY = std::max(quadMaxY, pixel.y);
         }
+        const SDL_Rect bounds = boundsOf(quadMinX, quadMinY, quadMaxX, quadMaxY);
+        SDL_Rect seen{};
+        if (SDL_IntersectRect(&bounds, &window, &seen)) {
+            covered += pixelsOf(seen);
+        }
+        minX = std::min(minX, quadMinX);
+        maxX = std::max(maxX, quadMaxX);
+        minY = std::min(minY, quadMinY);
+        maxY = std::max(maxY, quadMaxY);
     }
     if (quads.empty()) {
         return std::nullopt;
     }
-    const SDL_Rect bounds{static_cast<int>(std::floor(minX)), static_cast<int>(std::floor(minY)),
-                          static_cast<int>(std::ceil(maxX)) - static_cast<int>(std::floor(minX)),
-                          static_cast<int>(std::ceil(maxY)) - static_cast<int>(std::floor(minY))};
-    const SDL_Rect window{0, 0, target_.width(), target_.height()};
-    SDL_Rect area{};
-    if (!SDL_IntersectRect(&bounds, &window, &area)) {
+    const SDL_Rect bounds = boundsOf(minX, minY, maxX, maxY);
+    LayerExtent extent{{}, covered};
+    if (!SDL_IntersectRect(&bounds, &window, &extent.area)) {
         return std::nullopt;
     }
-    return area;
+    return extent;
 }
 
 void SdlRenderer::drawInto(SDL_Texture* picture, const SDL_Rect& area, const std::vector<RenderQuad>& quads) {

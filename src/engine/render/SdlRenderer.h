@@ -27,7 +27,8 @@ public:
     void drawQuad(const RenderQuad& quad) override;
     void pushClip(const Rect& windowRect) override;
     void popClip() override;
-    /// Shows a static layer's kept picture as one quad (see SdlLayerPictures).
+    /// Shows a static layer's kept picture as one quad (see SdlLayerPictures), where its quads
+    /// overlap enough for that to blend fewer pixels than drawing them does.
     void drawLayer(const LayerPicture& picture) override;
 
     /// What the last frame handed to SDL: geometry calls (draw submissions) and quads.
@@ -44,8 +45,14 @@ private:
     SDL_FPoint toPixels(Vec2 point) const;
     void addCorners(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
     void applyClip();
-    /// The window pixels the quads may touch, or nothing when they touch none.
-    std::optional<SDL_Rect> areaOf(const std::vector<RenderQuad>& quads) const;
+    /// The window pixels a layer's quads may touch, and how many pixels they cover together
+    /// (overlaps counted each time).
+    struct LayerExtent {
+        SDL_Rect area{};
+        double coveredPixels = 0;
+    };
+    /// Nothing when the quads touch no pixel of the window.
+    std::optional<LayerExtent> extentOf(const std::vector<RenderQuad>& quads) const;
     void drawInto(SDL_Texture* picture, const SDL_Rect& area, const std::vector<RenderQuad>& quads);
 
     SdlRenderTarget& target_;

@@ -1,5 +1,6 @@
 // A static layer in a real window (OpenGL, where pictures are kept): its picture shows what its
-// quads drawn one by one show, and the frames that show it hand SDL one quad for all of its own.
+// quads drawn one by one show, and the frames that show it hand SDL one quad for all of its own;
+// a layer whose quads hardly overlap is not worth a picture.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,10 +69,14 @@ protected:
         director.setFileSource(nullptr);
     }
 
-    // A backdrop, a layer of overlapping see-through squares, a tinted sprite and a band over it.
-    void build(Node& layerParent, const std::shared_ptr<Node>& layer) {
+    // A backdrop, a layer of overlapping see-through squares and a tinted sprite (covering its
+    // area more than twice over), and a band over it.
+    void build(const std::shared_ptr<Node>& layer) {
         scene->addChild(LayerColor::create({20, 90, 60, 255}, kWidth, kHeight), -1);
-        layerParent.addChild(layer, 0);
+        scene->addChild(layer, 0);
+        auto base = LayerColor::create({230, 230, 90, 120}, 70, 56);
+        base->setPosition(6, 8);
+        layer->addChild(base);
         auto square = LayerColor::create({200, 30, 30, 160}, 40, 30);
         square->setPosition(10.5f, 12.25f);
         layer->addChild(square);
@@ -86,6 +91,9 @@ protected:
         sprite->setColor({255, 180, 255});
         sprite->setOpacity(200);
         layer->addChild(sprite);
+        auto veil = LayerColor::create({90, 200, 250, 60}, 70, 56);
+        veil->setPosition(6, 8);
+        layer->addChild(veil);
         scene->addChild(LayerColor::create({250, 250, 250, 70}, kWidth, 12), 1);
     }
 
@@ -109,25 +117,40 @@ protected:
 };
 
 TEST_F(StaticLayerInAWindow, ItsPictureLooksLikeItsQuadsAndTakesOneQuad) {
-    build(*scene, Node::create());
+    build(Node::create());
     const Image direct = frame();
     const int directQuads = renderer->lastFrame().quads;
 
     scene->removeAllChildren();
     const auto layer = StaticLayer::create();
-    build(*scene, layer);
+    build(layer);
     frame();  // drawn quad by quad: a layer makes its picture the second frame it looks the same
     frame();
     const Image kept = frame();
     EXPECT_LE(largestDifference(direct, kept), 2);
-    EXPECT_EQ(renderer->lastFrame().quads, directQuads - 2);  // its three quads as one
+    EXPECT_EQ(renderer->lastFrame().quads, directQuads - 4);  // its five quads as one
 
     // A change shows at once.
-    layer->getChildren().front()->setPositionX(50);
+    layer->getChildren()[1]->setPositionX(50);
     const Image moved = frame();
     EXPECT_GT(largestDifference(kept, moved), 50);
     frame();
     EXPECT_LE(largestDifference(moved, frame()), 2);
+}
+
+// Quads that hardly overlap blend fewer pixels than a picture of their area would.
+TEST_F(StaticLayerInAWindow, ALayerWithLittleOverlapIsDrawnQuadByQuad) {
+    const auto layer = StaticLayer::create();
+    scene->addChild(layer);
+    for (const float x : {4.0f, 60.0f}) {
+        auto square = LayerColor::create({200, 30, 30, 160}, 20, 20);
+        square->setPosition(x, 30);
+        layer->addChild(square);
+    }
+    for (int frames = 0; frames < 3; ++frames) {
+        frame();
+    }
+    EXPECT_EQ(renderer->lastFrame().quads, 2);
 }
 
 }  // namespace
