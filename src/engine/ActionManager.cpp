@@ -43,16 +43,33 @@ void ActionManager::setSpeed(float speed) {
 void ActionManager::update(float dt) {
     ++pass_;
     dt *= speed_;
+    const uint64_t generation = generation_;
     // Nodes that get their first action during this pass are appended and wait for the next.
     const size_t count = nodes_.size();
-    // A reset of the engine from a callback empties the list under the loop.
-    for (size_t index = 0; index < count && index < nodes_.size(); ++index) {
+    // One sweep steps the nodes and forgets those left without actions, keeping the others in order.
+    size_t kept = 0;
+    for (size_t index = 0; index < count; ++index) {
         const std::shared_ptr<Node> node = nodes_[index].lock();
         if (node && node->isRunning() && !node->isPaused()) {
             stepActionsOf(*node, dt);
         }
+        // A reset of the engine from a callback emptied the list under the loop.
+        if (generation != generation_) {
+            return;
+        }
+        if (!node || node->actions_.empty()) {
+            if (node) {
+                node->registeredForActions_ = false;
+            }
+            continue;
+        }
+        if (kept != index) {
+            nodes_[kept] = std::move(nodes_[index]);
+        }
+        ++kept;
     }
-    forgetIdleNodes();
+    nodes_.erase(nodes_.begin() + static_cast<std::ptrdiff_t>(kept),
+                 nodes_.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void ActionManager::stepActionsOf(Node& node, float dt) {
@@ -69,20 +86,6 @@ void ActionManager::stepActionsOf(Node& node, float dt) {
     node.dropFinishedActions();
 }
 
-void ActionManager::forgetIdleNodes() {
-    std::erase_if(nodes_, [](const std::weak_ptr<Node>& weak) {
-        const std::shared_ptr<Node> node = weak.lock();
-        if (!node) {
-            return true;
-        }
-        if (node->actions_.empty()) {
-            node->registeredForActions_ = false;
-            return true;
-        }
-        return false;
-    });
-}
-
 void ActionManager::clear() {
     for (const auto& weak : nodes_) {
         if (const auto node = weak.lock()) {
@@ -91,4 +94,5 @@ void ActionManager::clear() {
     }
     nodes_.clear();
     speed_ = 1.0f;
+    ++generation_;
 }

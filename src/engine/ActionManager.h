@@ -25,9 +25,10 @@ public:
 
 private:
     void stepActionsOf(Node& node, float dt);
-    void forgetIdleNodes();
 
     std::vector<std::weak_ptr<Node>> nodes_;
     uint64_t pass_ = 0;
     float speed_ = 1.0f;
+    /// Counts resets, so that an update notices one made by a callback it ran.
+    uint64_t generation_ = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LayerPicture.h"
 #include "engine/Rect.h"
 #include "engine/RenderQuad.h"
 
@@ -12,4 +13,13 @@ public:
     virtual void drawQuad(const RenderQuad& quad) = 0;
     virtual void pushClip(const Rect& windowRect) = 0;
     virtual void popClip() = 0;
+
+    /// A static layer's quads. A renderer that can keep pictures between frames draws them into
+    /// one picture once per revision and shows that as a single quad; this one draws them as
+    /// they come.
+    virtual void drawLayer(const LayerPicture& picture) {
+        for (const RenderQuad& quad : picture.quads) {
+            drawQuad(quad);
+        }
+    }
 };

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "engine/StaticLayer.h"
 #include "engine/TintTo.h"
 #include "level/BoardFrame.h"
 #include "level/LevelScene.h"
@@ -91,19 +92,24 @@ void LevelScene::loadBKMask() {
 void LevelScene::addCellSquares() {
     const float s = static_cast<float>(tileSize);
     const BoardFrame frame(frameZ, GameData.layoutScale);
+    // Neither the squares nor the frame move during a level: each is kept as one picture.
+    auto squares = StaticLayer::create();
+    boardLayer->addChild(squares, LevelZ::kCellSquare, LevelTag::kCellSquares);
+    auto frameLayer = StaticLayer::create();
+    boardLayer->addChild(frameLayer, frameZ, LevelTag::kBoardFrame);
     forEachCell([&](CCCell cell) {
         if (grid.cellToType(cell) == PotionType::kSuper) {
             grid.cellSetCode(cell, CellCode::kSuper, true);
         }
         const Vec2 centre = grid.cellToLocation(cell);
-        frame.addCellBorders(grid, cell, *boardLayer, tileSize);
+        frame.addCellBorders(grid, cell, *frameLayer, tileSize);
         if (grid.cellToCode(cell) == CellCode::kHole) {
             return;
         }
         auto square = LayerColor::create({0, 50, 90, 220}, s, s);
         // Halves round up on both sides of zero, so that no two squares overlap by a pixel.
         square->setPosition(std::floor(centre.x - s / 2 + 0.5f), std::floor(centre.y - s / 2 + 0.5f));
-        boardLayer->addChild(square, LevelZ::kCellSquare);
+        squares->addChild(square);
     });
 }
 
@@ -129,7 +135,8 @@ void LevelScene::dropInPotion(CCCell cell, int tag) {
     addOverlays(*potion, cell, centre);
     boardLayer->addChild(potion, LevelZ::potion(cell.y), tag);
     sequencer.fallStarted();
-    potion->runAction(Sequence::create(MoveTo::create(kDropInSeconds, centre), CallFunc::create([this] { OnFallenTile(); })));
+    potion->runAction(Sequence::create(MoveTo::create(kDropInSeconds, centre),
+                                       CallFunc::create([this] { OnFallenTile(); })));
 }
 
 void LevelScene::addOverlays(CCPotion& potion, CCCell cell, Vec2 centre) {
@@ -155,7 +162,8 @@ void LevelScene::addOverlays(CCPotion& potion, CCCell cell, Vec2 centre) {
     }
     const int blocked = grid.cellGetBlocked(cell);
     for (int layer = 0; layer < blocked && layer < 3; ++layer) {
-        auto blocker = overlaySprite(string_format("Potions/block%d.png", 3 - layer).c_str(), centre, tileScale);
+        auto blocker =
+            overlaySprite(string_format("Potions/block%d.png", 3 - layer).c_str(), centre, tileScale);
         if (blocker) {
             boardLayer->addChild(blocker, LevelZ::kOverlay);
             overlays.blockers.push_back(keep(blocker));
@@ -174,7 +182,8 @@ std::shared_ptr<Sprite> LevelScene::makeRadioactiveOverlay(Vec2 centre) const {
         sign->setOpacity(220);
         ice->addChild(sign, 1);
     }
-    ice->runAction(RepeatForever::create(Sequence::create(TintTo::create(2.0f, 0, 200, 0), TintTo::create(1.0f, 235, 255, 0))));
+    ice->runAction(RepeatForever::create(
+        Sequence::create(TintTo::create(2.0f, 0, 200, 0), TintTo::create(1.0f, 235, 255, 0))));
     return ice;
 }
 
@@ -200,7 +209,8 @@ void LevelScene::removeOverlays(CCPotion& potion) {
 // never waits for it.
 void LevelScene::OnNewTile(CCCell cell) {
     const int above = sequencer.takeNewTileSlot(cell.x);
-    auto potion = addTile(grid.cellToCode(cell), grid.cellToLocation({cell.x, 10 + above}), PotionType::kNormal);
+    auto potion =
+        addTile(grid.cellToCode(cell), grid.cellToLocation({cell.x, 10 + above}), PotionType::kNormal);
     if (!potion) {
         sequencer.fallEnded();
         return;

@@ -36,6 +36,9 @@ inline constexpr int kStarBarMark = 243;
 inline constexpr int kBoardLayer = 110;
 inline constexpr int kDimmingTile = 129;
 inline constexpr int kCursor = 130;
+// The board layer's static layers: the cell squares and the frame around the board.
+inline constexpr int kCellSquares = 132;
+inline constexpr int kBoardFrame = 133;
 inline constexpr int kTutorialHand = 131;
 inline constexpr int kPopBurst = 132;
 // The pause panel's board-sized backdrop and its labels.

@@ -184,7 +184,9 @@ TEST_F(LevelOpens, LeavesHolesWithoutSquareOrPotionButKeepsTheirTags) {
         }
     }
     int squares = 0;
-    for (const auto& child : level.getBoardLayer()->getChildren()) {
+    const Node* squaresLayer = level.getBoardLayer()->getChildByTag(LevelTag::kCellSquares);
+    ASSERT_NE(squaresLayer, nullptr);
+    for (const auto& child : squaresLayer->getChildren()) {
         const Size size = child->getContentSize();
         squares += child->getLocalZOrder() == 0 && size.width == level.getTileSize() &&
                            size.height == level.getTileSize() && child->getOpacity() == 220

@@ -7,7 +7,8 @@
 #include "engine/render/SdlRenderTarget.h"
 #include "engine/render/SdlTexture.h"
 
-SdlRenderer::SdlRenderer(SdlRenderTarget& target) : target_(target), batch_(target.renderer()) {}
+SdlRenderer::SdlRenderer(SdlRenderTarget& target)
+    : target_(target), batch_(target.renderer()), pictures_(target.renderer()) {}
 
 void SdlRenderer::beginFrame() {
     targetHeight_ = static_cast<float>(target_.height());
@@ -20,11 +21,12 @@ void SdlRenderer::beginFrame() {
 void SdlRenderer::endFrame() {
     batch_.flush();
     batch_.setClip(nullptr);
+    pictures_.endFrame();
     lastFrame_ = {batch_.drawCalls() - drawsBefore_, batch_.quads() - quadsBefore_};
 }
 
 SDL_FPoint SdlRenderer::toPixels(Vec2 point) const {
-    return {point.x, targetHeight_ - point.y};
+    return {point.x - static_cast<float>(origin_.x), targetHeight_ - point.y - static_cast<float>(origin_.y)};
 }
 
 void SdlRenderer::drawQuad(const RenderQuad& quad) {
@@ -121,4 +123,103 @@ void SdlRenderer::popClip() {
 void SdlRenderer::applyClip() {
     batch_.setClip(clips_.empty() ? nullptr : &clips_.back());
     visible_ = clips_.empty() ? SDL_Rect{0, 0, target_.width(), target_.height()} : clips_.back();
+}
+
+namespace {
+
+// A picture costs a blend of each of its pixels every frame. Where a layer's quads cover its area
+// less than twice over (a board's squares, a thin frame), drawing them costs less than that: a
+// software rasteriser is bound by the pixels it blends.
+constexpr double kOverdrawWorthAPicture = 2.0;
+
+SDL_Rect boundsOf(float minX, float minY, float maxX, float maxY) {
+    const int left = static_cast<int>(std::floor(minX)), top = static_cast<int>(std::floor(minY));
+    return {left, top, static_cast<int>(std::ceil(maxX)) - left, static_cast<int>(std::ceil(maxY)) - top};
+}
+
+double pixelsOf(const SDL_Rect& rect) {
+    return static_cast<double>(rect.w) * static_cast<double>(rect.h);
+}
+
+}  // namespace
+
+void SdlRenderer::drawLayer(const LayerPicture& picture) {
+    const std::optional<LayerExtent> extent = extentOf(picture.quads);
+    if (!extent) {
+        return;
+    }
+    if (extent->coveredPixels < kOverdrawWorthAPicture * pixelsOf(extent->area)) {
+        Renderer::drawLayer(picture);
+        return;
+    }
+    const SDL_Rect& area = extent->area;
+    const SdlLayerPictures::Lookup kept = pictures_.pictureFor(picture.revision, area);
+    if (!kept.texture) {
+        Renderer::drawLayer(picture);
+        return;
+    }
+    if (kept.fresh) {
+        drawInto(kept.texture, area, picture.quads);
+    }
+    const auto left = static_cast<float>(area.x), top = static_cast<float>(area.y);
+    const float right = left + static_cast<float>(area.w), bottom = top + static_cast<float>(area.h);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex corners[4] = {{{left, bottom}, white, {0, 1}},
+                                   {{right, bottom}, white, {1, 1}},
+                                   {{right, top}, white, {1, 0}},
+                                   {{left, top}, white, {0, 0}}};
+    addCorners(kept.texture, corners);
+}
+
+std::optional<SdlRenderer::LayerExtent> SdlRenderer::extentOf(const std::vector<RenderQuad>& quads) const {
+    const SDL_Rect window{0, 0, target_.width(), target_.height()};
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    double covered = 0;
+    for (const RenderQuad& quad : quads) {
+        float quadMinX = INFINITY, quadMinY = INFINITY, quadMaxX = -INFINITY, quadMaxY = -INFINITY;
+        for (const RenderVertex& vertex : quad.vertices) {
+            const SDL_FPoint pixel = toPixels(vertex.position);
+            quadMinX = std::min(quadMinX, pixel.x);
+            quadMaxX = std::max(quadMaxX, pixel.x);
+            quadMinY = std::min(quadMinY, pixel.y);
+            quadMaxY = std::max(quadMaxY, pixel.y);
+        }
+        const SDL_Rect bounds = boundsOf(quadMinX, quadMinY, quadMaxX, quadMaxY);
+        SDL_Rect seen{};
+        if (SDL_IntersectRect(&bounds, &window, &seen)) {
+            covered += pixelsOf(seen);
+        }
+        minX = std::min(minX, quadMinX);
+        maxX = std::max(maxX, quadMaxX);
+        minY = std::min(minY, quadMinY);
+        maxY = std::max(maxY, quadMaxY);
+    }
+    if (quads.empty()) {
+        return std::nullopt;
+    }
+    const SDL_Rect bounds = boundsOf(minX, minY, maxX, maxY);
+    LayerExtent extent{{}, covered};
+    if (!SDL_IntersectRect(&bounds, &window, &extent.area)) {
+        return std::nullopt;
+    }
+    return extent;
+}
+
+void SdlRenderer::drawInto(SDL_Texture* picture, const SDL_Rect& area, const std::vector<RenderQuad>& quads) {
+    SDL_Renderer* renderer = target_.renderer();
+    batch_.flush();
+    SDL_SetRenderTarget(renderer, picture);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    batch_.setClip(nullptr);
+    origin_ = {area.x, area.y};
+    visible_ = {0, 0, area.w, area.h};
+    for (const RenderQuad& quad : quads) {
+        drawQuad(quad);
+    }
+    batch_.flush();
+    origin_ = {};
+    // Back on the frame, with the frame's clip.
+    SDL_SetRenderTarget(renderer, nullptr);
+    applyClip();
 }

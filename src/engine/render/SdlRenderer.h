@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "engine/Renderer.h"
 #include "engine/render/SdlGeometryBatch.h"
+#include "engine/render/SdlLayerPictures.h"
 
 class SdlRenderTarget;
 
@@ -25,6 +27,9 @@ public:
     void drawQuad(const RenderQuad& quad) override;
     void pushClip(const Rect& windowRect) override;
     void popClip() override;
+    /// Shows a static layer's kept picture as one quad (see SdlLayerPictures), where its quads
+    /// overlap enough for that to blend fewer pixels than drawing them does.
+    void drawLayer(const LayerPicture& picture) override;
 
     /// What the last frame handed to SDL: geometry calls (draw submissions) and quads.
     struct FrameCounts {
@@ -40,9 +45,21 @@ private:
     SDL_FPoint toPixels(Vec2 point) const;
     void addCorners(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
     void applyClip();
+    /// The window pixels a layer's quads may touch, and how many pixels they cover together
+    /// (overlaps counted each time).
+    struct LayerExtent {
+        SDL_Rect area{};
+        double coveredPixels = 0;
+    };
+    /// Nothing when the quads touch no pixel of the window.
+    std::optional<LayerExtent> extentOf(const std::vector<RenderQuad>& quads) const;
+    void drawInto(SDL_Texture* picture, const SDL_Rect& area, const std::vector<RenderQuad>& quads);
 
     SdlRenderTarget& target_;
     SdlGeometryBatch batch_;
+    SdlLayerPictures pictures_;
+    /// The window pixel at the top-left of what is drawn into (a picture's area while drawing one).
+    SDL_Point origin_{};
     float targetHeight_ = 0.0f;
     std::vector<SDL_Rect> clips_;
     /// The window, or the clip within it: what quads can reach.
