@@ -40,7 +40,7 @@ inline constexpr int kCursor = 130;
 inline constexpr int kCellSquares = 132;
 inline constexpr int kBoardFrame = 133;
 inline constexpr int kTutorialHand = 131;
-inline constexpr int kPopBurst = 132;
+inline constexpr int kPopBurst = 134;
 // The pause panel's board-sized backdrop and its labels.
 inline constexpr int kPauseBackdrop = 113;
 inline constexpr int kMusicCaption = 114;
