@@ -1,6 +1,8 @@
 // The cloud save, notification and token scripts in the account form: a player acts only as
 // themself, a captured request cannot be replayed or reshaped, and the request key acts for no
 // account's player (for nobody at all with --accounts-only).
+#include <fstream>
+
 #include "AccountRequests.h"
 #include "online/RequestSignature.h"
 #include "online/SocialAnswers.h"
@@ -172,7 +174,10 @@ TEST_P(ServerAccountForms, TokenRequestsGoToFriendsOnlyAndAreLimitedPerPlayer) {
 }
 
 TEST_P(ServerAccountForms, AccountsOnlyRefusesTheRequestKeysForms) {
-    server = startServer({"--accounts-only"});
+    // Through a configuration file, as the service is run: the line names the option alone.
+    const std::string config = dir.path() + "accounts-only.conf";
+    std::ofstream(config) << "# every player has an account\naccounts-only\n";
+    server = startServer({"--config", config});
     ASSERT_TRUE(server->ok()) << server->failure();
     const std::string time = now();
     const std::string accept = CCCrypto::encodeBase64("[]\n");
