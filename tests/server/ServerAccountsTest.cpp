@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
+#include <thread>
 
 #include "AccountRequests.h"
 #include "KeptAliveConnection.h"
@@ -152,6 +154,35 @@ TEST_P(ServerAccounts, ALinkCodeSignsAnotherDeviceInAsTheSamePlayer) {
     EXPECT_EQ(errorOf(accountPost(tablet, "account-sign-out.php")), 0);
     EXPECT_EQ(errorOf(accountPost(tablet, "account-info.php")), 2);
     EXPECT_EQ(errorOf(accountPost(phone, "account-info.php")), 0);
+}
+
+// Devices racing for link codes: each code lets in one device, and the devices let in get
+// credentials of their own.
+TEST_P(ServerAccounts, EachLinkCodeLetsInOneDeviceWhenManyRace) {
+    const DeviceAccount phone = create("Ann", "phone");
+    std::vector<std::string> codes;
+    for (int i = 0; i < 6; ++i) {
+        codes.push_back(parsedJson(accountPost(phone, "link-code-create.php").body)["code"].asString());
+    }
+    std::vector<ServerAnswer> answers(codes.size() * 2);
+    std::vector<std::thread> devices;
+    for (size_t i = 0; i < answers.size(); ++i) {
+        devices.emplace_back([&, i] {
+            answers[i] = post("link-code-redeem.php",
+                              {{"code", codes[i / 2]}, {"device_id", "device " + std::to_string(i)}});
+        });
+    }
+    for (std::thread& device : devices) {
+        device.join();
+    }
+    std::set<std::string> credentials;
+    for (size_t i = 0; i < answers.size(); i += 2) {
+        const int first = errorOf(answers[i]);
+        const int second = errorOf(answers[i + 1]);
+        EXPECT_TRUE((first == 0 && second == 6) || (first == 6 && second == 0)) << first << " " << second;
+        credentials.insert(accountOf(answers[first == 0 ? i : i + 1]).credential);
+    }
+    EXPECT_EQ(credentials, (std::set<std::string>{"2", "3", "4", "5", "6", "7"}));
 }
 
 struct Refusal {
