@@ -1,6 +1,7 @@
 #include "online/CCCrypto.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <cstring>
 #include <vector>
@@ -12,19 +13,31 @@ std::string untilFirstNul(const std::string& text) {
     return std::string(text.c_str(), std::strlen(text.c_str()));
 }
 
+std::string lowercaseHex(const unsigned char* bytes, size_t count) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string hex;
+    for (size_t i = 0; i < count; ++i) {
+        hex += kHex[bytes[i] >> 4];
+        hex += kHex[bytes[i] & 0x0f];
+    }
+    return hex;
+}
+
 }  // namespace
 
 std::string CCCrypto::MD5(const std::string& text) {
     const std::string bytes = untilFirstNul(text);
     unsigned char digest[16];
     MD5(bytes.data(), static_cast<int>(bytes.size()), digest);
-    static const char* const kHex = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char byte : digest) {
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 0x0f];
-    }
-    return hex;
+    return lowercaseHex(digest, sizeof digest);
+}
+
+std::string CCCrypto::hmacSha256Hex(const std::string& key, const std::string& message) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &size);
+    return lowercaseHex(digest, size);
 }
 
 void CCCrypto::MD5(const void* data, int length, unsigned char* out) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "online/AccountSignature.h"
 #include "online/RequestSignature.h"
 #include "online/UrlEncoding.h"
 
@@ -43,6 +44,25 @@ TEST(CCCrypto, Base64MatchesTheRfc4648VectorsAndDecodesBack) {
     for (const char* notBase64 : {"Zg=", "Z!==", "%%%%"}) {
         EXPECT_FALSE(CCCrypto::decodeBase64(notBase64)) << notBase64;
     }
+}
+
+TEST(CCCrypto, HmacSha256MatchesTheRfc4231Vectors) {
+    EXPECT_EQ(CCCrypto::hmacSha256Hex(std::string(20, '\x0b'), "Hi There"),
+              "b0344c61d8db38535ca8afceaf0bf12b881dc200c9833da726e9376c2e32cff7");
+    EXPECT_EQ(CCCrypto::hmacSha256Hex("Jefe", "what do ya want for nothing?"),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+}
+
+TEST(AccountSignature, EveryFieldButTheSignatureIsLengthPrefixedInNameOrder) {
+    const std::map<std::string, std::string> fields = {
+        {"time", "1700000000"}, {"code", "K7QX3MNP"}, {"sig", "ignored"}, {"player_id", "42"}};
+    EXPECT_EQ(accountSigningText("POST", "friend-add.php", fields),
+              "4:POST14:friend-add.php4:code8:K7QX3MNP9:player_id2:424:time10:1700000000");
+    EXPECT_NE(accountSigningText("GET", "x", {{"to", "p2,p3"}}),
+              accountSigningText("GET", "x", {{"to", "p,2p3"}}));
+    EXPECT_NE(accountSigningText("GET", "x", {{"ab", "c"}}), accountSigningText("GET", "x", {{"a", "bc"}}));
+    EXPECT_EQ(accountSignature("secret", "POST", "friend-add.php", fields),
+              CCCrypto::hmacSha256Hex("secret", accountSigningText("POST", "friend-add.php", fields)));
 }
 
 TEST(RequestSignature, MatchesTheServersCheckVector) {
