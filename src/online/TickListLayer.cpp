@@ -88,7 +88,6 @@ void TickListLayer::setUp(float width, float height, Layer* owner) {
     setOpacity(0);
     setContentSize({width, height});
     ownerLayer = owner ? owner->shared_from_this() : nullptr;
-    tileScale = SceneParts::sceneTileScale();
     touches = ScrolledMenuTouches(4 * u());
     const Size window = Director::instance().getWinSize();
     Log::print("Width = %f, Height = %f", static_cast<double>(window.width),
