@@ -1,6 +1,7 @@
 #include "app/LabelFit.h"
 
 #include "engine/Label.h"
+#include "state/CGameData.h"
 
 namespace {
 
@@ -33,4 +34,13 @@ void setTextWithin(Label& label, const std::string& text, float width) {
         kept = withoutLastCharacter(kept);
         label.setString(kept + kEllipsis);
     }
+}
+
+std::shared_ptr<Label> rowLine(const std::string& text, float scale, Color3B colour, float width) {
+    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), "");
+    label->setAnchorPoint({0, 0.5f});
+    label->setScale(scale);
+    label->setColor(colour);
+    setTextWithin(*label, text, width);
+    return label;
 }

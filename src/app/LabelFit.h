@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "engine/Color3B.h"
 
 class Label;
 
@@ -9,3 +12,7 @@ class Label;
 ///
 ///     setTextWithin(*title, "Bartholomew Examplee", rowWidth - 60);
 void setTextWithin(Label& label, const std::string& text, float width);
+
+/// A line of a list's row in the game's small bitmap font at this scale and colour, anchored at
+/// its left middle, cut to `width` as above.
+std::shared_ptr<Label> rowLine(const std::string& text, float scale, Color3B colour, float width);

@@ -55,7 +55,7 @@ void CCPotion::throwBurst() {
     Node* parent = getParent();
     if (auto* burst =
             parent ? dynamic_cast<PopBurst*>(parent->getChildByTag(LevelTag::kPopBurst)) : nullptr) {
-        burst->play(getPosition(), colour_, 0.5f * getContentSize().width * getScale());
+        burst->play(getPosition(), colour_, 0.7f * getContentSize().width * getScale());
     }
 }
 

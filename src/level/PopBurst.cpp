@@ -1,9 +1,11 @@
 #include "level/PopBurst.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/CallFunc.h"
 #include "engine/ColorBrightness.h"
+#include "engine/DelayTime.h"
 #include "engine/EaseOut.h"
 #include "engine/FadeTo.h"
 #include "engine/MoveBy.h"
@@ -16,6 +18,15 @@
 namespace {
 
 constexpr float kTurn = 6.2831853f;
+
+// The potions' light tints made deeper, so the dots read as the potion's colour on the dark board:
+// each channel moves away from white to about twice its distance.
+Color3B deeper(Color3B light) {
+    const auto channel = [](uint8_t value) {
+        return static_cast<uint8_t>(std::max(0, 255 - (255 - value) * 2));
+    };
+    return {channel(light.r), channel(light.g), channel(light.b)};
+}
 
 }  // namespace
 
@@ -50,12 +61,12 @@ void PopBurst::play(Vec2 centre, Color3B colour, float reach) {
         const float angle = start + kTurn * static_cast<float>(i) / kDots + random.between(-0.3f, 0.3f);
         const float distance = reach * random.between(0.7f, 1.1f);
         // An image's size in the parent's units, whatever the profile's pixels.
-        const float size = reach * random.between(0.22f, 0.34f) / dot->getContentSize().width;
+        const float size = reach * random.between(0.3f, 0.45f) / dot->getContentSize().width;
         dot->stopAllActions();
         dot->setPosition(centre);
         dot->setScale(size);
         dot->setOpacity(255);
-        dot->setColor(adjustColorBrightNess(colour, random.between(1.0f, 1.3f)));
+        dot->setColor(adjustColorBrightNess(deeper(colour), random.between(0.9f, 1.0f)));
         dot->setVisible(true);
         const Vec2 flight{distance * std::cos(angle), distance * std::sin(angle)};
         dot->runAction(Sequence::create(

@@ -25,8 +25,9 @@ public:
 
     static std::shared_ptr<PopBurst> create();
 
-    /// Throws the dots out from `centre` (in this node's parent's units), about `reach` far, in
-    /// the colour given; their directions come from the decoration random source.
+    /// Throws the dots out from `centre` (in this node's parent's units), about `reach` far, in a
+    /// deeper shade of the potion's light tint; their directions come from the decoration random
+    /// source.
     void play(Vec2 centre, Color3B colour, float reach);
 
     /// The dots kept, flying or not.

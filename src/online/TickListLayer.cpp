@@ -39,6 +39,8 @@ constexpr float kButtonWidth = 120;
 constexpr float kButtonHeight = 42;
 constexpr float kButtonInset = 20;
 constexpr float kCrossSide = 34;
+// Of the window's shorter side that the board-sized panel takes.
+constexpr float kWindowShare = 0.94f;
 
 float u() {
     return GameData.layoutScale;
@@ -46,11 +48,7 @@ float u() {
 
 // A row's line in the bitmap font, cut to the room it has.
 void addLine(Node& row, const std::string& text, Vec2 at, float scale, Color3B colour, float room) {
-    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), "");
-    label->setAnchorPoint({0, 0.5f});
-    label->setScale(scale);
-    label->setColor(colour);
-    setTextWithin(*label, text, room);
+    auto label = rowLine(text, scale, colour, room);
     label->setPosition(at);
     row.addChild(label, 2);
 }
@@ -90,7 +88,6 @@ void TickListLayer::setUp(float width, float height, Layer* owner) {
     setOpacity(0);
     setContentSize({width, height});
     ownerLayer = owner ? owner->shared_from_this() : nullptr;
-    tileScale = SceneParts::sceneTileScale();
     touches = ScrolledMenuTouches(4 * u());
     const Size window = Director::instance().getWinSize();
     Log::print("Width = %f, Height = %f", static_cast<double>(window.width),
@@ -238,7 +235,8 @@ void TickListLayer::layOut(Size screen) {
     const float board = SceneParts::boardSide();
     // The board-sized list fills the window's shorter side as the board fills it at launch.
     const float around = SceneParts::roomAroundBoard({}, false).width;
-    const float scale = around > 0 ? std::min(screen.width, screen.height) / around : 1.0f;
+    // A little smaller than that, so the window's dimmed edge shows all round it.
+    const float scale = around > 0 ? kWindowShare * std::min(screen.width, screen.height) / around : 1.0f;
     setAnchorPoint({0, 0});
     setScale(scale);
     setPosition(screen.width / 2 - scale * board / 2, screen.height / 2 - scale * board / 2);

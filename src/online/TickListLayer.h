@@ -78,8 +78,6 @@ protected:
     /// The close control was pressed; closes the list unless overridden.
     virtual void onCloseControl() { close(); }
 
-    float tileScale = 10.0f;
-
 private:
     void addPanel();
     void addHeader(const std::string& text);

@@ -47,11 +47,7 @@ void addLine(Node& card, const std::string& text, float y, float scale, Color3B 
     if (text.empty()) {
         return;
     }
-    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), "");
-    label->setAnchorPoint({0, 0.5f});
-    label->setScale(scale);
-    label->setColor(colour);
-    setTextWithin(*label, text, room);
+    auto label = rowLine(text, scale, colour, room);
     label->setPosition(kTextInset * u(), y);
     card.addChild(label, 2);
 }

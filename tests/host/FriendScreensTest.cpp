@@ -20,47 +20,7 @@ namespace {
 
 constexpr const char* kLongName = "Bartholomew Maximilian Examplee-Longname";
 
-struct Box {
-    float left, bottom, right, top;
-    bool overlaps(const Box& other) const {
-        return left < other.right && other.left < right && bottom < other.top && other.bottom < top;
-    }
-};
-
-// A node with the scales of everything above it and its own.
-struct Found {
-    const Json::Value* node;
-    float sx;
-    float sy;
-    // The window box of a node anchored at its centre (buttons) or at its left middle (row lines).
-    Box box(float anchorX) const {
-        const float w = (*node)["w"].asFloat() * sx;
-        const float h = (*node)["h"].asFloat() * sy;
-        const float x = (*node)["wx"].asFloat() - anchorX * w;
-        const float y = (*node)["wy"].asFloat() - h / 2;
-        return {x, y, x + w, y + h};
-    }
-};
-
-void collect(const Json::Value& node, float sx, float sy,
-             const std::function<bool(const Json::Value&)>& wanted, std::vector<Found>& found) {
-    sx *= node["sx"].asFloat();
-    sy *= node["sy"].asFloat();
-    if (wanted(node)) {
-        found.push_back({&node, sx, sy});
-    }
-    for (const Json::Value& child : node["children"]) {
-        collect(child, sx, sy, wanted, found);
-    }
-}
-
-std::vector<Found> findAll(const Json::Value& root, const std::function<bool(const Json::Value&)>& wanted) {
-    std::vector<Found> found;
-    collect(root, 1, 1, wanted, found);
-    return found;
-}
-
-std::vector<Found> ofType(const Json::Value& root, const std::string& type) {
+std::vector<Placed> ofType(const Json::Value& root, const std::string& type) {
     return findAll(root, [&](const Json::Value& node) { return node["type"].asString() == type; });
 }
 
@@ -86,7 +46,7 @@ TEST_F(FriendScreens, ThePickerListsFriendsApartFromItsButtonsAndSendSaysWhom) {
     for (const char* name : {"picker.json", "turned.json"}) {
         SCOPED_TRACE(name);
         const Json::Value tree = readTree(file(name));
-        const std::vector<Found> pickers = ofType(tree, "FriendPickerLayer");
+        const std::vector<Placed> pickers = ofType(tree, "FriendPickerLayer");
         ASSERT_EQ(pickers.size(), 1u);
         // The dimmed window lies just below the picker among its siblings.
         bool dimmed = false;
@@ -97,22 +57,22 @@ TEST_F(FriendScreens, ThePickerListsFriendsApartFromItsButtonsAndSendSaysWhom) {
         EXPECT_TRUE(dimmed);
 
         const Json::Value& picker = *pickers.front().node;
-        const std::vector<Found> rows = findAll(picker, [](const Json::Value& node) {
+        const std::vector<Placed> rows = findAll(picker, [](const Json::Value& node) {
             return node["type"].asString() == "MenuItemSprite" && node["tag"].asInt() >= 1 &&
                    node["tag"].asInt() <= 3;
         });
-        const std::vector<Found> buttons = findAll(picker, [](const Json::Value& node) {
+        const std::vector<Placed> buttons = findAll(picker, [](const Json::Value& node) {
             const int tag = node["tag"].asInt();
             return node["type"].asString() == "MenuItemSprite" &&
                    (tag == TickListLayer::kCloseButton || tag == TickListLayer::kActionButton);
         });
         ASSERT_EQ(rows.size(), 3u);
         ASSERT_EQ(buttons.size(), 2u);
-        const Box cancel = buttons[0].box(0.5f);
-        const Box send = buttons[1].box(0.5f);
+        const Box cancel = buttons[0].box(true);
+        const Box send = buttons[1].box(true);
         EXPECT_FALSE(cancel.overlaps(send));
-        for (const Found& row : rows) {
-            const Box rowBox = row.box(0.5f);
+        for (const Placed& row : rows) {
+            const Box rowBox = row.box(true);
             for (const Box& button : {cancel, send}) {
                 EXPECT_FALSE(rowBox.overlaps(button)) << "row " << (*row.node)["tag"].asInt();
                 EXPECT_LE(button.top, rowBox.bottom);
@@ -120,11 +80,14 @@ TEST_F(FriendScreens, ThePickerListsFriendsApartFromItsButtonsAndSendSaysWhom) {
         }
         // The long name ends in one "..." inside its row; its shorter neighbours stay whole.
         std::vector<std::string> titles;
-        for (const Found& row : rows) {
-            const std::vector<Found> lines = ofType(*row.node, "Label");
+        for (const Placed& row : rows) {
+            // The row's title is its first label, drawn at the row's scales times its own.
+            const std::vector<Placed> lines = ofType(*row.node, "Label");
             ASSERT_FALSE(lines.empty());
-            titles.push_back(lines.front().node->get("text", "").asString());
-            EXPECT_LE(lines.front().box(0).right, row.box(0.5f).right);
+            const Json::Value& title = *lines.front().node;
+            titles.push_back(title.get("text", "").asString());
+            const Placed inWindow{&title, row.sx * title["sx"].asFloat(), row.sy * title["sy"].asFloat()};
+            EXPECT_LE(inWindow.box(false).right, row.box(true).right);
         }
         EXPECT_EQ(titles[0], "Bob Jones");
         EXPECT_EQ(titles[2], "Cy");
@@ -141,7 +104,7 @@ TEST_F(FriendScreens, ThePickerListsFriendsApartFromItsButtonsAndSendSaysWhom) {
     std::vector<std::string> toasts;
     for (const Json::Value& child : sent["children"]) {
         if (child["tag"].asInt() == Toast::kTag) {
-            for (const Found& line : ofType(child, "Label")) {
+            for (const Placed& line : ofType(child, "Label")) {
                 toasts.push_back(line.node->get("text", "").asString());
             }
         }

@@ -27,47 +27,6 @@ namespace {
 // The popups wobble by about 2 % about their size.
 constexpr float kWobble = 3.0f;
 
-struct Box {
-    float left, bottom, right, top;
-    bool overlaps(const Box& other) const {
-        return left + kWobble < other.right && other.left + kWobble < right && bottom + kWobble < other.top &&
-               other.bottom + kWobble < top;
-    }
-};
-
-// A node of the tree with the scales of everything above it and of itself.
-struct Placed {
-    const Json::Value* node;
-    float sx;
-    float sy;
-    // The window box of a node anchored at its corner (layers) or its centre (sprites, buttons).
-    Box box(bool centred) const {
-        const float w = (*node)["w"].asFloat() * sx;
-        const float h = (*node)["h"].asFloat() * sy;
-        const float x = (*node)["wx"].asFloat() - (centred ? w / 2 : 0);
-        const float y = (*node)["wy"].asFloat() - (centred ? h / 2 : 0);
-        return {x, y, x + w, y + h};
-    }
-};
-
-void collect(const Json::Value& node, float sx, float sy,
-             const std::function<bool(const Json::Value&)>& wanted, std::vector<Placed>& found) {
-    sx *= node["sx"].asFloat();
-    sy *= node["sy"].asFloat();
-    if (wanted(node)) {
-        found.push_back({&node, sx, sy});
-    }
-    for (const Json::Value& child : node["children"]) {
-        collect(child, sx, sy, wanted, found);
-    }
-}
-
-std::vector<Placed> findAll(const Json::Value& root, const std::function<bool(const Json::Value&)>& wanted) {
-    std::vector<Placed> found;
-    collect(root, 1, 1, wanted, found);
-    return found;
-}
-
 // Every node of a type, and the siblings that dim the window under each.
 struct Popup {
     Placed popup;
@@ -233,7 +192,7 @@ TEST_F(PopupLook, TheResultPopupKeepsTheProfessorClearOfEveryButton) {
             for (const Placed& button : buttons) {
                 const Placed buttonInWindow{button.node, button.sx * scale.sx / popup["sx"].asFloat(),
                                             button.sy * scale.sy / popup["sy"].asFloat()};
-                EXPECT_FALSE(inWindow.box(true).overlaps(buttonInWindow.box(true)))
+                EXPECT_FALSE(inWindow.box(true).overlaps(buttonInWindow.box(true), kWobble))
                     << name << ": the professor covers a button at " << (*button.node)["wx"].asFloat() << ", "
                     << (*button.node)["wy"].asFloat();
             }

@@ -252,11 +252,11 @@ TEST_F(Potion, PopsThrowTheBoardsBurstAndReuseItsDots) {
     second->pop(false);
     ASSERT_EQ(flying().size(), 2u * PopBurst::kDots);
     EXPECT_EQ(flying().front()->getPosition(), Vec2(100, 200));
-    // The red potion's own light red (255, 200, 200), at its brightness or lighter.
+    // The red potion's light red (255, 200, 200) made deeper: still red, no longer pale.
     const Color3B dot = flying().front()->getColor();
-    EXPECT_EQ(dot.r, 255);
+    EXPECT_GE(dot.r, 220);
     EXPECT_EQ(dot.g, dot.b);
-    EXPECT_GE(dot.g, 200);
+    EXPECT_LT(dot.g, 160);
 
     director.advanceFrames(60 * PopBurst::kSeconds / 2);
     EXPECT_NE(flying().front()->getPosition(), Vec2(100, 200));

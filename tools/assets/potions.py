@@ -546,7 +546,8 @@ def draw_bomb_mask(c):
     ctx.rectangle(0, 0, SIZE, SIZE)
     ctx.set_source(radial(18, 22, 0, 20, [(0, (1, 1, 1, 0.0)), (0.6, (0, 0, 0, 0.0)), (1, (0, 0, 0, 0.55))]))
     ctx.fill()
-    for r, width, a in ((12.0, 2.6, 0.8), (7.8, 2.0, 0.7)):
+    # Two bold scorched rings: at board size they are what tells a bomb from its plain potion.
+    for r, width, a in ((12.2, 3.4, 0.95), (8.0, 2.6, 0.85)):
         circle(ctx, 18, 22.5, r)
         source(ctx, (0.05, 0.02, 0.0, a))
         ctx.set_line_width(width)

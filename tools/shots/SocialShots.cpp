@@ -50,9 +50,10 @@ int runSocialShots(HostOptions options, const std::string& out) {
         {"friends",
          [] {
              return overMap([] {
-                 FriendPickerLayer::open(
-                     {{"b2", "Bob", "Jones"}, {"c3", "Cyrielle", "Dumas"}, {"d4", "Dee", ""}},
-                     "Ask for Tokens", nullptr);
+                 FriendPickerLayer::open({{"b2", "Bob", "Jones"},
+                                          {"c3", "Cyrielle", "Dumas-Vandenberghe de la Tour"},
+                                          {"d4", "Dee", ""}},
+                                         "Ask for Tokens", nullptr);
              });
          }},
         {"settings",
