@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,49 +18,8 @@ namespace {
 // The Settings bubble breathes by about 1 %.
 constexpr float kWobble = 2.0f;
 
-struct Box {
-    float left, bottom, right, top;
-    bool overlaps(const Box& other) const {
-        return left + kWobble < other.right && other.left + kWobble < right && bottom + kWobble < other.top &&
-               other.bottom + kWobble < top;
-    }
-    bool inside(float width, float height) const {
-        return left >= 0 && bottom >= 0 && right <= width && top <= height;
-    }
-};
-
-// A node with the scale of everything above it and of itself, and its parent.
-struct Placed {
-    const Json::Value* node;
-    const Json::Value* parent;
-    float scale;
-    // The window box of a node drawn about its centre (sprites and buttons).
-    Box box() const {
-        const float w = (*node)["w"].asFloat() * scale;
-        const float h = (*node)["h"].asFloat() * scale;
-        const float x = (*node)["wx"].asFloat() - w / 2;
-        const float y = (*node)["wy"].asFloat() - h / 2;
-        return {x, y, x + w, y + h};
-    }
-};
-
-void collect(const Json::Value& node, const Json::Value* parent, float scale,
-             const std::function<bool(const Json::Value&, const Json::Value*)>& wanted,
-             std::vector<Placed>& found) {
-    scale *= node["sx"].asFloat();
-    if (wanted(node, parent)) {
-        found.push_back({&node, parent, scale});
-    }
-    for (const Json::Value& child : node["children"]) {
-        collect(child, &node, scale, wanted, found);
-    }
-}
-
-std::vector<Placed> findAll(const Json::Value& root,
-                            const std::function<bool(const Json::Value&, const Json::Value*)>& wanted) {
-    std::vector<Placed> found;
-    collect(root, nullptr, 1, wanted, found);
-    return found;
+bool inside(const WindowBox& box, float width, float height) {
+    return box.left >= 0 && box.bottom >= 0 && box.right <= width && box.top <= height;
 }
 
 bool isType(const Json::Value* node, const std::string& type) {
@@ -73,8 +31,8 @@ bool imageEnds(const Json::Value& node, const std::string& end) {
 }
 
 // The level buttons: each alone in a menu of the map layer.
-std::vector<Placed> levelButtons(const Json::Value& map) {
-    return findAll(map, [](const Json::Value& node, const Json::Value* parent) {
+std::vector<PlacedNode> levelButtons(const Json::Value& map) {
+    return findNodes(map, [](const Json::Value& node, const Json::Value* parent) {
         return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu");
     });
 }
@@ -117,31 +75,31 @@ TEST_F(MapLook, OnItsSideTheWindowShowsAColumnOfTheMapWithSixLevelsClearOfTheTab
     EXPECT_LT(columnWidth, 480) << "the column leaves the sides to the scenery";
 
     // The tabs and the Settings bubble: the items of the menus that are the scene's own.
-    const auto tabs = findAll(root, [&](const Json::Value& node, const Json::Value* parent) {
+    const auto tabs = findNodes(root, [&](const Json::Value& node, const Json::Value* parent) {
         return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu") &&
                node["visible"].asBool() && node["w"].asFloat() > 0;
     });
-    std::vector<Box> tabBoxes;
-    for (const Placed& tab : tabs) {
+    std::vector<WindowBox> tabBoxes;
+    for (const PlacedNode& tab : tabs) {
         bool onTheScene = false;
         for (const Json::Value& child : root["children"]) {
             onTheScene = onTheScene || &child == tab.parent;
         }
         if (onTheScene && (*tab.parent)["visible"].asBool()) {
-            tabBoxes.push_back(tab.box());
+            tabBoxes.push_back(tab.box(true));
         }
     }
     ASSERT_FALSE(tabBoxes.empty());
 
     int inSight = 0;
-    for (const Placed& button : levelButtons(*map)) {
-        const Box box = button.box();
-        if (!box.inside(960, 540)) {
+    for (const PlacedNode& button : levelButtons(*map)) {
+        const WindowBox box = button.box(true);
+        if (!inside(box, 960, 540)) {
             continue;
         }
         ++inSight;
-        for (const Box& tab : tabBoxes) {
-            EXPECT_FALSE(box.overlaps(tab))
+        for (const WindowBox& tab : tabBoxes) {
+            EXPECT_FALSE(box.overlaps(tab, kWobble))
                 << "level " << (*button.node)["tag"].asInt() << " lies under a tab";
         }
     }
@@ -154,19 +112,19 @@ TEST_F(MapLook, TheProfessorStandsClearOfEveryLevelButtonAndItsStars) {
         const Json::Value root = firstScreen(width, height, name);
         const Json::Value* map = mapLayer(root);
         ASSERT_NE(map, nullptr) << name;
-        const auto professor = findAll(*map, [](const Json::Value& node, const Json::Value*) {
+        const auto professor = findNodes(*map, [](const Json::Value& node, const Json::Value*) {
             return imageEnds(node, "professor_leaning.png");
         });
         ASSERT_FALSE(professor.empty()) << name;
-        std::vector<Placed> kept = levelButtons(*map);
-        for (const Placed& star : findAll(*map, [](const Json::Value&node, const Json::Value*) {
+        std::vector<PlacedNode> kept = levelButtons(*map);
+        for (const PlacedNode& star : findNodes(*map, [](const Json::Value&node, const Json::Value*) {
                  return imageEnds(node, "star.png");
              })) {
             kept.push_back(star);
         }
-        for (const Placed& figure : professor) {
-            for (const Placed& other : kept) {
-                EXPECT_FALSE(figure.box().overlaps(other.box()))
+        for (const PlacedNode& figure : professor) {
+            for (const PlacedNode& other : kept) {
+                EXPECT_FALSE(figure.box(true).overlaps(other.box(true), kWobble))
                     << name << ": the professor covers a " << (*other.node)["type"].asString() << " at "
                     << (*other.node)["wx"].asFloat() << ", " << (*other.node)["wy"].asFloat();
             }

@@ -22,56 +22,15 @@ namespace {
 // The popups wobble by about 2 % about their size.
 constexpr float kWobble = 3.0f;
 
-struct Box {
-    float left, bottom, right, top;
-    bool overlaps(const Box& other) const {
-        return left + kWobble < other.right && other.left + kWobble < right && bottom + kWobble < other.top &&
-               other.bottom + kWobble < top;
-    }
-};
-
-// A node of the tree with the scales of everything above it and of itself.
-struct Placed {
-    const Json::Value* node;
-    float sx;
-    float sy;
-    // The window box of a node anchored at its corner (layers) or its centre (sprites, buttons).
-    Box box(bool centred) const {
-        const float w = (*node)["w"].asFloat() * sx;
-        const float h = (*node)["h"].asFloat() * sy;
-        const float x = (*node)["wx"].asFloat() - (centred ? w / 2 : 0);
-        const float y = (*node)["wy"].asFloat() - (centred ? h / 2 : 0);
-        return {x, y, x + w, y + h};
-    }
-};
-
-void collect(const Json::Value& node, float sx, float sy,
-             const std::function<bool(const Json::Value&)>& wanted, std::vector<Placed>& found) {
-    sx *= node["sx"].asFloat();
-    sy *= node["sy"].asFloat();
-    if (wanted(node)) {
-        found.push_back({&node, sx, sy});
-    }
-    for (const Json::Value& child : node["children"]) {
-        collect(child, sx, sy, wanted, found);
-    }
-}
-
-std::vector<Placed> findAll(const Json::Value& root, const std::function<bool(const Json::Value&)>& wanted) {
-    std::vector<Placed> found;
-    collect(root, 1, 1, wanted, found);
-    return found;
-}
-
 // Every node of a type, and the siblings that dim the window under each.
 struct Popup {
-    Placed popup;
-    std::vector<Placed> backdropsBelow;
+    PlacedNode popup;
+    std::vector<PlacedNode> backdropsBelow;
 };
 
 std::vector<Popup> popupsOfType(const Json::Value& root, const std::string& type) {
     std::vector<Popup> popups;
-    const auto parents = findAll(root, [&](const Json::Value& node) {
+    const auto parents = findNodes(root, [&](const Json::Value& node, const Json::Value*) {
         for (const Json::Value& child : node["children"]) {
             if (child["type"].asString() == type) {
                 return true;
@@ -79,7 +38,7 @@ std::vector<Popup> popupsOfType(const Json::Value& root, const std::string& type
         }
         return false;
     });
-    for (const Placed& parent : parents) {
+    for (const PlacedNode& parent : parents) {
         for (const Json::Value& child : (*parent.node)["children"]) {
             if (child["type"].asString() != type) {
                 continue;
@@ -98,8 +57,8 @@ std::vector<Popup> popupsOfType(const Json::Value& root, const std::string& type
     return popups;
 }
 
-void expectCoversWindow(const Placed& backdrop, float width, float height, const std::string& where) {
-    const Box box = backdrop.box(false);
+void expectCoversWindow(const PlacedNode& backdrop, float width, float height, const std::string& where) {
+    const WindowBox box = backdrop.box(false);
     EXPECT_NEAR(box.left, 0, 1) << where;
     EXPECT_NEAR(box.bottom, 0, 1) << where;
     EXPECT_NEAR(box.right, width, 1) << where;
@@ -152,8 +111,9 @@ TEST_F(PopupLook, ThePausePanelDimsTheWholeWindow) {
     for (const auto& [name, width, height] :
          {std::tuple{"portrait", 540.0f, 960.0f}, std::tuple{"landscape", 960.0f, 540.0f}}) {
         const Json::Value root = readTree(tree(name));
-        const auto panels = findAll(
-            root, [](const Json::Value& node) { return node["tag"].asInt() == LevelTag::kPausePanel; });
+        const auto panels = findNodes(root, [](const Json::Value& node, const Json::Value*) {
+            return node["tag"].asInt() == LevelTag::kPausePanel;
+        });
         ASSERT_EQ(panels.size(), 1u) << name;
         EXPECT_EQ((*panels.front().node)["type"].asString(), "PopupBackdrop") << name;
         expectCoversWindow(panels.front(), width, height, std::string("pause panel ") + name);
@@ -178,21 +138,22 @@ TEST_F(PopupLook, TheResultPopupKeepsTheProfessorClearOfEveryButton) {
         const std::vector<Popup> popups = popupsOfType(root, "CCMenuPopup");
         ASSERT_EQ(popups.size(), 1u) << name;
         const Json::Value& popup = *popups.front().popup.node;
-        const auto professor = findAll(popup, [](const Json::Value& node) {
+        const auto professor = findNodes(popup, [](const Json::Value& node, const Json::Value*) {
             return node["tag"].asInt() == CCMenuPopup::kProfessorTag && node["type"].asString() == "Sprite";
         });
-        const auto buttons = findAll(
-            popup, [](const Json::Value& node) { return node["type"].asString() == "MenuItemSprite"; });
+        const auto buttons = findNodes(popup, [](const Json::Value& node, const Json::Value*) {
+            return node["type"].asString() == "MenuItemSprite";
+        });
         ASSERT_FALSE(professor.empty()) << name;
         ASSERT_GE(buttons.size(), 3u) << name;  // Retry, Next and the close button
-        const Placed& scale = popups.front().popup;
-        for (const Placed& figure : professor) {
-            const Placed inWindow{figure.node, figure.sx * scale.sx / popup["sx"].asFloat(),
-                                  figure.sy * scale.sy / popup["sy"].asFloat()};
-            for (const Placed& button : buttons) {
-                const Placed buttonInWindow{button.node, button.sx * scale.sx / popup["sx"].asFloat(),
-                                            button.sy * scale.sy / popup["sy"].asFloat()};
-                EXPECT_FALSE(inWindow.box(true).overlaps(buttonInWindow.box(true)))
+        const PlacedNode& scale = popups.front().popup;
+        for (const PlacedNode& figure : professor) {
+            const PlacedNode inWindow{figure.node, figure.sx * scale.sx / popup["sx"].asFloat(),
+                                      figure.sy * scale.sy / popup["sy"].asFloat()};
+            for (const PlacedNode& button : buttons) {
+                const PlacedNode buttonInWindow{button.node, button.sx * scale.sx / popup["sx"].asFloat(),
+                                                button.sy * scale.sy / popup["sy"].asFloat()};
+                EXPECT_FALSE(inWindow.box(true).overlaps(buttonInWindow.box(true), kWobble))
                     << name << ": the professor covers a button at " << (*button.node)["wx"].asFloat() << ", "
                     << (*button.node)["wy"].asFloat();
             }
