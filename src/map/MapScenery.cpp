@@ -28,7 +28,6 @@ constexpr int kCloudZ = 30;
 constexpr float kFarRows[] = {0.18f, 0.62f};
 constexpr uint8_t kFarOpacity[] = {150, 110};
 constexpr int kCloudsPerLand = 4;
-constexpr int kLastRegularLevel = 110;
 
 float u() {
     return GameData.layoutScale;
@@ -101,7 +100,7 @@ void MapScene::nameSign(Sprite& sign) const {
     const Size board = sign.getContentSize();
     const int first = span->decade * 10 + 1;
     const std::string levels =
-        first > kLastRegularLevel ? std::string() : string_format("Levels %d-%d", first, first + 9);
+        first > GameData.levelCount ? std::string() : string_format("Levels %d-%d", first, first + 9);
     const auto write = [&](const std::string& text, float height, float share, Color3B colour) {
         auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text);
         if (!label || label->getContentSize().width <= 0) {

@@ -64,46 +64,48 @@ protected:
     LogCapture quiet;
 };
 
-TEST_F(MapLook, OnItsSideTheWindowShowsAColumnOfTheMapWithSixLevelsClearOfTheTabs) {
-    const Json::Value root = firstScreen(960, 540, "landscape");
-    const Json::Value* map = mapLayer(root);
-    ASSERT_NE(map, nullptr);
-    const float scale = (*map)["sx"].asFloat();
-    const float columnLeft = (*map)["wx"].asFloat();
-    const float columnWidth = (*map)["w"].asFloat() * scale;
-    EXPECT_NEAR(columnLeft + columnWidth / 2, 480, 1) << "the column stands in the middle";
-    EXPECT_LT(columnWidth, 480) << "the column leaves the sides to the scenery";
+// Upright the column is the window's width; on its side it is as upright as the launch window,
+// in the middle, and the level buttons in sight are as many as upright.
+TEST_F(MapLook, TheFirstScreenIsAColumnWithSixLevelsInSightClearOfTheTabs) {
+    for (const auto& [width, height, column, name] :
+         {std::tuple{540.0f, 960.0f, 540.0f, "portrait"}, std::tuple{960.0f, 540.0f, 303.0f, "landscape"}}) {
+        const Json::Value root = firstScreen(static_cast<int>(width), static_cast<int>(height), name);
+        const Json::Value* map = mapLayer(root);
+        ASSERT_NE(map, nullptr) << name;
+        const float columnWidth = (*map)["w"].asFloat() * (*map)["sx"].asFloat();
+        EXPECT_NEAR(columnWidth, column, 1) << name;
+        EXPECT_NEAR((*map)["wx"].asFloat() + columnWidth / 2, width / 2, 1)
+            << name << ": the column is centred";
 
-    // The tabs and the Settings bubble: the items of the menus that are the scene's own.
-    const auto tabs = findNodes(root, [&](const Json::Value& node, const Json::Value* parent) {
-        return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu") &&
-               node["visible"].asBool() && node["w"].asFloat() > 0;
-    });
-    std::vector<WindowBox> tabBoxes;
-    for (const PlacedNode& tab : tabs) {
-        bool onTheScene = false;
-        for (const Json::Value& child : root["children"]) {
-            onTheScene = onTheScene || &child == tab.parent;
+        // The tabs and the Settings bubble: the items of the menus that are the scene's own.
+        std::vector<WindowBox> tabBoxes;
+        for (const Json::Value& menu : root["children"]) {
+            for (const PlacedNode& tab :
+                 findNodes(menu, [](const Json::Value&node, const Json::Value*parent) {
+                     return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu") &&
+                            node["w"].asFloat() > 0;
+                 })) {
+                if (menu["type"].asString() == "Menu" && menu["visible"].asBool()) {
+                    tabBoxes.push_back(tab.box(true));
+                }
+            }
         }
-        if (onTheScene && (*tab.parent)["visible"].asBool()) {
-            tabBoxes.push_back(tab.box(true));
-        }
-    }
-    ASSERT_FALSE(tabBoxes.empty());
+        ASSERT_FALSE(tabBoxes.empty()) << name;
 
-    int inSight = 0;
-    for (const PlacedNode& button : levelButtons(*map)) {
-        const WindowBox box = button.box(true);
-        if (!inside(box, 960, 540)) {
-            continue;
+        int inSight = 0;
+        for (const PlacedNode& button : levelButtons(*map)) {
+            const WindowBox box = button.box(true);
+            if (!inside(box, width, height)) {
+                continue;
+            }
+            ++inSight;
+            for (const WindowBox& tab : tabBoxes) {
+                EXPECT_FALSE(box.overlaps(tab, kWobble))
+                    << name << ": level " << (*button.node)["tag"].asInt() << " lies under a tab";
+            }
         }
-        ++inSight;
-        for (const WindowBox& tab : tabBoxes) {
-            EXPECT_FALSE(box.overlaps(tab, kWobble))
-                << "level " << (*button.node)["tag"].asInt() << " lies under a tab";
-        }
+        EXPECT_GE(inSight, 6) << name;
     }
-    EXPECT_GE(inSight, 6);
 }
 
 TEST_F(MapLook, TheProfessorStandsClearOfEveryLevelButtonAndItsStars) {

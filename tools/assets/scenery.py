@@ -362,9 +362,10 @@ def draw_cactus(c):
 def draw_palm(c):
     ctx = c.ctx
     foot_shadow(ctx, 18, 38, 9)
-    stem(ctx, (18, 38), (19, 28), (14, 20), (16, 12), rgb(140, 96, 56), 3.4)
-    leaves(ctx, 16, 12, (-2.6, -2.0, -1.2, -0.5, 0.1), 9, 2.8, rgb(100, 190, 80), rgb(40, 120, 50))
-    for x, y in ((14, 14), (18, 15)):
+    # The crown low enough that its highest frond stays inside the picture.
+    stem(ctx, (18, 38), (19, 30), (14, 24), (16, 17), rgb(140, 96, 56), 3.4)
+    leaves(ctx, 16, 17, (-2.7, -2.1, -1.4, -0.8, -0.1), 7.5, 2.6, rgb(100, 190, 80), rgb(40, 120, 50))
+    for x, y in ((14, 19), (18, 20)):
         blob(ctx, x, y, 2.2, rgb(140, 90, 40))
 
 
