@@ -6,6 +6,9 @@
 
 struct MapFile;
 
+/// What floats over a land besides its clouds.
+enum class LandAir { Still, Snow, Embers, Glints };
+
 /// One land the path crosses: each decade of levels has its own, from the meadow at the foot of
 /// the map to the castle at its top. Its accent is the colour of the decade's board mosaic,
 /// blended into its ground, its far scenery and its sign.
@@ -19,6 +22,7 @@ struct MapLand {
     const char* farImage;
     Color3B farTint;
     Color3B cloudTint;
+    LandAir air = LandAir::Still;
 };
 
 /// Where a decade's land lies on the map, in map units from the map's foot.

@@ -86,7 +86,8 @@ void MapScene::addMapElement(const MapElement& element) {
             if (element.kind == MapElement::Kind::Path) {
                 sprite->setScale(0.5f);
                 sprite->setRotation(static_cast<float>(-element.angle));
-                sprite->setOpacity(100);
+                // Plain enough to show the way over every land's ground, still under the buttons.
+                sprite->setOpacity(170);
                 addChild(sprite, 998);
             } else if (element.kind == MapElement::Kind::Sign) {
                 sprite->setScale(0.6f);

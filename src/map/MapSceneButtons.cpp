@@ -151,8 +151,9 @@ void MapScene::addProfessor(Vec2 position, Size size) {
     const Size box = professor->getBoundingBox().size;
     const float pw = static_cast<float>(static_cast<int>(box.width));
     const float ph = static_cast<float>(static_cast<int>(box.height));
-    // He stands beside the button, clear of it and of the outer stars below it (half a star's
-    // width past the middle of the outer one), leaning towards it from the side with more room.
+    // He stands beside the button, clear of it and of the outer stars below it (each outer star's
+    // middle lies half the star's image out, and the star is drawn at 0.4 of it), leaning towards
+    // it from the side with more room.
     const float stars = star ? star->getContentSize().width / 2 + 0.2f * star->getContentSize().width : 0.0f;
     const float reach = std::max(size.width / 2, stars) + 3 * u() + pw / 2;
     const float y = position.y + 0.08f * ph;

@@ -1,15 +1,20 @@
 // The lands along the path: each decade's far scenery repeated across the map and beyond the
-// column's sides, slow clouds over it, and the land's name on its sign. Built once with the map;
-// afterwards only the clouds move, each by one endless action.
+// column's sides, slow clouds over it (and snow, embers or glints in some), and the land's name
+// on its sign. Built once with the map; afterwards only the clouds and motes move, each by one
+// endless action.
 #include <algorithm>
 #include <iterator>
 #include <string>
 
+#include "engine/DelayTime.h"
+#include "engine/FadeIn.h"
+#include "engine/FadeOut.h"
 #include "engine/Label.h"
 #include "engine/LayerGradient.h"
 #include "engine/MoveBy.h"
 #include "engine/RepeatForever.h"
 #include "engine/Sequence.h"
+#include "engine/Spawn.h"
 #include "engine/Sprite.h"
 #include "map/MapScene.h"
 #include "state/CGameData.h"
@@ -28,10 +33,52 @@ constexpr int kCloudZ = 30;
 constexpr float kFarRows[] = {0.18f, 0.62f};
 constexpr uint8_t kFarOpacity[] = {150, 110};
 constexpr int kCloudsPerLand = 4;
-constexpr int kLastRegularLevel = 110;
 
 float u() {
     return GameData.layoutScale;
+}
+
+constexpr int kAirZ = 31;
+constexpr int kAirPerLand = 36;
+
+// Snow falls and embers rise across the land's lower half (map units a fall), glints twinkle.
+void addAir(Node& map, LandAir air, float left, float right, float bottom, float height, int seed) {
+    if (air == LandAir::Still) {
+        return;
+    }
+    const bool glints = air == LandAir::Glints;
+    const char* image = glints ? "sparkle.png" : "orbDot.png";
+    const Color3B tint = air == LandAir::Snow ? Color3B{255, 255, 255}
+                         : glints             ? Color3B{230, 200, 255}
+                                              : Color3B{255, 160, 60};
+    for (int n = 0; n < kAirPerLand; ++n) {
+        auto mote = Sprite::create(GameData.getResourcePath(image));
+        if (!mote) {
+            return;
+        }
+        // Spread by a fixed pattern, so that every map shows the same land.
+        const float across = static_cast<float>((n * 61 + seed * 17) % 100) / 100.0f;
+        const float up = static_cast<float>((n * 37 + seed * 29) % 100) / 100.0f;
+        const float pace = 5.0f + static_cast<float>((n * 13 + seed) % 7);
+        mote->setColor(tint);
+        mote->setScale(glints ? 0.7f + 0.15f * static_cast<float>(n % 4)
+                              : 1.2f + 0.3f * static_cast<float>(n % 3));
+        mote->setPosition(left + across * (right - left), bottom + up * height);
+        mote->setOpacity(0);
+        if (glints) {
+            mote->runAction(RepeatForever::create(
+                Sequence::create(DelayTime::create(pace / 3), FadeIn::create(0.6f), FadeOut::create(0.9f))));
+        } else {
+            const Vec2 travel{(n % 2 == 0 ? 1.0f : -1.0f) * 20 * u(),
+                              (air == LandAir::Snow ? -1.0f : 1.0f) * 0.3f * height};
+            mote->runAction(RepeatForever::create(Sequence::create(
+                Spawn::create(MoveBy::create(pace, travel),
+                              Sequence::create(FadeIn::create(1.0f), DelayTime::create(pace - 2.0f),
+                                               FadeOut::create(1.0f))),
+                MoveBy::create(0, travel * -1.0f))));
+        }
+        map.addChild(mote, kAirZ);
+    }
 }
 
 // A cloud drifts sideways and back, each at its own pace.
@@ -48,6 +95,7 @@ void MapScene::addScenery() {
         const MapLand& land = landOfDecade(span.decade);
         const float height = static_cast<float>(span.top - span.bottom) * u();
         const float bottom = static_cast<float>(span.bottom) * u();
+        addAir(*this, land.air, -0.5f * width, 1.5f * width, bottom, height, span.decade);
         for (size_t row = 0; row < std::size(kFarRows); ++row) {
             auto probe = Sprite::create(GameData.getResourcePath(land.farImage));
             if (!probe) {
@@ -101,7 +149,7 @@ void MapScene::nameSign(Sprite& sign) const {
     const Size board = sign.getContentSize();
     const int first = span->decade * 10 + 1;
     const std::string levels =
-        first > kLastRegularLevel ? std::string() : string_format("Levels %d-%d", first, first + 9);
+        first > GameData.levelCount ? std::string() : string_format("Levels %d-%d", first, first + 9);
     const auto write = [&](const std::string& text, float height, float share, Color3B colour) {
         auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text);
         if (!label || label->getContentSize().width <= 0) {

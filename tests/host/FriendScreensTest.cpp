@@ -20,8 +20,8 @@ namespace {
 
 constexpr const char* kLongName = "Bartholomew Maximilian Examplee-Longname";
 
-std::vector<Placed> ofType(const Json::Value& root, const std::string& type) {
-    return findAll(root, [&](const Json::Value& node) { return node["type"].asString() == type; });
+std::vector<PlacedNode> ofType(const Json::Value& root, const std::string& type) {
+    return findNodes(root, [&](const Json::Value& node) { return node["type"].asString() == type; });
 }
 
 class FriendScreens : public ScriptedGame {
@@ -46,7 +46,7 @@ TEST_F(FriendScreens, ThePickerListsFriendsApartFromItsButtonsAndSendSaysWhom) {
     for (const char* name : {"picker.json", "turned.json"}) {
         SCOPED_TRACE(name);
         const Json::Value tree = readTree(file(name));
-        const std::vector<Placed> pickers = ofType(tree, "FriendPickerLayer");
+        const std::vector<PlacedNode> pickers = ofType(tree, "FriendPickerLayer");
         ASSERT_EQ(pickers.size(), 1u);
         // The dimmed window lies just below the picker among its siblings.
         bool dimmed = false;
@@ -57,36 +57,36 @@ TEST_F(FriendScreens, ThePickerListsFriendsApartFromItsButtonsAndSendSaysWhom) {
         EXPECT_TRUE(dimmed);
 
         const Json::Value& picker = *pickers.front().node;
-        const std::vector<Placed> rows = findAll(picker, [](const Json::Value& node) {
+        const std::vector<PlacedNode> rows = findNodes(picker, [](const Json::Value& node) {
             return node["type"].asString() == "MenuItemSprite" && node["tag"].asInt() >= 1 &&
                    node["tag"].asInt() <= 3;
         });
-        const std::vector<Placed> buttons = findAll(picker, [](const Json::Value& node) {
+        const std::vector<PlacedNode> buttons = findNodes(picker, [](const Json::Value& node) {
             const int tag = node["tag"].asInt();
             return node["type"].asString() == "MenuItemSprite" &&
                    (tag == TickListLayer::kCloseButton || tag == TickListLayer::kActionButton);
         });
         ASSERT_EQ(rows.size(), 3u);
         ASSERT_EQ(buttons.size(), 2u);
-        const Box cancel = buttons[0].box(true);
-        const Box send = buttons[1].box(true);
+        const WindowBox cancel = buttons[0].box(true);
+        const WindowBox send = buttons[1].box(true);
         EXPECT_FALSE(cancel.overlaps(send));
-        for (const Placed& row : rows) {
-            const Box rowBox = row.box(true);
-            for (const Box& button : {cancel, send}) {
+        for (const PlacedNode& row : rows) {
+            const WindowBox rowBox = row.box(true);
+            for (const WindowBox& button : {cancel, send}) {
                 EXPECT_FALSE(rowBox.overlaps(button)) << "row " << (*row.node)["tag"].asInt();
                 EXPECT_LE(button.top, rowBox.bottom);
             }
         }
         // The long name ends in one "..." inside its row; its shorter neighbours stay whole.
         std::vector<std::string> titles;
-        for (const Placed& row : rows) {
+        for (const PlacedNode& row : rows) {
             // The row's title is its first label, drawn at the row's scales times its own.
-            const std::vector<Placed> lines = ofType(*row.node, "Label");
+            const std::vector<PlacedNode> lines = ofType(*row.node, "Label");
             ASSERT_FALSE(lines.empty());
             const Json::Value& title = *lines.front().node;
             titles.push_back(title.get("text", "").asString());
-            const Placed inWindow{&title, row.sx * title["sx"].asFloat(), row.sy * title["sy"].asFloat()};
+            const PlacedNode inWindow{&title, row.sx * title["sx"].asFloat(), row.sy * title["sy"].asFloat()};
             EXPECT_LE(inWindow.box(false).right, row.box(true).right);
         }
         EXPECT_EQ(titles[0], "Bob Jones");
@@ -104,7 +104,7 @@ TEST_F(FriendScreens, ThePickerListsFriendsApartFromItsButtonsAndSendSaysWhom) {
     std::vector<std::string> toasts;
     for (const Json::Value& child : sent["children"]) {
         if (child["tag"].asInt() == Toast::kTag) {
-            for (const Placed& line : ofType(child, "Label")) {
+            for (const PlacedNode& line : ofType(child, "Label")) {
                 toasts.push_back(line.node->get("text", "").asString());
             }
         }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
-#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,49 +18,8 @@ namespace {
 // The Settings bubble breathes by about 1 %.
 constexpr float kWobble = 2.0f;
 
-struct Box {
-    float left, bottom, right, top;
-    bool overlaps(const Box& other) const {
-        return left + kWobble < other.right && other.left + kWobble < right && bottom + kWobble < other.top &&
-               other.bottom + kWobble < top;
-    }
-    bool inside(float width, float height) const {
-        return left >= 0 && bottom >= 0 && right <= width && top <= height;
-    }
-};
-
-// A node with the scale of everything above it and of itself, and its parent.
-struct Placed {
-    const Json::Value* node;
-    const Json::Value* parent;
-    float scale;
-    // The window box of a node drawn about its centre (sprites and buttons).
-    Box box() const {
-        const float w = (*node)["w"].asFloat() * scale;
-        const float h = (*node)["h"].asFloat() * scale;
-        const float x = (*node)["wx"].asFloat() - w / 2;
-        const float y = (*node)["wy"].asFloat() - h / 2;
-        return {x, y, x + w, y + h};
-    }
-};
-
-void collect(const Json::Value& node, const Json::Value* parent, float scale,
-             const std::function<bool(const Json::Value&, const Json::Value*)>& wanted,
-             std::vector<Placed>& found) {
-    scale *= node["sx"].asFloat();
-    if (wanted(node, parent)) {
-        found.push_back({&node, parent, scale});
-    }
-    for (const Json::Value& child : node["children"]) {
-        collect(child, &node, scale, wanted, found);
-    }
-}
-
-std::vector<Placed> findAll(const Json::Value& root,
-                            const std::function<bool(const Json::Value&, const Json::Value*)>& wanted) {
-    std::vector<Placed> found;
-    collect(root, nullptr, 1, wanted, found);
-    return found;
+bool inside(const WindowBox& box, float width, float height) {
+    return box.left >= 0 && box.bottom >= 0 && box.right <= width && box.top <= height;
 }
 
 bool isType(const Json::Value* node, const std::string& type) {
@@ -73,8 +31,8 @@ bool imageEnds(const Json::Value& node, const std::string& end) {
 }
 
 // The level buttons: each alone in a menu of the map layer.
-std::vector<Placed> levelButtons(const Json::Value& map) {
-    return findAll(map, [](const Json::Value& node, const Json::Value* parent) {
+std::vector<PlacedNode> levelButtons(const Json::Value& map) {
+    return findNodes(map, [](const Json::Value& node, const Json::Value* parent) {
         return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu");
     });
 }
@@ -106,46 +64,48 @@ protected:
     LogCapture quiet;
 };
 
-TEST_F(MapLook, OnItsSideTheWindowShowsAColumnOfTheMapWithSixLevelsClearOfTheTabs) {
-    const Json::Value root = firstScreen(960, 540, "landscape");
-    const Json::Value* map = mapLayer(root);
-    ASSERT_NE(map, nullptr);
-    const float scale = (*map)["sx"].asFloat();
-    const float columnLeft = (*map)["wx"].asFloat();
-    const float columnWidth = (*map)["w"].asFloat() * scale;
-    EXPECT_NEAR(columnLeft + columnWidth / 2, 480, 1) << "the column stands in the middle";
-    EXPECT_LT(columnWidth, 480) << "the column leaves the sides to the scenery";
+// Upright the column is the window's width; on its side it is as upright as the launch window,
+// in the middle, and the level buttons in sight are as many as upright.
+TEST_F(MapLook, TheFirstScreenIsAColumnWithSixLevelsInSightClearOfTheTabs) {
+    for (const auto& [width, height, column, name] :
+         {std::tuple{540.0f, 960.0f, 540.0f, "portrait"}, std::tuple{960.0f, 540.0f, 303.0f, "landscape"}}) {
+        const Json::Value root = firstScreen(static_cast<int>(width), static_cast<int>(height), name);
+        const Json::Value* map = mapLayer(root);
+        ASSERT_NE(map, nullptr) << name;
+        const float columnWidth = (*map)["w"].asFloat() * (*map)["sx"].asFloat();
+        EXPECT_NEAR(columnWidth, column, 1) << name;
+        EXPECT_NEAR((*map)["wx"].asFloat() + columnWidth / 2, width / 2, 1)
+            << name << ": the column is centred";
 
-    // The tabs and the Settings bubble: the items of the menus that are the scene's own.
-    const auto tabs = findAll(root, [&](const Json::Value& node, const Json::Value* parent) {
-        return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu") &&
-               node["visible"].asBool() && node["w"].asFloat() > 0;
-    });
-    std::vector<Box> tabBoxes;
-    for (const Placed& tab : tabs) {
-        bool onTheScene = false;
-        for (const Json::Value& child : root["children"]) {
-            onTheScene = onTheScene || &child == tab.parent;
+        // The tabs and the Settings bubble: the items of the menus that are the scene's own.
+        std::vector<WindowBox> tabBoxes;
+        for (const Json::Value& menu : root["children"]) {
+            for (const PlacedNode& tab :
+                 findNodes(menu, [](const Json::Value&node, const Json::Value*parent) {
+                     return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu") &&
+                            node["w"].asFloat() > 0;
+                 })) {
+                if (menu["type"].asString() == "Menu" && menu["visible"].asBool()) {
+                    tabBoxes.push_back(tab.box(true));
+                }
+            }
         }
-        if (onTheScene && (*tab.parent)["visible"].asBool()) {
-            tabBoxes.push_back(tab.box());
-        }
-    }
-    ASSERT_FALSE(tabBoxes.empty());
+        ASSERT_FALSE(tabBoxes.empty()) << name;
 
-    int inSight = 0;
-    for (const Placed& button : levelButtons(*map)) {
-        const Box box = button.box();
-        if (!box.inside(960, 540)) {
-            continue;
+        int inSight = 0;
+        for (const PlacedNode& button : levelButtons(*map)) {
+            const WindowBox box = button.box(true);
+            if (!inside(box, width, height)) {
+                continue;
+            }
+            ++inSight;
+            for (const WindowBox& tab : tabBoxes) {
+                EXPECT_FALSE(box.overlaps(tab, kWobble))
+                    << name << ": level " << (*button.node)["tag"].asInt() << " lies under a tab";
+            }
         }
-        ++inSight;
-        for (const Box& tab : tabBoxes) {
-            EXPECT_FALSE(box.overlaps(tab))
-                << "level " << (*button.node)["tag"].asInt() << " lies under a tab";
-        }
+        EXPECT_GE(inSight, 6) << name;
     }
-    EXPECT_GE(inSight, 6);
 }
 
 TEST_F(MapLook, TheProfessorStandsClearOfEveryLevelButtonAndItsStars) {
@@ -154,19 +114,19 @@ TEST_F(MapLook, TheProfessorStandsClearOfEveryLevelButtonAndItsStars) {
         const Json::Value root = firstScreen(width, height, name);
         const Json::Value* map = mapLayer(root);
         ASSERT_NE(map, nullptr) << name;
-        const auto professor = findAll(*map, [](const Json::Value& node, const Json::Value*) {
+        const auto professor = findNodes(*map, [](const Json::Value& node, const Json::Value*) {
             return imageEnds(node, "professor_leaning.png");
         });
         ASSERT_FALSE(professor.empty()) << name;
-        std::vector<Placed> kept = levelButtons(*map);
-        for (const Placed& star : findAll(*map, [](const Json::Value&node, const Json::Value*) {
+        std::vector<PlacedNode> kept = levelButtons(*map);
+        for (const PlacedNode& star : findNodes(*map, [](const Json::Value&node, const Json::Value*) {
                  return imageEnds(node, "star.png");
              })) {
             kept.push_back(star);
         }
-        for (const Placed& figure : professor) {
-            for (const Placed& other : kept) {
-                EXPECT_FALSE(figure.box().overlaps(other.box()))
+        for (const PlacedNode& figure : professor) {
+            for (const PlacedNode& other : kept) {
+                EXPECT_FALSE(figure.box(true).overlaps(other.box(true), kWobble))
                     << name << ": the professor covers a " << (*other.node)["type"].asString() << " at "
                     << (*other.node)["wx"].asFloat() << ", " << (*other.node)["wy"].asFloat();
             }

@@ -18,23 +18,24 @@ inline Json::Value readTree(const std::string& file) {
     return tree;
 }
 
-/// A box in the window: left, bottom, right, top.
-struct Box {
+/// A rectangle of the window, in pixels from its lower-left corner.
+struct WindowBox {
     float left, bottom, right, top;
-    /// They share more than `slack` each way (for a popup's wobble).
-    bool overlaps(const Box& other, float slack = 0) const {
+    /// Whether the two overlap by more than `slack` each way (what a wobble may add).
+    bool overlaps(const WindowBox& other, float slack = 0) const {
         return left + slack < other.right && other.left + slack < right && bottom + slack < other.top &&
                other.bottom + slack < top;
     }
 };
 
-/// A node of the tree with the scales of everything above it and of itself.
-struct Placed {
+/// A node of the tree with the scales of everything above it and of itself, and its parent.
+struct PlacedNode {
     const Json::Value* node;
     float sx;
     float sy;
+    const Json::Value* parent = nullptr;
     /// The window box of a node anchored at its corner (layers) or its centre (sprites, buttons).
-    Box box(bool centred) const {
+    WindowBox box(bool centred) const {
         const float w = (*node)["w"].asFloat() * sx;
         const float h = (*node)["h"].asFloat() * sy;
         const float x = (*node)["wx"].asFloat() - (centred ? w / 2 : 0);
@@ -43,22 +44,27 @@ struct Placed {
     }
 };
 
-inline void collect(const Json::Value& node, float sx, float sy,
-                    const std::function<bool(const Json::Value&)>& wanted, std::vector<Placed>& found) {
-    sx *= node["sx"].asFloat();
-    sy *= node["sy"].asFloat();
-    if (wanted(node)) {
-        found.push_back({&node, sx, sy});
-    }
-    for (const Json::Value& child : node["children"]) {
-        collect(child, sx, sy, wanted, found);
-    }
+/// Every node of the tree below and with `root` that `wanted` picks (given the node and its parent).
+inline std::vector<PlacedNode> findNodes(
+    const Json::Value& root, const std::function<bool(const Json::Value&, const Json::Value*)>& wanted) {
+    std::vector<PlacedNode> found;
+    const std::function<void(const Json::Value&, const Json::Value*, float, float)> collect =
+        [&](const Json::Value& node, const Json::Value* parent, float sx, float sy) {
+            sx *= node["sx"].asFloat();
+            sy *= node["sy"].asFloat();
+            if (wanted(node, parent)) {
+                found.push_back({&node, sx, sy, parent});
+            }
+            for (const Json::Value& child : node["children"]) {
+                collect(child, &node, sx, sy);
+            }
+        };
+    collect(root, nullptr, 1, 1);
+    return found;
 }
 
-/// Every node under `root` (itself too) that is wanted, in drawing order.
-inline std::vector<Placed> findAll(const Json::Value& root,
-                                   const std::function<bool(const Json::Value&)>& wanted) {
-    std::vector<Placed> found;
-    collect(root, 1, 1, wanted, found);
-    return found;
+/// Every node of the tree below and with `root` that `wanted` picks by the node alone.
+inline std::vector<PlacedNode> findNodes(const Json::Value& root,
+                                         const std::function<bool(const Json::Value&)>& wanted) {
+    return findNodes(root, [&](const Json::Value& node, const Json::Value*) { return wanted(node); });
 }

@@ -29,13 +29,13 @@ constexpr float kWobble = 3.0f;
 
 // Every node of a type, and the siblings that dim the window under each.
 struct Popup {
-    Placed popup;
-    std::vector<Placed> backdropsBelow;
+    PlacedNode popup;
+    std::vector<PlacedNode> backdropsBelow;
 };
 
 std::vector<Popup> popupsOfType(const Json::Value& root, const std::string& type) {
     std::vector<Popup> popups;
-    const auto parents = findAll(root, [&](const Json::Value& node) {
+    const auto parents = findNodes(root, [&](const Json::Value& node, const Json::Value*) {
         for (const Json::Value& child : node["children"]) {
             if (child["type"].asString() == type) {
                 return true;
@@ -43,7 +43,7 @@ std::vector<Popup> popupsOfType(const Json::Value& root, const std::string& type
         }
         return false;
     });
-    for (const Placed& parent : parents) {
+    for (const PlacedNode& parent : parents) {
         for (const Json::Value& child : (*parent.node)["children"]) {
             if (child["type"].asString() != type) {
                 continue;
@@ -62,8 +62,8 @@ std::vector<Popup> popupsOfType(const Json::Value& root, const std::string& type
     return popups;
 }
 
-void expectCoversWindow(const Placed& backdrop, float width, float height, const std::string& where) {
-    const Box box = backdrop.box(false);
+void expectCoversWindow(const PlacedNode& backdrop, float width, float height, const std::string& where) {
+    const WindowBox box = backdrop.box(false);
     EXPECT_NEAR(box.left, 0, 1) << where;
     EXPECT_NEAR(box.bottom, 0, 1) << where;
     EXPECT_NEAR(box.right, width, 1) << where;
@@ -122,9 +122,9 @@ TEST_F(PopupLook, TheStartPopupShowsTheGoalsTheMovesAndTheScoreOfEachStar) {
     const Json::Value& popup = *popups.front().popup.node;
     const auto texts = [&](int tag) {
         std::vector<std::string> found;
-        for (const Placed& node :
-             findAll(popup, [tag](const Json::Value& each) { return each["tag"].asInt() == tag; })) {
-            for (const Placed& label : findAll(*node.node, [](const Json::Value& each) {
+        for (const PlacedNode& node :
+             findNodes(popup, [tag](const Json::Value& each) { return each["tag"].asInt() == tag; })) {
+            for (const PlacedNode& label : findNodes(*node.node, [](const Json::Value& each) {
                      return each["type"].asString() == "Label";
                  })) {
                 found.push_back((*label.node)["text"].asString());
@@ -152,8 +152,9 @@ TEST_F(PopupLook, ThePausePanelDimsTheWholeWindow) {
     for (const auto& [name, width, height] :
          {std::tuple{"portrait", 540.0f, 960.0f}, std::tuple{"landscape", 960.0f, 540.0f}}) {
         const Json::Value root = readTree(tree(name));
-        const auto panels = findAll(
-            root, [](const Json::Value& node) { return node["tag"].asInt() == LevelTag::kPausePanel; });
+        const auto panels = findNodes(root, [](const Json::Value& node, const Json::Value*) {
+            return node["tag"].asInt() == LevelTag::kPausePanel;
+        });
         ASSERT_EQ(panels.size(), 1u) << name;
         EXPECT_EQ((*panels.front().node)["type"].asString(), "PopupBackdrop") << name;
         expectCoversWindow(panels.front(), width, height, std::string("pause panel ") + name);
@@ -178,20 +179,21 @@ TEST_F(PopupLook, TheResultPopupKeepsTheProfessorClearOfEveryButton) {
         const std::vector<Popup> popups = popupsOfType(root, "CCMenuPopup");
         ASSERT_EQ(popups.size(), 1u) << name;
         const Json::Value& popup = *popups.front().popup.node;
-        const auto professor = findAll(popup, [](const Json::Value& node) {
+        const auto professor = findNodes(popup, [](const Json::Value& node, const Json::Value*) {
             return node["tag"].asInt() == CCMenuPopup::kProfessorTag && node["type"].asString() == "Sprite";
         });
-        const auto buttons = findAll(
-            popup, [](const Json::Value& node) { return node["type"].asString() == "MenuItemSprite"; });
+        const auto buttons = findNodes(popup, [](const Json::Value& node, const Json::Value*) {
+            return node["type"].asString() == "MenuItemSprite";
+        });
         ASSERT_FALSE(professor.empty()) << name;
         ASSERT_GE(buttons.size(), 3u) << name;  // Retry, Next and the close button
-        const Placed& scale = popups.front().popup;
-        for (const Placed& figure : professor) {
-            const Placed inWindow{figure.node, figure.sx * scale.sx / popup["sx"].asFloat(),
-                                  figure.sy * scale.sy / popup["sy"].asFloat()};
-            for (const Placed& button : buttons) {
-                const Placed buttonInWindow{button.node, button.sx * scale.sx / popup["sx"].asFloat(),
-                                            button.sy * scale.sy / popup["sy"].asFloat()};
+        const PlacedNode& scale = popups.front().popup;
+        for (const PlacedNode& figure : professor) {
+            const PlacedNode inWindow{figure.node, figure.sx * scale.sx / popup["sx"].asFloat(),
+                                      figure.sy * scale.sy / popup["sy"].asFloat()};
+            for (const PlacedNode& button : buttons) {
+                const PlacedNode buttonInWindow{button.node, button.sx * scale.sx / popup["sx"].asFloat(),
+                                                button.sy * scale.sy / popup["sy"].asFloat()};
                 EXPECT_FALSE(inWindow.box(true).overlaps(buttonInWindow.box(true), kWobble))
                     << name << ": the professor covers a button at " << (*button.node)["wx"].asFloat() << ", "
                     << (*button.node)["wy"].asFloat();

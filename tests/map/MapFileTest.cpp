@@ -1,5 +1,6 @@
 // The map file: what a broken one gives, and the shipped map of every level.
 #include "map/MapFile.h"
+#include "map/MapLands.h"
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,32 @@ MapFile shippedMap() {
     text << file.rdbuf();
     const auto map = MapFile::parse(text.str());
     return map ? *map : MapFile{};
+}
+
+// Each decade's land reaches halfway to the next decade's nearest button; the first starts at the
+// foot of the map and the last ends at its top, whatever order the file lists them in.
+TEST(MapLands, ReachHalfwayToTheNextDecade) {
+    const auto map = MapFile::parse(
+        "<map width=\"320\" height=\"1000\">"
+        "<light image=\"l\" id=\"1000\" x=\"1\" y=\"300\" color=\"#FFFFFF\"/>"
+        "<button image=\"b\" id=\"11\" x=\"1\" y=\"500\" color=\"#FFFFFF\"/>"
+        "<button image=\"b\" id=\"1\" x=\"1\" y=\"100\" color=\"#FFFFFF\"/>"
+        "<button image=\"b\" id=\"20\" x=\"1\" y=\"700\" color=\"#FFFFFF\"/>"
+        "<sign image=\"s\" x=\"1\" y=\"900\"/></map>");
+    ASSERT_TRUE(map);
+    const std::vector<LandSpan> lands = landSpans(*map);
+    ASSERT_EQ(lands.size(), 2u);
+    EXPECT_EQ(lands[0].decade, 0);
+    EXPECT_EQ(lands[0].bottom, 0);
+    EXPECT_EQ(lands[0].top, 400);
+    EXPECT_EQ(lands[1].decade, 1);
+    EXPECT_EQ(lands[1].bottom, 400);
+    EXPECT_EQ(lands[1].top, 1000);
+    // A map without buttons is one land.
+    const auto bare = MapFile::parse("<map width=\"320\" height=\"800\"/>");
+    ASSERT_TRUE(bare);
+    ASSERT_EQ(landSpans(*bare).size(), 1u);
+    EXPECT_EQ(landSpans(*bare).front().top, 800);
 }
 
 // On the map a level button is 40 units across, a bonus one 52.

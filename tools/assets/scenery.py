@@ -178,6 +178,26 @@ def foot_shadow(ctx, cx, y, rx):
     ctx.fill()
 
 
+def stem(ctx, start, bend1, bend2, end, colour, width):
+    """A curved stalk, trunk or reed."""
+    ctx.move_to(*start)
+    ctx.curve_to(*bend1, *bend2, *end)
+    ctx.set_source_rgba(*colour)
+    ctx.set_line_width(width)
+    ctx.stroke()
+
+
+def leaves(ctx, cx, cy, angles, length, width, light, dark):
+    """Long leaves fanning out of one point, lit along their upper edge."""
+    for angle in angles:
+        ctx.save()
+        ctx.translate(cx, cy)
+        ctx.rotate(angle)
+        ellipse(ctx, length * 0.9, 0, length, width)
+        fill_stroke(ctx, linear(0, -width, 0, width, [(0, light), (1, dark)]), SOFT_OUTLINE, 0.7)
+        ctx.restore()
+
+
 def blob(ctx, cx, cy, r, colour):
     """A round shape lit from the top left."""
     circle(ctx, cx, cy, r)
@@ -232,11 +252,7 @@ def draw_bush(c):
 def draw_flower(c):
     ctx = c.ctx
     foot_shadow(ctx, 16, 29, 8)
-    ctx.move_to(16, 28)
-    ctx.curve_to(15, 22, 17, 18, 16, 13)
-    ctx.set_source_rgba(*rgb(60, 140, 50))
-    ctx.set_line_width(1.6)
-    ctx.stroke()
+    stem(ctx, (16, 28), (15, 22), (17, 18), (16, 13), rgb(60, 140, 50), 1.6)
     ellipse(ctx, 20, 22, 4, 1.8)
     fill_stroke(ctx, rgb(80, 170, 60), None, 0)
     for i in range(5):
@@ -245,13 +261,22 @@ def draw_flower(c):
     blob(ctx, 16, 11, 2.4, rgb(255, 220, 60))
 
 
+def building(ctx, wall, roof, wall_colours, roof_colours):
+    """A wall (x, y, width, height) under a pointed roof (apex, right eave, left eave), both lit
+    from the left."""
+    x, y, w, h = wall
+    rounded_rect(ctx, x, y, w, h, 1.2)
+    fill_stroke(ctx, linear(x, 0, x + w, 0, [(0, wall_colours[0]), (1, wall_colours[1])]), SOFT_OUTLINE, 0.9)
+    rounded_polygon(ctx, roof, 1.2)
+    left, right = roof[2][0], roof[1][0]
+    fill_stroke(ctx, linear(left, 0, right, 0, [(0, roof_colours[0]), (1, roof_colours[1])]), SOFT_OUTLINE, 0.9)
+
+
 def draw_house(c):
     ctx = c.ctx
     foot_shadow(ctx, 16, 37, 14)
-    rounded_rect(ctx, 5, 18, 22, 19, 1.5)
-    fill_stroke(ctx, linear(5, 0, 27, 0, [(0, rgb(250, 236, 200)), (1, rgb(210, 186, 150))]), SOFT_OUTLINE, 0.9)
-    rounded_polygon(ctx, [(16, 5), (30, 19), (2, 19)], 1.5)
-    fill_stroke(ctx, linear(2, 0, 30, 0, [(0, rgb(230, 90, 70)), (1, rgb(170, 50, 40))]), SOFT_OUTLINE, 0.9)
+    building(ctx, (5, 18, 22, 19), [(16, 5), (30, 19), (2, 19)], (rgb(250, 236, 200), rgb(210, 186, 150)),
+             (rgb(230, 90, 70), rgb(170, 50, 40)))
     rounded_rect(ctx, 13, 27, 6, 10, 1)
     fill_stroke(ctx, rgb(130, 80, 40), None, 0)
     rounded_rect(ctx, 7.5, 22, 4.5, 4.5, 0.8)
@@ -291,11 +316,7 @@ def draw_reeds(c):
     ctx = c.ctx
     foot_shadow(ctx, 16, 30, 9)
     for x, lean, top in ((10, -3, 8), (15, 0, 3), (20, 2, 6), (24, 4, 11)):
-        ctx.move_to(x, 30)
-        ctx.curve_to(x, 20, x + lean, 14, x + lean, top)
-        ctx.set_source_rgba(*rgb(90, 150, 60))
-        ctx.set_line_width(1.6)
-        ctx.stroke()
+        stem(ctx, (x, 30), (x, 20), (x + lean, 14), (x + lean, top), rgb(90, 150, 60), 1.6)
     for x, y in ((15, 6), (22, 9)):
         rounded_rect(ctx, x - 1.6, y, 3.2, 7, 1.6)
         fill_stroke(ctx, rgb(130, 80, 40), None, 0)
@@ -341,32 +362,17 @@ def draw_cactus(c):
 def draw_palm(c):
     ctx = c.ctx
     foot_shadow(ctx, 18, 38, 9)
-    ctx.move_to(18, 38)
-    ctx.curve_to(19, 28, 14, 20, 16, 12)
-    ctx.set_source_rgba(*rgb(140, 96, 56))
-    ctx.set_line_width(3.4)
-    ctx.stroke()
-    for angle in (-2.6, -2.0, -1.2, -0.5, 0.1):
-        ctx.save()
-        ctx.translate(16, 12)
-        ctx.rotate(angle)
-        ellipse(ctx, 8, 0, 9, 2.8)
-        fill_stroke(ctx, linear(0, -3, 0, 3, [(0, rgb(100, 190, 80)), (1, rgb(40, 120, 50))]), SOFT_OUTLINE, 0.7)
-        ctx.restore()
-    for x, y in ((14, 14), (18, 15)):
+    # The crown low enough that its highest frond stays inside the picture.
+    stem(ctx, (18, 38), (19, 30), (14, 24), (16, 17), rgb(140, 96, 56), 3.4)
+    leaves(ctx, 16, 17, (-2.7, -2.1, -1.4, -0.8, -0.1), 7.5, 2.6, rgb(100, 190, 80), rgb(40, 120, 50))
+    for x, y in ((14, 19), (18, 20)):
         blob(ctx, x, y, 2.2, rgb(140, 90, 40))
 
 
 def draw_fern(c):
     ctx = c.ctx
     foot_shadow(ctx, 16, 29, 12)
-    for angle in (-2.5, -1.9, -1.3, -0.7):
-        ctx.save()
-        ctx.translate(16, 29)
-        ctx.rotate(angle)
-        ellipse(ctx, 10, 0, 11, 3)
-        fill_stroke(ctx, linear(0, -3, 0, 3, [(0, rgb(90, 190, 90)), (1, rgb(30, 110, 50))]), SOFT_OUTLINE, 0.7)
-        ctx.restore()
+    leaves(ctx, 16, 29, (-2.5, -1.9, -1.3, -0.7), 11, 3, rgb(90, 190, 90), rgb(30, 110, 50))
 
 
 def draw_snowman(c):
@@ -414,12 +420,8 @@ def draw_crystal(c):
 def draw_tower(c):
     ctx = c.ctx
     foot_shadow(ctx, 16, 37, 11)
-    rounded_rect(ctx, 9, 14, 14, 23, 1)
-    fill_stroke(ctx, linear(9, 0, 23, 0, [(0, rgb(220, 220, 230)), (1, rgb(150, 150, 170))]), SOFT_OUTLINE, 0.9)
-    rounded_polygon(ctx, [(16, 1), (25, 15), (7, 15)], 1)
-    fill_stroke(ctx, linear(7, 0, 25, 0, [(0, rgb(110, 120, 230)), (1, rgb(60, 60, 170))]), SOFT_OUTLINE, 0.9)
-    ctx.move_to(16, 1)
-    ctx.line_to(16, -1)
+    building(ctx, (9, 14, 14, 23), [(16, 1), (25, 15), (7, 15)], (rgb(220, 220, 230), rgb(150, 150, 170)),
+             (rgb(110, 120, 230), rgb(60, 60, 170)))
     rounded_rect(ctx, 14, 20, 4, 6, 2)
     fill_stroke(ctx, rgb(80, 70, 90), None, 0)
     rounded_rect(ctx, 13, 30, 6, 7, 2.5)

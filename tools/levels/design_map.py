@@ -22,9 +22,6 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 MAP_FILE = os.path.join(ROOT, "assets", "map.xml")
 
 WIDTH = 320
-# The eleven background panels the map scene stacks cover this much of the map: the map may not
-# be taller.
-PANELS_HEIGHT = 350 + 300 + 200 + 200 + 250 + 250 + 200 + 200 + 350 + 200 + 8700
 # Above the last bonus level: room for its bubbles below the tabs, and no more, so that a turned
 # phone (which shows little of the map) sees it at the top.
 TOP_MARGIN = 120
@@ -187,8 +184,6 @@ def check_layout(all_stops, sign_places):
     """Buttons apart from each other and from the signs, everything inside the map."""
     problems = []
     height = map_height(all_stops)
-    if height > PANELS_HEIGHT:
-        problems.append("the map is %d high, more than its background's %d" % (height, PANELS_HEIGHT))
     for i, (a, ax, ay, abonus) in enumerate(all_stops):
         ra = BUTTON_RADIUS[abonus]
         if not (ra <= ax <= WIDTH - ra and ra <= ay <= height - ra):
