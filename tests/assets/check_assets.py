@@ -10,7 +10,7 @@
   lasts 40 to 90 seconds;
 - every asset name quoted in the game's sources is one of the listed assets;
 - each profile's atlas pages and frame table are byte for byte what tools/assets/atlas.py makes of
-  its images, and the table places every listed image.
+  its images, and the table places every listed image small enough for a page.
 
     check_assets.py ASSETS_DIR MANIFEST [SOURCE_DIR]
 """
@@ -102,6 +102,12 @@ def read_bytes(path):
         return f.read()
 
 
+def on_a_page(path):
+    """Whether the atlas packs this image (the largest keep files of their own)."""
+    with Image.open(path) as img:
+        return atlas.goes_on_a_page(*img.size)
+
+
 def check_atlases(assets, images, report):
     for profile in PROFILES:
         folder = os.path.join(assets, profile)
@@ -116,7 +122,7 @@ def check_atlases(assets, images, report):
         report.expect(same, f"{profile}/{atlas.TABLE}: out of date with the images (run tools/assets/atlas.py)")
         placed = {line.split(" ", 1)[0] for line in table.splitlines() if not line.startswith("#")}
         for path, _ in images:
-            if os.path.isfile(os.path.join(folder, path)):
+            if os.path.isfile(os.path.join(folder, path)) and on_a_page(os.path.join(folder, path)):
                 report.expect(path in placed, f"{profile}/{atlas.TABLE}: does not place {path}")
 
 

@@ -26,6 +26,10 @@ TABLE = "atlas.frames"
 PAGE_NAME = "atlas-{}.png"
 PAGE_PATTERN = re.compile(r"^atlas-\d+\.png$")
 MAX_SIDE = 2048
+# Images wider or taller than this (popup and panel backgrounds) keep files of their own: each fills
+# a draw call by itself, and on a page it would be loaded with every screen that shows any image
+# beside it (the map then held a whole page for a few small ones).
+MAX_IMAGE_SIDE = 508
 # Copies of the edge around each image: bilinear filtering reads one pixel beyond a sample, and
 # the second keeps a software renderer's rounding inside the copies too.
 EXTRUDE = 2
@@ -40,6 +44,10 @@ def profile_images(folder):
             if name.endswith(".png") and not PAGE_PATTERN.match(relative):
                 names.append(relative)
     return sorted(names)
+
+
+def goes_on_a_page(width, height):
+    return width <= MAX_IMAGE_SIDE and height <= MAX_IMAGE_SIDE
 
 
 def power_of_two(n):
@@ -111,7 +119,8 @@ def build(folder):
     images = {}
     for name in profile_images(folder):
         with Image.open(os.path.join(folder, name)) as image:
-            images[name] = image.convert("RGBA")
+            if goes_on_a_page(image.width, image.height):
+                images[name] = image.convert("RGBA")
     pad = 2 * EXTRUDE
     places, sizes = shelf_pack({n: (i.width + pad, i.height + pad) for n, i in images.items()})
     pages = [Image.new("RGBA", size, (0, 0, 0, 0)) for size in sizes]

@@ -18,6 +18,12 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SdlTextureCache.h"
 
+// As in the game: the software display driver orders its drawing threads with atomics
+// ThreadSanitizer cannot see.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:swrast_dri.so\n";
+}
+
 namespace {
 
 constexpr int kWidth = 96;
