@@ -47,6 +47,13 @@ LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale
 MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
                               Color3B pressed, MenuItem::Callback callback);
 
+/// The close button of the popup panel: a light patch of the panel's image with the cross on
+/// it, to be squeezed into a corner by its scale; null when the image cannot be loaded.
+MenuItemSpritePtr panelCloseButton(MenuItem::Callback callback);
+/// The panel's coloured buttons are made from its gray image, which the splash writes; the
+/// panel's own image stands in while it is missing.
+std::string panelButtonImage();
+
 /// A rectangle of a colour, made of "blank.png" stretched to the size (content size included).
 SpritePtr blankRectangle(float width, float height, Color3B colour);
 
