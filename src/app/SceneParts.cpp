@@ -12,6 +12,7 @@
 #include "engine/Spawn.h"
 #include "engine/TextureSource.h"
 #include "engine/TintTo.h"
+#include "platform/Log.h"
 #include "state/CGameData.h"
 #include "state/ScreenProfile.h"
 
@@ -79,9 +80,13 @@ LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale
 
 std::string panelButtonImage() {
     const FileSource* files = Director::instance().getFileSource();
-    TextureSource* textures = Director::instance().getTextureSource();
     const std::string gray = (files ? files->getWritablePath() : std::string()) + "gray_menu.png";
-    return textures && textures->loadTexture(gray) ? gray : GameData.getResourcePath("menu.png");
+    TextureSource* textures = Director::instance().getTextureSource();
+    if (!textures || !textures->loadTexture(gray)) {
+        Log::print("Popup panel: %s is missing; buttons made from menu.png", gray.c_str());
+        return GameData.getResourcePath("menu.png");
+    }
+    return gray;
 }
 
 MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
@@ -133,6 +138,27 @@ SpritePtr stretchedImage(const std::string& image, float width, float height) {
     sprite->setAnchorPoint({0, 0});
     sprite->setContentSize({width, height});
     return sprite;
+}
+
+MenuItemSpritePtr panelCloseButton(MenuItem::Callback callback) {
+    const std::string image = GameData.getResourcePath("menu.png");
+    auto normal = Sprite::create(image);
+    auto selected = Sprite::create(image);
+    if (!normal || !selected) {
+        return nullptr;
+    }
+    normal->setColor({220, 220, 220});
+    selected->setColor({180, 180, 180});
+    auto item = MenuItemSprite::create(normal, selected, nullptr, std::move(callback));
+    item->setOpacity(200);
+    if (auto cross = Sprite::create(GameData.getResourcePath("Buttons/close.png"))) {
+        const Size size = item->getContentSize();
+        cross->setPosition(size.width / 2, size.height / 2);
+        cross->setScale(5.0f);
+        cross->setOpacity(230);
+        item->addChild(cross);
+    }
+    return item;
 }
 
 SpritePtr blankRectangle(float width, float height, Color3B colour) {

@@ -41,12 +41,12 @@ MenuItemSpritePtr bubbleButton(float widthFactor, float heightFactor, float tile
 /// tileScale × 0.95, centred across, at this fraction of the button's height.
 LabelPtr addBubbleCaption(Node& button, const std::string& text, float tileScale, float heightFraction);
 
+/// The image of the panel buttons: the gray copy of the popup panel, or the panel itself before
+/// the splash has written that copy (logged).
+std::string panelButtonImage();
 /// A button of the popup panel's image tinted `normal` (and `pressed` while pressed) with a white
 /// caption across its middle, to be squeezed into a small bubble by its scale; null when the
 /// image cannot be loaded.
-/// The image of the panel buttons: the gray copy of the popup panel, or the panel itself before
-/// the splash has written that copy.
-std::string panelButtonImage();
 MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
                               Color3B pressed, MenuItem::Callback callback);
 
@@ -55,10 +55,14 @@ MenuItemSpritePtr panelButton(const std::string& image, const std::string& capti
 /// the bubble or the font cannot be loaded.
 SpritePtr wordBubble(const std::string& text, Color3B colour, float scale);
 
-
 /// An image stretched to this size (content size included), anchored at its lower left corner;
 /// an empty sprite of that size when the image cannot be loaded.
 SpritePtr stretchedImage(const std::string& image, float width, float height);
+
+/// The close button of the popup panel: a light patch of the panel's image with the cross on
+/// it, to be squeezed into a corner by its scale; null when the image cannot be loaded.
+MenuItemSpritePtr panelCloseButton(MenuItem::Callback callback);
+
 /// A rectangle of a colour, made of "blank.png" stretched to the size (content size included).
 SpritePtr blankRectangle(float width, float height, Color3B colour);
 

@@ -17,6 +17,9 @@
 ///     BubbleParts::addText(bubble, "Shuffling", FONT_SIZE_2, top, 1.0f);
 namespace BubbleParts {
 
+/// The seventh failure in a row brings a free reward.
+inline constexpr int kFailuresBeforeReward = 7;
+
 /// A point of a node's content given as fractions of its size.
 Vec2 placeIn(const Node& node, float x, float y);
 /// A text at `scale` of its font's size, coloured (0, 50, 150) at opacity 200.

@@ -48,10 +48,13 @@ std::shared_ptr<CCBubblePopup> CCBubblePopup::create(int kind, float, Node* boar
 }
 
 bool CCBubblePopup::initBubble(int kind, Node& boardLayer, int goalKinds) {
+    // The failure waits for a choice on the popup panel, as every question does; the others are
+    // bubbles that burst by themselves.
+    const char* imageName = kind == kFailed ? "menu.png" : "popup.png";
     TextureSource* textures = Director::instance().getTextureSource();
-    auto image = textures ? textures->loadTexture(GameData.getResourcePath("popup.png")) : nullptr;
+    auto image = textures ? textures->loadTexture(GameData.getResourcePath(imageName)) : nullptr;
     if (!image) {
-        Log::print("CCBubblePopup: popup.png is missing");
+        Log::print("CCBubblePopup: %s is missing", imageName);
         return false;
     }
     setTexture(std::move(image));
@@ -61,7 +64,7 @@ bool CCBubblePopup::initBubble(int kind, Node& boardLayer, int goalKinds) {
     kind_ = kind;
     goalKinds_ = goalKinds;
 
-    addHalo();
+    addHalo(imageName);
     listenToTouches();
     if (kind_ == kGoals) {
         addGoals();
@@ -87,8 +90,8 @@ CCBubblePopupScene* CCBubblePopup::levelScene() const {
     return scene;
 }
 
-void CCBubblePopup::addHalo() {
-    auto halo = Sprite::create(GameData.getResourcePath("popup.png"));
+void CCBubblePopup::addHalo(const char* imageName) {
+    auto halo = Sprite::create(GameData.getResourcePath(imageName));
     if (!halo) {
         return;
     }

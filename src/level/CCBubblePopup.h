@@ -67,7 +67,8 @@ public:
 private:
     bool initBubble(int kind, Node& boardLayer, int goalKinds);
     CCBubblePopupScene* levelScene() const;
-    void addHalo();
+    /// The glow behind the popup, of its own image.
+    void addHalo(const char* imageName);
     void listenToTouches();
     bool touchBegan(Touch* touch, Event* event);
     void touchEnded(Touch* touch, Event* event);
@@ -86,7 +87,7 @@ private:
     void addCompletedLabels(Sprite& sprite);
     void addFailedLabels(Sprite& sprite);
     void addShufflingLabels(Sprite& sprite);
-    void addFailureAccount(Sprite& sprite, float top);
+    void addFailureAccount(Sprite& sprite);
     void addFailureButtons();
     void dimWindow();
     void undimWindow();

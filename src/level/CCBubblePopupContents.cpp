@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kFirstBonusLevel = 1000;
 constexpr float kBonusTitleScale = 0.7f;
-constexpr int kFailuresBeforeReward = 7;
 constexpr float kGoalBubbleScale = 0.19f;
 constexpr float kGoalPlaceXs[] = {0.3f, 0.7f, 0.5f};
 // The professor of the titles; the goals leave him less room.
@@ -169,19 +168,20 @@ void CCBubblePopup::addCompletedLabels(Sprite& sprite) {
                  false);
 }
 
+// On the panel: the title across the top, the professor at the left beside the account of the
+// attempt, the buttons below (see CCBubblePopupFailure.cpp).
 void CCBubblePopup::addFailedLabels(Sprite& sprite) {
     const std::string title = isBonusLevel() ? string_format("Bonus Level %d Failed", shownLevelNumber())
                                              : string_format("Level %d Failed", shownLevelNumber());
-    const bool rewarded = GameData.failedInARow == kFailuresBeforeReward;
-    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, rewarded ? 0.6f : 0.66f),
-            textScale_ * (isBonusLevel() ? kBonusTitleScale : 1.0f));
-    addFailureAccount(sprite, rewarded ? 0.55f : 0.605f);
-    if (rewarded) {
-        addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.63f, 0.77f), 0.8f, false);
+    addText(sprite, title, FONT_SIZE_2, placeIn(sprite, 0.5f, 0.84f),
+            0.8f * textScale_ * (isBonusLevel() ? kBonusTitleScale : 1.0f));
+    addFailureAccount(sprite);
+    if (GameData.failedInARow == kFailuresBeforeReward) {
+        addProfessor(sprite, "Professor/professor_pointer.png", placeIn(sprite, 0.14f, 0.5f), 0.8f, false);
         giveFreeReward(sprite);
         return;
     }
-    addProfessor(sprite, "Professor/professor_crying.png", placeIn(sprite, 0.5f, 0.82f), 1.0f, false);
+    addProfessor(sprite, "Professor/professor_crying.png", placeIn(sprite, 0.14f, 0.5f), 1.0f, false);
 }
 
 void CCBubblePopup::addShufflingLabels(Sprite& sprite) {

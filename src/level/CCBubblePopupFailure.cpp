@@ -1,10 +1,15 @@
 // The failure bubble's account of the attempt, its buttons, and the free reward it hands out
 // after seven failures in a row.
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "app/SceneParts.h"
 
 #include "engine/DelayTime.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/Repeat.h"
 #include "engine/RotateBy.h"
@@ -20,7 +25,12 @@ using namespace BubbleParts;
 
 namespace {
 
-constexpr float kRewardBubbleScale = 0.32f;
+constexpr float kRewardBubbleScale = 0.25f;
+// The panel's buttons, as on the other popups: parts of the panel's image, side by side.
+constexpr float kButtonScaleX = 0.3f;
+constexpr float kButtonScaleY = 0.15f;
+constexpr float kButtonGap = 0.05f;
+constexpr float kCloseScale = 0.15f;
 // Sparkles "forever": a repeat count no session reaches.
 constexpr unsigned kPracticallyForever = 1000000;
 
@@ -48,15 +58,6 @@ const char* grantFreeReward() {
     return name;
 }
 
-// 23230 as "23,230".
-std::string withThousands(int number) {
-    std::string digits = std::to_string(number < 0 ? -number : number);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) {
-        digits.insert(static_cast<size_t>(at), ",");
-    }
-    return number < 0 ? "-" + digits : digits;
-}
-
 // The token clock as it will read once this failure's token is gone: a stopped clock starts
 // with the whole interval.
 std::string timeToNextToken() {
@@ -71,69 +72,76 @@ std::string timeToNextToken() {
 }  // namespace
 
 // The score reached and what the failure costs: the token, those left, and when the next comes.
-void CCBubblePopup::addFailureAccount(Sprite& sprite, float top) {
-    const int left = GameData.tokens - (failureTokenCharged_ ? 0 : 1);
+// Beside a reward the lines leave it room at the right.
+void CCBubblePopup::addFailureAccount(Sprite& sprite) {
+    const int left = std::max(0, GameData.tokens - (failureTokenCharged_ ? 0 : 1));
+    const bool rewarded = GameData.failedInARow == kFailuresBeforeReward;
     const std::string lines[] = {
-        "Score " + withThousands(GameData.levelScore),
-        string_format("1 token lost: %d left, next in ", left < 0 ? 0 : left) + timeToNextToken(),
+        "Score " + groupedNumber(GameData.levelScore),
+        "1 token lost",
+        string_format(left == 1 ? "%d token left, next in " : "%d tokens left, next in ", left) +
+            timeToNextToken(),
     };
-    for (int line = 0; line < 2; ++line) {
+    for (int line = 0; line < 3; ++line) {
         addText(sprite, lines[line], FONT_SIZE_1,
-                placeIn(sprite, 0.5f, top - 0.05f * static_cast<float>(line)), 0.75f * textScale_);
+                placeIn(sprite, rewarded ? 0.47f : 0.57f, 0.67f - 0.095f * static_cast<float>(line)),
+                (line == 0 ? 0.8f : 0.65f) * textScale_);
     }
 }
 
 void CCBubblePopup::addFailureButtons() {
-    const float gap = 10 * GameData.layoutScale;
+    const std::string image = SceneParts::panelButtonImage();
     auto buttons = Menu::create();
-    if (auto retry = bubbleButton({0.45f, 0.2f, {255, 200, 0}, {220, 185, 0}, 255},
-                                  [this](Node* sender) { retryLevel(sender); })) {
-        addText(*retry, "Retry", FONT_SIZE_2, placeIn(*retry, 0.5f, 0.5f), textScale_);
+    if (auto retry = SceneParts::panelButton(image, "Retry", {255, 190, 0}, {255, 160, 0},
+                                             [this](Node* sender) { retryLevel(sender); })) {
         buttons->addChild(retry);
     }
     const bool continueOffered = !GameData.shuffleFailed && GameData.continues > 0;
     if (continueOffered) {
-        if (auto offer = bubbleButton({0.45f, 0.2f, {0, 225, 0}, {0, 200, 0}, 255},
-                                      [this](Node* sender) { continueLevel(sender); })) {
-            addText(*offer, "Use 1 Continue", FONT_SIZE_1, placeIn(*offer, 0.5f, 0.63f), 0.8f * textScale_);
-            addText(*offer, levelHasTimeLimit() ? "+ 30 seconds" : "5 extra moves", FONT_SIZE_1,
-                    placeIn(*offer, 0.5f, 0.33f), 0.7f * textScale_);
+        if (auto offer = SceneParts::panelButton(image, "Use 1 Continue", {0, 225, 0}, {0, 200, 0},
+                                                 [this](Node* sender) { continueLevel(sender); })) {
+            // The caption moves up for the line of what the continue gives.
+            const std::vector<NodePtr>& parts = offer->getChildren();
+            if (!parts.empty()) {
+                parts.back()->setPositionY(0.62f * offer->getContentSize().height);
+                parts.back()->setScale(1.5f, 2.8f);
+            }
+            auto gives = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2),
+                                                 levelHasTimeLimit() ? "+ 30 seconds" : "5 extra moves");
+            if (gives) {
+                gives->setPosition(placeIn(*offer, 0.5f, 0.3f));
+                gives->setScale(1.35f, 2.3f);
+                offer->addChild(gives, 1);
+            }
             buttons->addChild(offer);
         }
     }
-    buttons->alignItemsVerticallyWithPadding(gap);
-    buttons->setPosition(placeIn(*this, 0.5f, 0.3f));
     for (const NodePtr& button : buttons->getChildren()) {
-        addSimpleBubbleMotion(*button, 1.0f, 1.0f);
+        button->setScale(kButtonScaleX, kButtonScaleY);
+        addSimpleBubbleMotion(*button, kButtonScaleX, kButtonScaleY);
     }
+    buttons->alignItemsHorizontallyWithPadding(kButtonGap * getContentSize().width);
+    buttons->setPosition(placeIn(*this, 0.5f, 0.2f));
     addChild(buttons, 3, kButtonMenuTag);
 
     auto closeMenu = Menu::create();
-    const ButtonLook closeLook{0.15f, 0.15f, {220, 220, 220}, {180, 180, 180}, 220};
-    if (auto close = bubbleButton(closeLook, [this](Node* sender) { onMapScene(sender); })) {
-        for (Node* image : {close->getNormalImage(), close->getSelectedImage()}) {
-            // The image's own space is the whole popup.png, squeezed by its scale.
-            const Rect full = static_cast<Sprite*>(image)->getTextureRect();
-            if (auto cross = addPicture(*image, "Buttons/close.png",
-                                        {full.size.width / 2, full.size.height / 2}, 4.5f)) {
-                cross->setOpacity(220);
-            }
-        }
-        addSimpleBubbleMotion(*close, 1.0f, 1.0f);
+    if (auto close = SceneParts::panelCloseButton([this](Node* sender) { onMapScene(sender); })) {
+        close->setScale(kCloseScale);
+        addSimpleBubbleMotion(*close, kCloseScale, kCloseScale);
         closeMenu->addChild(close);
     }
-    closeMenu->setPosition(placeIn(*this, 0.83f, 0.83f));
+    closeMenu->setPosition(placeIn(*this, 0.9f, 0.88f));
     addChild(closeMenu, 3, kCloseMenuTag);
 }
 
 void CCBubblePopup::giveFreeReward(Sprite& sprite) {
     const char* reward = grantFreeReward();
-    auto gift = addPicture(sprite, "popup.png", placeIn(sprite, 0.33f, 0.77f), kRewardBubbleScale, 2);
+    auto gift = addPicture(sprite, "popup.png", placeIn(sprite, 0.84f, 0.56f), kRewardBubbleScale, 2);
     if (!gift) {
         return;
     }
     gift->setCascadeOpacityEnabled(true);
-    const float textScale = 0.7f * textScale_ / kRewardBubbleScale;
+    const float textScale = 0.55f * textScale_ / kRewardBubbleScale;
     const char* lines[] = {"Maybe", "this", "will help"};
     for (int line = 0; line < 3; ++line) {
         addText(*gift, lines[line], FONT_SIZE_1,

@@ -80,8 +80,6 @@ bool CCMenuPopup::initPopup(int popupKind, Node& parent, CCMenuPopupOwner* popup
     runAction(Sequence::create(ScaleTo::create(kGrowSeconds, targetScale),
                                CallFunc::create([this] { startBubbleActions(); })));
 
-    const FileSource* files = Director::instance().getFileSource();
-    buttonImagePath = (files ? files->getWritablePath() : std::string()) + "gray_menu.png";
     switch (kind) {
         case kLevelStart:
             addStartMenu();

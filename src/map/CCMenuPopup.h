@@ -187,7 +187,6 @@ private:
     std::weak_ptr<Node> ownerNode;
     bool ownerIsNode = false;
     bool ownerTouchesHeld = false;
-    std::string buttonImagePath;
 };
 
 using CCMenuPopupPtr = std::shared_ptr<CCMenuPopup>;

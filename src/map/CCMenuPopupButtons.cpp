@@ -27,14 +27,6 @@ constexpr Color3B kGreenPressed{0, 220, 0};
 constexpr Color3B kRed{255, 0, 0};
 constexpr Color3B kRedPressed{225, 0, 0};
 
-std::shared_ptr<Sprite> tinted(const std::string& image, Color3B colour) {
-    auto sprite = Sprite::create(image);
-    if (sprite) {
-        sprite->setColor(colour);
-    }
-    return sprite;
-}
-
 }  // namespace
 
 void CCMenuPopup::addSimpleBubbleMotion(Node& item, float sx, float sy) {
@@ -47,15 +39,7 @@ void CCMenuPopup::addSimpleBubbleMotion(Node& item, float sx, float sy) {
 std::shared_ptr<MenuItemSprite> CCMenuPopup::addColouredButton(const std::string& text, Color3B normal,
                                                                Color3B selected,
                                                                void (CCMenuPopup::*action)(Node*)) {
-    // The gray variant is written by the splash; without it the buttons are made from the
-    // coloured image, so the popup can still be answered.
-    TextureSource* textures = Director::instance().getTextureSource();
-    std::string image = buttonImagePath;
-    if (!textures || !textures->loadTexture(image)) {
-        Log::print("CCMenuPopup: %s is missing; buttons made from menu.png", image.c_str());
-        image = GameData.getResourcePath("menu.png");
-    }
-    auto item = SceneParts::panelButton(image, text, normal, selected,
+    auto item = SceneParts::panelButton(SceneParts::panelButtonImage(), text, normal, selected,
                                         [this, action](Node* sender) { (this->*action)(sender); });
     if (!item) {
         return nullptr;
@@ -132,7 +116,8 @@ void CCMenuPopup::addBonusMenu() {
             halo->setScale(0.75f);
             lantern->addChild(halo, -1);
         }
-        if (auto glow = tinted(glowImage, {255, 255, 150})) {
+        if (auto glow = Sprite::create(glowImage)) {
+            glow->setColor({255, 255, 150});
             glow->setAnchorPoint({0.19f, -0.02f});
             lantern->addChild(glow, 1);
         }
@@ -146,24 +131,12 @@ void CCMenuPopup::addBonusMenu() {
 }
 
 void CCMenuPopup::addCloseMenu() {
-    const std::string image = GameData.getResourcePath("menu.png");
-    auto normal = tinted(image, {220, 220, 220});
-    auto selected = tinted(image, {180, 180, 180});
-    if (!normal || !selected) {
+    const auto action = kind == kLevelResult ? &CCMenuPopup::onMapScene : &CCMenuPopup::closeMenu;
+    auto item = SceneParts::panelCloseButton([this, action](Node* sender) { (this->*action)(sender); });
+    if (!item) {
         return;
     }
-    const auto action = kind == kLevelResult ? &CCMenuPopup::onMapScene : &CCMenuPopup::closeMenu;
-    auto item = MenuItemSprite::create(normal, selected, nullptr,
-                                       [this, action](Node* sender) { (this->*action)(sender); });
     item->setScale(kCloseScale);
-    item->setOpacity(200);
-    if (auto cross = Sprite::create(GameData.getResourcePath("Buttons/close.png"))) {
-        const float at = 3.3f * item->getBoundingBox().size.width;
-        cross->setPosition(at, at);
-        cross->setScale(5.0f);
-        cross->setOpacity(230);
-        item->addChild(cross);
-    }
     addSimpleBubbleMotion(*item, kCloseScale, kCloseScale);
     auto menu = Menu::create(item);
     menu->setPosition(getContentSize().width * 0.9f, getContentSize().height * 0.9f);

@@ -15,21 +15,23 @@ namespace {
 // Places as fractions of the popup's size.
 constexpr float kStarScoreY = 0.585f;
 constexpr float kStarXs[] = {0.3f, 0.5f, 0.7f};
-constexpr float kRowY = 0.435f;
-constexpr float kRowSpacing = 0.19f;
+constexpr float kRowY = 0.46f;
+constexpr float kRowSpacing = 0.17f;
+// Right of the middle, leaving the professor's head room at the left.
+constexpr float kRowCentre = 0.56f;
 constexpr float kBestY = 0.29f;
 // Right of the professor, who stands at the bottom left.
 constexpr float kBestX = 0.62f;
 // A row bubble is this high a part of the popup, its picture and caption parts of the bubble.
-constexpr float kRowBubbleHeight = 0.2f;
+constexpr float kRowBubbleHeight = 0.18f;
 constexpr float kPictureY = 0.6f;
 constexpr float kPictureHeight = 0.5f;
 constexpr float kCaptionY = 0.22f;
 
-// The x of each of `count` bubbles in a row centred across the popup.
+// The x of each of `count` bubbles in a row about kRowCentre.
 std::vector<float> rowPlaces(size_t count) {
     std::vector<float> xs;
-    const float first = 0.5f - kRowSpacing * static_cast<float>(count - 1) / 2;
+    const float first = kRowCentre - kRowSpacing * static_cast<float>(count - 1) / 2;
     for (size_t index = 0; index < count; ++index) {
         xs.push_back(first + kRowSpacing * static_cast<float>(index));
     }

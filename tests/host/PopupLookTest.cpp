@@ -161,9 +161,46 @@ TEST_F(PopupLook, ThePausePanelDimsTheWholeWindow) {
     }
 }
 
+// The professors and texts of a popup, outside its buttons: none of them lies on a button (or
+// on the close button), in the window's own units.
+void expectNothingCoversAButton(const Popup& popup, const std::string& where) {
+    const Json::Value& root = *popup.popup.node;
+    std::vector<PlacedNode> figures;
+    std::vector<PlacedNode> buttons;
+    const std::function<void(const Json::Value&, float, float)> walk = [&](const Json::Value& node, float sx,
+                                                                           float sy) {
+        sx *= node["sx"].asFloat();
+        sy *= node["sy"].asFloat();
+        if (node["type"].asString() == "MenuItemSprite") {
+            buttons.push_back({&node, sx, sy});
+            return;
+        }
+        const bool professor = node["image"].asString().find("Professor/") != std::string::npos;
+        const bool text = node["type"].asString() == "Label" && !node["text"].asString().empty();
+        if ((professor || text) && node["visible"].asBool()) {
+            figures.push_back({&node, sx, sy});
+        }
+        for (const Json::Value& child : node["children"]) {
+            walk(child, sx, sy);
+        }
+    };
+    // The popup's own scale in the window is the one its parent gave it.
+    walk(root, popup.popup.sx / root["sx"].asFloat(), popup.popup.sy / root["sy"].asFloat());
+    ASSERT_FALSE(buttons.empty()) << where;
+    for (const PlacedNode& figure : figures) {
+        for (const PlacedNode& button : buttons) {
+            EXPECT_FALSE(figure.box(true).overlaps(button.box(true)))
+                << where << ": "
+                << ((*figure.node)["text"].isString() ? (*figure.node)["text"].asString() : "the professor")
+                << " covers a button at " << (*button.node)["wx"].asFloat() << ", "
+                << (*button.node)["wy"].asFloat();
+        }
+    }
+}
+
 // Level 1 won through its tutorial: the result popup, over a dimmed window, with the professor
-// clear of Retry, Next and the close button.
-TEST_F(PopupLook, TheResultPopupKeepsTheProfessorClearOfEveryButton) {
+// and every line clear of Retry, Next and the close button.
+TEST_F(PopupLook, TheResultPopupKeepsTheProfessorAndItsLinesClearOfEveryButton) {
     std::string script = "3.0 tap 270 791\n4.0 tap 270 625\n" + drag(12.0, 4, 5, 5, 5);
     double time = 15.0;
     for (const auto& [x1, y1, x2, y2] :
@@ -173,31 +210,26 @@ TEST_F(PopupLook, TheResultPopupKeepsTheProfessorClearOfEveryButton) {
     }
     ASSERT_EQ(play(0, script + dumpsBothWays(time + 4.0)), 0);
     expectDimmedUnder("CCMenuPopup");
-
     for (const std::string name : {"portrait", "landscape"}) {
         const Json::Value root = readTree(tree(name));
         const std::vector<Popup> popups = popupsOfType(root, "CCMenuPopup");
         ASSERT_EQ(popups.size(), 1u) << name;
-        const Json::Value& popup = *popups.front().popup.node;
-        const auto professor = findNodes(popup, [](const Json::Value& node, const Json::Value*) {
-            return node["tag"].asInt() == CCMenuPopup::kProfessorTag && node["type"].asString() == "Sprite";
-        });
-        const auto buttons = findNodes(popup, [](const Json::Value& node, const Json::Value*) {
-            return node["type"].asString() == "MenuItemSprite";
-        });
-        ASSERT_FALSE(professor.empty()) << name;
-        ASSERT_GE(buttons.size(), 3u) << name;  // Retry, Next and the close button
-        const PlacedNode& scale = popups.front().popup;
-        for (const PlacedNode& figure : professor) {
-            const PlacedNode inWindow{figure.node, figure.sx * scale.sx / popup["sx"].asFloat(),
-                                      figure.sy * scale.sy / popup["sy"].asFloat()};
-            for (const PlacedNode& button : buttons) {
-                const PlacedNode buttonInWindow{button.node, button.sx * scale.sx / popup["sx"].asFloat(),
-                                                button.sy * scale.sy / popup["sy"].asFloat()};
-                EXPECT_FALSE(inWindow.box(true).overlaps(buttonInWindow.box(true), kWobble))
-                    << name << ": the professor covers a button at " << (*button.node)["wx"].asFloat() << ", "
-                    << (*button.node)["wy"].asFloat();
-            }
+        expectNothingCoversAButton(popups.front(), "result " + name);
+    }
+}
+
+// The failure panel of level 41 and the start of level 1 keep their texts and professor off
+// their buttons too.
+TEST_F(PopupLook, TheFailureAndStartPopupsKeepTheirLinesClearOfTheirButtons) {
+    for (const auto& [level, script, type] :
+         {std::tuple{41, dumpsBothWays(51.0), "CCBubblePopup"},
+          std::tuple{0, "3.0 tap 270 791\n" + dumpsBothWays(4.5), "CCMenuPopup"}}) {
+        ASSERT_EQ(play(level, script), 0);
+        for (const std::string name : {"portrait", "landscape"}) {
+            const Json::Value root = readTree(tree(name));
+            const std::vector<Popup> popups = popupsOfType(root, type);
+            ASSERT_EQ(popups.size(), 1u) << type << " " << name;
+            expectNothingCoversAButton(popups.front(), std::string(type) + " " + name);
         }
     }
 }
