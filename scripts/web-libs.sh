@@ -32,6 +32,9 @@ all_complete=true
 for library in "${libraries[@]}"; do
     complete "$library" || all_complete=false
 done
+for companion in SDL2_image SDL2_mixer SDL2_ttf; do
+    [[ -f "$prefix/lib/pkgconfig/$companion.pc" ]] || all_complete=false
+done
 if $all_complete; then
     exit 0
 fi
@@ -98,6 +101,8 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 common_flags="-O2 -pthread"
 
+run_before_make() { :; }
+
 cmake_library() {
     local name=$1 package=$2
     shift 2
@@ -115,6 +120,8 @@ cmake_library() {
     mark_complete "$name"
 }
 
+# configure_library NAME PACKAGE [CONFIGURE_ARGUMENTS...]; a function before_make, when set,
+# runs in the build folder between configure and make.
 configure_library() {
     local name=$1 package=$2
     shift 2
@@ -126,7 +133,7 @@ configure_library() {
     mkdir -p "$root/build-$name"
     (cd "$root/build-$name" && CFLAGS="$common_flags" CXXFLAGS="$common_flags" emconfigure "$folder/configure" \
         --prefix="$prefix" --host=wasm32-unknown-emscripten --disable-shared --enable-static "$@" &&
-        emmake make -j"$jobs" && emmake make install) > "$root/build-$name.log" 2>&1 ||
+        run_before_make "$folder" && emmake make -j"$jobs" && emmake make install) > "$root/build-$name.log" 2>&1 ||
         { tail -n 30 "$root/build-$name.log"; exit 1; }
     mark_complete "$name"
 }
@@ -147,6 +154,16 @@ cmake_library libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLE
 cmake_library freetype freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON
 cmake_library sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON -DSDL_THREADS=ON
+# SDL's companion libraries install no pkg-config file when built for Emscripten; the game's
+# build finds them through one.
+write_sdl_companion_pc() {
+    local name=$1 private_libraries=$2 version
+    [[ -f "$prefix/lib/pkgconfig/$name.pc" ]] && return
+    version=$(sed -n 's/^set(PACKAGE_VERSION "\(.*\)")/\1/p' "$prefix/lib/cmake/$name/${name}ConfigVersion.cmake")
+    printf 'prefix=%s\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\n\nName: %s\nDescription: %s for the browser\nVersion: %s\nRequires: sdl2\nLibs: -L${libdir} -l%s %s\nCflags: -I${includedir}/SDL2\n' \
+        "$prefix" "$name" "$name" "$version" "$name" "$private_libraries" > "$prefix/lib/pkgconfig/$name.pc"
+}
+
 cmake_library sdl2-image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF
@@ -157,6 +174,12 @@ cmake_library sdl2-ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF 
 cmake_library tinyxml2 tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF
 cmake_library jsoncpp libjsoncpp -DJSONCPP_WITH_TESTS=OFF -DJSONCPP_WITH_POST_BUILD_UNITTEST=OFF \
     -DBUILD_STATIC_LIBS=ON -DBUILD_OBJECT_LIBS=OFF
+write_sdl_companion_pc SDL2_image "-lpng16 -lz"
+write_sdl_companion_pc SDL2_mixer ""
+write_sdl_companion_pc SDL2_ttf "-lfreetype -lpng16 -lz"
+# SQLite's full source builds its parser generator first, which must run here: made by the
+# machine's own compiler, it is up to date for make.
+run_before_make() { gcc -O2 -o lemon "$1/tool/lemon.c" && cp "$1/tool/lempar.c" .; }
 configure_library sqlite sqlite3 --disable-readline --disable-tcl --enable-threadsafe --disable-load-extension
 
 # libcrypto alone, portable C (no assembly, no threads of its own, no engines or shared objects).
@@ -166,7 +189,7 @@ if ! complete crypto; then
     rm -rf "$root/build-crypto"
     cp -r "$folder" "$root/build-crypto"
     (cd "$root/build-crypto" && CC=emcc AR=emar RANLIB=emranlib CFLAGS="$common_flags" ./Configure linux-generic32 \
-        no-asm no-threads no-shared no-dso no-engine no-tests no-apps no-sock no-ui-console --prefix="$prefix" \
+        no-asm no-threads no-shared no-dso no-engine no-tests no-sock no-ui-console --prefix="$prefix" \
         --libdir=lib && make -j"$jobs" build_libs && make install_dev) > "$root/build-crypto.log" 2>&1 ||
         { tail -n 30 "$root/build-crypto.log"; exit 1; }
     mark_complete crypto

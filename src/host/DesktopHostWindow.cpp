@@ -90,6 +90,9 @@ void DesktopHost::openTarget() {
         // The close button then asks the game, which may keep the window open; an interrupt
         // (Ctrl+C, the system shutting down) still quits.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // A touch screen's fingers are the game's fingers; a copy of the first as the mouse
+        // would touch twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         // The display is asked for its screens first, so the window's size fits them.
         if (SdlRenderTarget::startDisplay()) {
             const SdlRenderTarget::WindowRequest request = firstWindowRequest();
