@@ -5,6 +5,8 @@
 
 # vialora_web_program(target): the game's link settings for the browser.
 function(vialora_web_program target)
+    set(sdl_library_functions ${CMAKE_BINARY_DIR}/sdl-library-functions.json)
+    file(WRITE ${sdl_library_functions} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
     target_link_libraries(${target} PRIVATE ${VIALORA_WEB_LIBS}/lib/libfreetype.a ${VIALORA_WEB_LIBS}/lib/libpng16.a
                                             ${VIALORA_WEB_LIBS}/lib/libz.a)
     target_link_options(${target} PRIVATE
@@ -16,6 +18,9 @@ function(vialora_web_program target)
         -sPTHREAD_POOL_SIZE=8
         -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=1GB
         -sEXIT_RUNTIME=0
+        # SDL's JavaScript calls these of Emscripten's library (what its port would ask for); from
+        # a file, as CMake cannot pass their "$" through to the linker.
+        -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${sdl_library_functions}
         "-sEXPORTED_RUNTIME_METHODS=['FS','ENV','addRunDependency','removeRunDependency','FS_createPath','FS_createDataFile','FS_createPreloadedFile']")
 endfunction()
 
@@ -23,9 +28,9 @@ endfunction()
 function(vialora_web_bundle name)
     cmake_parse_arguments(B "" "" "FILES;DEPENDS" ${ARGN})
     set(out ${CMAKE_BINARY_DIR}/bundles)
+    file(MAKE_DIRECTORY ${out})
     add_custom_command(
         OUTPUT ${out}/assets-${name}.data ${out}/assets-${name}.js
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
                 python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py assets-${name}.data --preload ${B_FILES}
                 --exclude REPORT.md *.svg --js-output=assets-${name}.js --no-node

@@ -1,6 +1,6 @@
 #include "host/BrowserPage.h"
 
-#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 
 // The page's own functions, each optional, so the game also runs in a bare test page.
 EM_JS(void, pageFirstFrame, (), {

@@ -8,13 +8,9 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpTimeLimit.h"
-#include "platform/Log.h"
+#include "platform/DesktopBrowser.h"
 
 namespace {
-
-bool isWebAddress(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
 
 std::string formBoundary() {
     static thread_local std::mt19937 random{std::random_device{}()};
@@ -40,7 +36,7 @@ void HttpClient::cancelTransfers() {
 HttpResponse HttpClient::perform(const HttpRequest& request) {
     HttpResponse response;
     response.tag = request.tag;
-    if (!isWebAddress(request.url)) {
+    if (!DesktopBrowser::isWebAddress(request.url)) {
         response.error = "only http and https addresses are fetched";
         return response;
     }
