@@ -50,8 +50,12 @@ int main(int argc, char** argv) {
         BrowserPage::gameStopped(parsed.error.c_str());
         return 2;
     }
+    // The phone's and the tablet's images are made for about one pixel per point: drawn at the
+    // page's own points, frames cost a fraction of the screen's pixels and look the same.
+    HostOptions options = parsed.options;
+    options.highDensity = options.device == HostOptions::Device::TabletHd;
     // The page lives as long as the game: nothing of it is torn down at the end of main.
-    auto* game = new BrowserGame(parsed.options);
+    auto* game = new BrowserGame(options);
     if (!game->host.start()) {
         BrowserPage::gameStopped("the game could not start");
         return 1;

@@ -57,6 +57,7 @@ int titleBarOf(SDL_Window* window) {
 
 SdlRenderTarget::WindowRequest DesktopHost::firstWindowRequest() const {
     SdlRenderTarget::WindowRequest request;
+    request.highDensity = options_.highDensity;
     WindowSize size{options_.windowWidth, options_.windowHeight};
     // A size given on the command line is taken as it stands; otherwise the last launch's
     // window comes back, and either way it fits the screen.
