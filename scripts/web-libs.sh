@@ -49,22 +49,16 @@ as_root() {
     fi
 }
 
-# The machine's Debian mirror and suite, from the deb822 file or the one-line list.
-debian_mirror() {
-    local file=/etc/apt/sources.list.d/debian.sources
+# One field of the machine's first Debian entry, URIs or Suites, from the deb822 file or the
+# one-line list.
+debian_entry() {
+    local field=$1 file=/etc/apt/sources.list.d/debian.sources column=0
+    [[ $field == Suites ]] && column=1
     if [[ -f $file ]]; then
-        awk '/^URIs:/ && !found { print $2; found = 1 }' "$file"
+        awk -v field="$field:" '$1 == field && !found { print $2; found = 1 }' "$file"
     elif [[ -f /etc/apt/sources.list ]]; then
-        awk '$1 == "deb" && !found { print ($2 ~ /^\[/ ? $3 : $2); found = 1 }' /etc/apt/sources.list
-    fi
-}
-
-debian_suite() {
-    local file=/etc/apt/sources.list.d/debian.sources
-    if [[ -f $file ]]; then
-        awk '/^Suites:/ && !found { print $2; found = 1 }' "$file"
-    elif [[ -f /etc/apt/sources.list ]]; then
-        awk '$1 == "deb" && !found { print ($2 ~ /^\[/ ? $4 : $3); found = 1 }' /etc/apt/sources.list
+        awk -v column="$column" '$1 == "deb" && !found { print $(($2 ~ /^\[/ ? 3 : 2) + column); found = 1 }' \
+            /etc/apt/sources.list
     fi
 }
 
@@ -73,8 +67,8 @@ ensure_source_entries() {
         return
     fi
     local mirror suite
-    mirror=$(debian_mirror)
-    suite=$(debian_suite)
+    mirror=$(debian_entry URIs)
+    suite=$(debian_entry Suites)
     [[ -n $mirror && -n $suite ]] || { echo "No Debian mirror found in the apt sources" >&2; exit 1; }
     echo "Adding the source packages of $mirror $suite to apt" >&2
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
