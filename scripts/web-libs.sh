@@ -95,59 +95,60 @@ export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig
 common_flags="-O2 -pthread"
 
-run_before_make() { :; }
-
-cmake_library() {
-    local name=$1 package=$2
-    shift 2
+# build_library NAME PACKAGE RECIPE [ARGUMENTS...]: unless NAME is complete, unpacks PACKAGE's
+# source and runs RECIPE SOURCE_FOLDER BUILD_FOLDER ARGUMENTS... (its output in build-NAME.log).
+build_library() {
+    local name=$1 package=$2 recipe=$3
+    shift 3
     complete "$name" && return
-    local folder
+    local folder build=$root/build-$name
     folder=$(fetch_source "$package")
     echo "Building $name for the browser from $(basename "$folder")"
-    rm -rf "$root/build-$name"
-    emcmake cmake -S "$folder" -B "$root/build-$name" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    rm -rf "$build"
+    ("$recipe" "$folder" "$build" "$@") > "$build.log" 2>&1 || { tail -n 30 "$build.log"; exit 1; }
+    mark_complete "$name"
+}
+
+cmake_recipe() {
+    local folder=$1 build=$2
+    shift 2
+    emcmake cmake -S "$folder" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF \
-        -DCMAKE_C_FLAGS="$common_flags" -DCMAKE_CXX_FLAGS="$common_flags" "$@" > "$root/build-$name.log" 2>&1 ||
-        { tail -n 30 "$root/build-$name.log"; exit 1; }
-    cmake --build "$root/build-$name" -j"$jobs" >> "$root/build-$name.log" 2>&1 || { tail -n 30 "$root/build-$name.log"; exit 1; }
-    cmake --install "$root/build-$name" >> "$root/build-$name.log" 2>&1 || { tail -n 30 "$root/build-$name.log"; exit 1; }
-    mark_complete "$name"
+        -DCMAKE_C_FLAGS="$common_flags" -DCMAKE_CXX_FLAGS="$common_flags" "$@" &&
+        cmake --build "$build" -j"$jobs" && cmake --install "$build"
 }
 
-# configure_library NAME PACKAGE [CONFIGURE_ARGUMENTS...]; a function before_make, when set,
-# runs in the build folder between configure and make.
-configure_library() {
-    local name=$1 package=$2
-    shift 2
-    complete "$name" && return
-    local folder
-    folder=$(fetch_source "$package")
-    echo "Building $name for the browser from $(basename "$folder")"
-    rm -rf "$root/build-$name"
-    mkdir -p "$root/build-$name"
-    (cd "$root/build-$name" && CFLAGS="$common_flags" CXXFLAGS="$common_flags" emconfigure "$folder/configure" \
-        --prefix="$prefix" --host=wasm32-unknown-emscripten --disable-shared --enable-static "$@" &&
-        run_before_make "$folder" && emmake make -j"$jobs" && emmake make install) > "$root/build-$name.log" 2>&1 ||
-        { tail -n 30 "$root/build-$name.log"; exit 1; }
-    mark_complete "$name"
+# Debian's zlib source leaves out the Windows files its CMake script lists, and that script
+# renames zconf.h in the source folder: zlib's own configure, in a copy.
+zlib_recipe() {
+    local folder=$1 build=$2
+    cp -r "$folder" "$build" && cd "$build" &&
+        CFLAGS="$common_flags" emconfigure ./configure --static --prefix="$prefix" &&
+        emmake make -j"$jobs" libz.a && emmake make install
 }
 
-# Debian's zlib source leaves out the Windows files its CMake script lists: its own configure it is.
-if ! complete zlib; then
-    folder=$(fetch_source zlib)
-    echo "Building zlib for the browser from $(basename "$folder")"
-    rm -rf "$root/build-zlib"
-    cp -r "$folder" "$root/build-zlib"
-    (cd "$root/build-zlib" && CFLAGS="$common_flags" emconfigure ./configure --static --prefix="$prefix" &&
-        emmake make -j"$jobs" libz.a && emmake make install) > "$root/build-zlib.log" 2>&1 ||
-        { tail -n 30 "$root/build-zlib.log"; exit 1; }
-    mark_complete zlib
-fi
-cmake_library libpng libpng1.6 -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
-cmake_library freetype freetype -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON
-cmake_library sdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON -DSDL_THREADS=ON
+# SQLite's full source (Debian ships no amalgamation) builds its parser generator first, which
+# must run here: made by the machine's own compiler, it is up to date for make.
+sqlite_recipe() {
+    local folder=$1 build=$2
+    mkdir -p "$build" && cd "$build" &&
+        CFLAGS="$common_flags" emconfigure "$folder/configure" --prefix="$prefix" --host=wasm32-unknown-emscripten \
+            --disable-shared --enable-static --disable-readline --disable-tcl --enable-threadsafe \
+            --disable-load-extension &&
+        gcc -O2 -o lemon "$folder/tool/lemon.c" && cp "$folder/tool/lempar.c" . &&
+        emmake make -j"$jobs" && emmake make install
+}
+
+# libcrypto alone, portable C (no assembly, no threads of its own, no engines or shared objects).
+crypto_recipe() {
+    local folder=$1 build=$2
+    cp -r "$folder" "$build" && cd "$build" &&
+        CC=emcc AR=emar RANLIB=emranlib CFLAGS="$common_flags" ./Configure linux-generic32 no-asm no-threads \
+            no-shared no-dso no-engine no-tests no-sock no-ui-console --prefix="$prefix" --libdir=lib &&
+        make -j"$jobs" build_libs && make install_dev
+}
+
+build_library zlib zlib zlib_recipe
 # SDL's companion libraries install no pkg-config file when built for Emscripten; the game's
 # build finds them through one.
 write_sdl_companion_pc() {
@@ -158,34 +159,19 @@ write_sdl_companion_pc() {
         "$prefix" "$name" "$name" "$version" "$name" "$private_libraries" > "$prefix/lib/pkgconfig/$name.pc"
 }
 
-cmake_library sdl2-image libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
+build_library sdl2-image libsdl2-image cmake_recipe -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_BACKEND_STB=OFF -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF \
     -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF
-cmake_library sdl2-mixer libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
+build_library sdl2-mixer libsdl2-mixer cmake_recipe -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF \
     -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF -DSDL2MIXER_WAVE=ON -DSDL2MIXER_FLAC=OFF \
     -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF
-cmake_library sdl2-ttf libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-cmake_library tinyxml2 tinyxml2 -Dtinyxml2_BUILD_TESTING=OFF
-cmake_library jsoncpp libjsoncpp -DJSONCPP_WITH_TESTS=OFF -DJSONCPP_WITH_POST_BUILD_UNITTEST=OFF \
+build_library sdl2-ttf libsdl2-ttf cmake_recipe -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+build_library tinyxml2 tinyxml2 cmake_recipe -Dtinyxml2_BUILD_TESTING=OFF
+build_library jsoncpp libjsoncpp cmake_recipe -DJSONCPP_WITH_TESTS=OFF -DJSONCPP_WITH_POST_BUILD_UNITTEST=OFF \
     -DBUILD_STATIC_LIBS=ON -DBUILD_OBJECT_LIBS=OFF
 write_sdl_companion_pc SDL2_image "-lpng16 -lz"
 write_sdl_companion_pc SDL2_mixer ""
 write_sdl_companion_pc SDL2_ttf "-lfreetype -lpng16 -lz"
-# SQLite's full source builds its parser generator first, which must run here: made by the
-# machine's own compiler, it is up to date for make.
-run_before_make() { gcc -O2 -o lemon "$1/tool/lemon.c" && cp "$1/tool/lempar.c" .; }
-configure_library sqlite sqlite3 --disable-readline --disable-tcl --enable-threadsafe --disable-load-extension
-
-# libcrypto alone, portable C (no assembly, no threads of its own, no engines or shared objects).
-if ! complete crypto; then
-    folder=$(fetch_source openssl)
-    echo "Building crypto for the browser from $(basename "$folder")"
-    rm -rf "$root/build-crypto"
-    cp -r "$folder" "$root/build-crypto"
-    (cd "$root/build-crypto" && CC=emcc AR=emar RANLIB=emranlib CFLAGS="$common_flags" ./Configure linux-generic32 \
-        no-asm no-threads no-shared no-dso no-engine no-tests no-sock no-ui-console --prefix="$prefix" \
-        --libdir=lib && make -j"$jobs" build_libs && make install_dev) > "$root/build-crypto.log" 2>&1 ||
-        { tail -n 30 "$root/build-crypto.log"; exit 1; }
-    mark_complete crypto
-fi
+build_library sqlite sqlite3 sqlite_recipe
+build_library crypto openssl crypto_recipe
 echo "The browser's libraries are in $prefix"

@@ -441,6 +441,10 @@ void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers) {
 }
 
 void DesktopHost::touchEvent(const SDL_TouchFingerEvent& touch) {
+    // Only a screen's fingers: a trackpad's move the pointer, as the system has it.
+    if (SDL_GetTouchDeviceType(touch.touchId) != SDL_TOUCH_DEVICE_DIRECT) {
+        return;
+    }
     // Finger numbers above the mouse's own; the screen's are small and reused once lifted.
     const int finger = 1 + static_cast<int>(touch.fingerId & 0xffff);
     const Vec2 point{touch.x * static_cast<float>(target_->width()),
