@@ -26,6 +26,9 @@ struct HostOptions {
     std::string dumpTree;          ///< The running scene's node tree is written here as the run ends.
     std::string movesLog;          ///< Each level appends its still boards and result here (JSON lines).
     std::string frameStats;        ///< Frame cost figures are written here every second (JSON lines).
+    /// False: the window is drawn at one pixel per point on a high-density screen too (no flag
+    /// sets it: the browser does, for profiles whose images are made for a lower density).
+    bool highDensity = true;
     bool showVersion = false;
     bool showHelp = false;
 };

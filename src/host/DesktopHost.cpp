@@ -88,37 +88,58 @@ void DesktopHost::shutDownSdl() {
 }
 
 int DesktopHost::run() {
-    if (!setUp()) {
+    if (!start()) {
         return 1;
+    }
+    while (!finished()) {
+        const bool animated = runFrame();
+        if (target_->isWindow()) {
+            waitWhileIdle(lastFrameStart_);
+        }
+        if (!animated) {
+            // In the background the game is paused: wait rather than spin. A window waits for it
+            // to come back; a headless run lets the frame's time pass, as a paused device would.
+            SDL_Delay(target_->isWindow() ? 50 : static_cast<Uint32>(lastFrameSeconds_ * 1000.0));
+        }
+    }
+    return finish();
+}
+
+bool DesktopHost::start() {
+    if (!setUp()) {
+        return false;
     }
     app_ = std::make_unique<AppDelegate>(*this, firstScene_);
     app_->applicationDidFinishLaunching();
+    lastFrameStart_ = SDL_GetPerformanceCounter();
+    return true;
+}
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (!finished()) {
-        // Headless frames are all one animation interval long, so runs repeat exactly.
-        const double interval = Director::instance().getAnimationInterval();
-        double dt = interval;
-        if (target_->isWindow()) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            dt = frameTime(
-                static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency()),
-                interval);
-            last = now;
-        }
-        // The splash loads the save and writes its images beside the first frames; frames that
-        // do not keep time would outrun them, so such a run waits for them before its second.
-        if (framesRun_ == 1 && !target_->isWindow()) {
-            waitForSavedProgress(GameData);
-            DerivedImageWriter::waitForWorkers();
-        }
-        frame(static_cast<float>(dt));
-        hostSeconds_ += dt;
-        ++framesRun_;
-        if (target_->isWindow()) {
-            waitWhileIdle(last);
-        }
+bool DesktopHost::runFrame() {
+    // Headless frames are all one animation interval long, so runs repeat exactly.
+    const double interval = Director::instance().getAnimationInterval();
+    double dt = interval;
+    if (target_->isWindow()) {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt = frameTime(
+            static_cast<double>(now - lastFrameStart_) / static_cast<double>(SDL_GetPerformanceFrequency()),
+            interval);
+        lastFrameStart_ = now;
     }
+    // The splash loads the save and writes its images beside the first frames; frames that do
+    // not keep time would outrun them, so such a run waits for them before its second.
+    if (framesRun_ == 1 && !target_->isWindow()) {
+        waitForSavedProgress(GameData);
+        DerivedImageWriter::waitForWorkers();
+    }
+    const bool animated = frame(static_cast<float>(dt));
+    hostSeconds_ += dt;
+    lastFrameSeconds_ = dt;
+    ++framesRun_;
+    return animated;
+}
+
+int DesktopHost::finish() {
     if (!options_.screenshot.empty()) {
         failed_ = !saveScreenshot(options_.screenshot) || failed_;
     }
@@ -259,7 +280,7 @@ Size DesktopHost::frameSize() const {
     return {static_cast<float>(target_->width()), static_cast<float>(target_->height())};
 }
 
-void DesktopHost::frame(float dt) {
+bool DesktopHost::frame(float dt) {
     if (target_->isWindow()) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -270,10 +291,7 @@ void DesktopHost::frame(float dt) {
     runDueScriptCommands();
     Director& director = Director::instance();
     if (!director.isAnimating()) {
-        // In the background the game is paused: wait rather than spin. A window waits for it to
-        // come back; a headless run lets the frame's time pass, as a paused device would.
-        SDL_Delay(target_->isWindow() ? 50 : static_cast<Uint32>(dt * 1000.0f));
-        return;
+        return false;
     }
     director.mainLoop(dt);
     // After the frame's scene change, so a dialog is never drawn without its scene.
@@ -295,6 +313,7 @@ void DesktopHost::frame(float dt) {
         const SdlRenderer::FrameCounts counts = renderer_->lastFrame();
         frameStats_->addFrame(counts.draws, counts.quads);
     }
+    return true;
 }
 
 void DesktopHost::waitWhileIdle(Uint64 frameStart) {
@@ -323,22 +342,30 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
             Log::print("Asked to quit: the game ends");
             quit_ = true;
             break;
-        // The mouse is in window points; the game draws at the drawable's pixels.
+        // The mouse is in window points; the game draws at the drawable's pixels. A touch screen's
+        // fingers come as fingers of their own (below), never as the mouse.
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 input_.fingerDown(windowPointToPixels(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            input_.pointerMoved(windowPointToPixels(event.motion.x, event.motion.y));
+            if (event.motion.which != SDL_TOUCH_MOUSEID) {
+                input_.pointerMoved(windowPointToPixels(event.motion.x, event.motion.y));
+            }
             break;
         case SDL_MOUSEWHEEL:
             wheelTurned(event.wheel);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) {
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID) {
                 input_.fingerUp(windowPointToPixels(event.button.x, event.button.y));
             }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            touchEvent(event.tfinger);
             break;
         case SDL_KEYDOWN:
             // A held key acts once.
@@ -410,6 +437,28 @@ void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers) {
         if (sdlKey == key) {
             input_.key(gameKey);
         }
+    }
+}
+
+void DesktopHost::touchEvent(const SDL_TouchFingerEvent& touch) {
+    // Only a screen's fingers: a trackpad's move the pointer, as the system has it.
+    if (SDL_GetTouchDeviceType(touch.touchId) != SDL_TOUCH_DEVICE_DIRECT) {
+        return;
+    }
+    // Finger numbers above the mouse's own; the screen's are small and reused once lifted.
+    const int finger = 1 + static_cast<int>(touch.fingerId & 0xffff);
+    const Vec2 point{touch.x * static_cast<float>(target_->width()),
+                     touch.y * static_cast<float>(target_->height())};
+    switch (touch.type) {
+        case SDL_FINGERDOWN:
+            input_.touchDown(finger, point);
+            break;
+        case SDL_FINGERMOTION:
+            input_.touchMove(finger, point);
+            break;
+        default:
+            input_.touchUp(finger, point);
+            break;
     }
 }
 

@@ -26,6 +26,7 @@ class SdlSystemFontSource;
 class SdlTextureCache;
 union SDL_Event;
 struct SDL_MouseWheelEvent;
+struct SDL_TouchFingerEvent;
 struct SDL_WindowEvent;
 
 /// The desktop program around the game: it opens the window (or an off-screen frame when there
@@ -39,8 +40,18 @@ public:
     ~DesktopHost() override;
 
     /// Runs until the window closes, the frames asked for are done or the script quits;
-    /// answers the process's exit code.
+    /// answers the process's exit code. The same as start(), then runFrame() until finished(),
+    /// then finish(): a host whose platform calls it once a frame (the browser) calls those.
     int run();
+    /// Opens the window and launches the game; false (after saying why) when it cannot run.
+    bool start();
+    /// One frame: input, the script's commands that are due, the game's update and drawing.
+    /// False when the game is paused in the background and nothing was updated.
+    bool runFrame();
+    /// True once the window closed, the frames asked for are done or the script quit.
+    bool finished() const;
+    /// The run's last screenshot and tree, then waits for saving; answers the exit code.
+    int finish();
 
     void setContextAttributes(const ContextAttributes& attributes) override;
     bool exists() const override { return target_ != nullptr; }
@@ -73,7 +84,8 @@ private:
     void saveWindowPlacement();
 
     void installServices();
-    void frame(float dt);
+    /// False when paused in the background (nothing updated or drawn).
+    bool frame(float dt);
     /// An idle window waits out the rest of its slower frame, or until input comes.
     void waitWhileIdle(Uint64 frameStart);
     void drawFrame();
@@ -81,6 +93,8 @@ private:
     /// A key going down, from the keyboard or from the script: the game's keys, the window's own.
     void keyPressed(SDL_Keycode key, Uint16 modifiers);
     void wheelTurned(const SDL_MouseWheelEvent& wheel);
+    /// A touch screen's finger, at its place in the window's pixels.
+    void touchEvent(const SDL_TouchFingerEvent& touch);
     void runScriptKey(ScriptCommand::ScriptKey key);
     void windowEvent(const SDL_WindowEvent& event);
     void runDueScriptCommands();
@@ -92,7 +106,6 @@ private:
     void enterForeground();
     bool saveScreenshot(const std::string& file);
     bool dumpTree(const std::string& file) const;
-    bool finished() const;
     void shutDownSdl();
 
     HostOptions options_;
@@ -117,6 +130,8 @@ private:
     int framesRun_ = 0;
     int framesAtLastCommand_ = 0;
     double hostSeconds_ = 0.0;
+    Uint64 lastFrameStart_ = 0;
+    double lastFrameSeconds_ = 0.0;
     /// When the window last had input (host seconds): after a while without, frames slow down.
     double lastInputSeconds_ = 0.0;
     bool inBackground_ = false;

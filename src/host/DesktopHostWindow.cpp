@@ -57,6 +57,7 @@ int titleBarOf(SDL_Window* window) {
 
 SdlRenderTarget::WindowRequest DesktopHost::firstWindowRequest() const {
     SdlRenderTarget::WindowRequest request;
+    request.highDensity = options_.highDensity;
     WindowSize size{options_.windowWidth, options_.windowHeight};
     // A size given on the command line is taken as it stands; otherwise the last launch's
     // window comes back, and either way it fits the screen.
@@ -90,6 +91,9 @@ void DesktopHost::openTarget() {
         // The close button then asks the game, which may keep the window open; an interrupt
         // (Ctrl+C, the system shutting down) still quits.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // A touch screen's fingers are the game's fingers; a copy of the first as the mouse
+        // would touch twice.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         // The display is asked for its screens first, so the window's size fits them.
         if (SdlRenderTarget::startDisplay()) {
             const SdlRenderTarget::WindowRequest request = firstWindowRequest();

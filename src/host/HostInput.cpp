@@ -8,8 +8,16 @@ namespace {
 
 constexpr int kMouseFinger = 0;
 
+TouchInput::FingerPoints fingerAt(int finger, Vec2 windowPoint) {
+    return {{finger, Director::instance().convertToGL(windowPoint)}};
+}
+
 TouchInput::FingerPoints mouseFinger(Vec2 windowPoint) {
-    return {{kMouseFinger, Director::instance().convertToGL(windowPoint)}};
+    return fingerAt(kMouseFinger, windowPoint);
+}
+
+TouchInput& touches() {
+    return Director::instance().getTouchInput();
 }
 
 }  // namespace
@@ -22,7 +30,7 @@ void HostInput::fingerDown(Vec2 windowPoint) {
     pointer_ = windowPoint;
     // A pressed button shows no hover look: the press shows the pressed one.
     hover(false);
-    Director::instance().getTouchInput().touchesBegan(mouseFinger(windowPoint));
+    touches().touchesBegan(mouseFinger(windowPoint));
 }
 
 void HostInput::fingerMove(Vec2 windowPoint) {
@@ -30,7 +38,7 @@ void HostInput::fingerMove(Vec2 windowPoint) {
         return;
     }
     pointer_ = windowPoint;
-    Director::instance().getTouchInput().touchesMoved(mouseFinger(windowPoint));
+    touches().touchesMoved(mouseFinger(windowPoint));
 }
 
 void HostInput::fingerUp(Vec2 windowPoint) {
@@ -39,7 +47,7 @@ void HostInput::fingerUp(Vec2 windowPoint) {
     }
     down_ = false;
     pointer_ = windowPoint;
-    Director::instance().getTouchInput().touchesEnded(mouseFinger(windowPoint));
+    touches().touchesEnded(mouseFinger(windowPoint));
     hover(true);
 }
 
@@ -78,9 +86,25 @@ void HostInput::key(KeyCode key) {
 void HostInput::cancel() {
     if (down_) {
         down_ = false;
-        Director::instance().getTouchInput().touchesCancelled(mouseFinger(pointer_));
+        touches().touchesCancelled(mouseFinger(pointer_));
     }
     hover(false);
+}
+
+void HostInput::touchDown(int finger, Vec2 windowPoint) {
+    touches().touchesBegan(fingerAt(finger, windowPoint));
+}
+
+void HostInput::touchMove(int finger, Vec2 windowPoint) {
+    touches().touchesMoved(fingerAt(finger, windowPoint));
+}
+
+void HostInput::touchUp(int finger, Vec2 windowPoint) {
+    touches().touchesEnded(fingerAt(finger, windowPoint));
+}
+
+void HostInput::touchCancel(int finger, Vec2 windowPoint) {
+    touches().touchesCancelled(fingerAt(finger, windowPoint));
 }
 
 void HostInput::hover(bool hovering) const {

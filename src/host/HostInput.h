@@ -27,6 +27,14 @@ public:
     /// Lifts a finger that is down without a release and ends the hover (the window lost the pointer).
     void cancel();
 
+    /// A touch screen's fingers, each by the number the screen gives it (any but the mouse's own,
+    /// which these never report): several can be down at once, as on a phone.
+    void touchDown(int finger, Vec2 windowPoint);
+    void touchMove(int finger, Vec2 windowPoint);
+    void touchUp(int finger, Vec2 windowPoint);
+    /// The screen took the finger away (the system's gesture, the page going away).
+    void touchCancel(int finger, Vec2 windowPoint);
+
     bool fingerIsDown() const { return down_; }
 
 private:

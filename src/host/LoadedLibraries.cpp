@@ -1,5 +1,7 @@
 #include "host/LoadedLibraries.h"
 
+// A page has no shared libraries: nothing to keep.
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
 
@@ -27,3 +29,6 @@ void keepLoadedLibrariesUntilExit() {
         dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
     }
 }
+#else
+void keepLoadedLibrariesUntilExit() {}
+#endif

@@ -1,11 +1,11 @@
 // vialora: the desktop program. Opens the game's window (or runs headless) and plays.
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
+#include "host/GameScenes.h"
 
 // Read by LeakSanitizer in sanitizer builds, ignored otherwise. The system's message-bus library,
 // which SDL's window driver uses, keeps a few global buffers until the process ends and offers
@@ -34,8 +34,6 @@ int main(int argc, char** argv) {
         std::printf("vialora %s\n", VIALORA_VERSION);
         return 0;
     }
-    const std::optional<int> level = parsed.options.level;
-    DesktopHost host(parsed.options, level ? AppDelegate::SceneFactory([level] { return SplashScene::sceneOpeningLevel(*level); })
-                                           : AppDelegate::SceneFactory(SplashScene::scene));
+    DesktopHost host(parsed.options, firstSceneFor(parsed.options));
     return host.run();
 }

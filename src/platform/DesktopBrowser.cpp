@@ -1,7 +1,12 @@
 #include "platform/DesktopBrowser.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#include <emscripten/threading.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -9,7 +14,12 @@
 
 #include "platform/Log.h"
 
+#ifdef __EMSCRIPTEN__
+// In the browser the game's page is the browser: an address opens beside it, in a new tab.
+EM_JS(void, openInNewTab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+#else
 extern char** environ;
+#endif
 
 bool DesktopBrowser::isWebAddress(const std::string& url) {
     std::string lower(url.size(), '\0');
@@ -25,6 +35,11 @@ bool DesktopBrowser::openURL(const std::string& url) const {
         Log::print("openURL refused '%s': only http and https addresses are opened", url.c_str());
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // Only the page's own thread has its window.
+    emscripten_sync_run_in_main_runtime_thread(EM_FUNC_SIG_VI, openInNewTab, url.c_str());
+    return true;
+#else
     std::string program = opener_;
     std::string address = url;
     char* arguments[] = {program.data(), address.data(), nullptr};
@@ -36,4 +51,5 @@ bool DesktopBrowser::openURL(const std::string& url) const {
     // Reap the opener when it ends so it leaves no zombie behind.
     std::thread([child] { waitpid(child, nullptr, 0); }).detach();
     return true;
+#endif
 }

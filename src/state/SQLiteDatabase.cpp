@@ -10,6 +10,7 @@
 
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
+#include "platform/SaveCommits.h"
 #include "state/SQLiteStatement.h"
 #include "state/StringFormat.h"
 
@@ -196,6 +197,7 @@ bool SQLiteDatabase::_TableIsMissing(const std::string& name) {
 bool SQLiteDatabase::_CreateTable(const char* name, const char* statement) {
     DatabaseLock lock(databaseLock());
     if (db_ && sqlite3_exec(db_, statement, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        SaveCommits::committed();
         return true;
     }
     Log::print("Unable to create table %s: '%s'", name, db_ ? sqlite3_errmsg(db_) : "database is not open");
@@ -396,6 +398,7 @@ void SQLiteDatabase::Transaction(const std::function<void()>& writes) {
     writes();
     transactionDepth_ = 0;
     if (!transactionFailed_ && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        SaveCommits::committed();
         Log::print("Saved");
         return;
     }
@@ -416,6 +419,7 @@ bool SQLiteDatabase::_Write(SQLiteStatement& statement, const std::string& what,
         return false;
     }
     if (transactionDepth_ == 0) {
+        SaveCommits::committed();
         Log::print("Saved");
     }
     return true;

@@ -9,6 +9,7 @@
 
 #include "DatabaseFixture.h"
 #include "LogCapture.h"
+#include "platform/SaveCommits.h"
 
 namespace {
 
@@ -341,6 +342,27 @@ TEST_F(Database, AWriteThatFailsInATransactionTakesTheOthersBackWithIt) {
     EXPECT_EQ(database.GetVarAsInt("failedinarow", -1), 3);
     EXPECT_EQ(log.lines().back(), "Save failed");
     EXPECT_FALSE(log.contains("Saved"));
+}
+
+// The browser copies the save to its storage when this count moves: after every write that is
+// in the file, once per transaction, and never for writes that were taken back.
+TEST_F(Database, EachCommittedWriteIsCountedOnceAndATakenBackOneNot) {
+    const uint64_t before = SaveCommits::count();
+    database.SetVarAsInt("tokens", 4);
+    EXPECT_EQ(SaveCommits::count(), before + 1);
+    database.Transaction([&] {
+        database.SetVarAsInt("tokens", 3);
+        database.AddLevelStat(3, 20, 2, 900);
+    });
+    EXPECT_EQ(SaveCommits::count(), before + 2);
+
+    query("DROP TABLE level");
+    database.Transaction([&] {
+        database.SetVarAsInt("failedinarow", 0);
+        database.SetLevelData(1, 10, 3, 500);
+    });
+    database.SetLevelData(2, 10, 3, 500);
+    EXPECT_EQ(SaveCommits::count(), before + 2);
 }
 
 TEST_F(Database, WritesToALockedFileAreLoggedAndLost) {

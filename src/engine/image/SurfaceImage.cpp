@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 std::optional<Image> imageFromSurface(SDL_Surface* surface, std::string* error) {
@@ -25,8 +27,21 @@ std::optional<Image> imageFromSurface(SDL_Surface* surface, std::string* error) 
     return image;
 }
 
+SDL_Surface* decodeImageFile(const std::string& path) {
+    // Read in one piece: in the browser every call to the file system from a worker waits for
+    // the page's own thread, and a decoder reads a file a little at a time.
+    std::ifstream file(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!file.good() && !file.eof()) {
+        SDL_SetError("Couldn't open %s", path.c_str());
+        return nullptr;
+    }
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return stream ? IMG_Load_RW(stream, 1) : nullptr;
+}
+
 RgbaSurface loadRgbaSurface(const std::string& path, std::string* error) {
-    RgbaSurface loaded(IMG_Load(path.c_str()), SDL_FreeSurface);
+    RgbaSurface loaded(decodeImageFile(path), SDL_FreeSurface);
     if (!loaded) {
         if (error) {
             *error = IMG_GetError();

@@ -29,7 +29,7 @@ std::unique_ptr<SdlRenderTarget> SdlRenderTarget::createWindow(const std::string
     // coordinates (mouse positions, window sizes) stay in screen points.
     const int x = request.position ? request.position->first : static_cast<int>(SDL_WINDOWPOS_CENTERED);
     const int y = request.position ? request.position->second : static_cast<int>(SDL_WINDOWPOS_CENTERED);
-    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | (request.highDensity ? SDL_WINDOW_ALLOW_HIGHDPI : 0) |
                          (request.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     target->window_ = SDL_CreateWindow(title.c_str(), x, y, request.width, request.height, flags);
     if (!target->window_) {

@@ -22,13 +22,16 @@ public:
         int height = 960;
         std::optional<std::pair<int, int>> position;
         bool fullscreen = false;
+        /// False: drawn at one pixel per point even on a high-density screen (cheaper to draw,
+        /// for images made for a lower density anyway).
+        bool highDensity = true;
     };
 
     /// Starts the display, for questions asked before a window opens (the screens' usable
     /// areas); false, with a log line, when there is no display to show a window on.
     static bool startDisplay();
-    /// A resizable window that asks for high density (frames are drawn at the drawable's pixel
-    /// size); nothing (with a log line) when no display can be opened. The display must be
+    /// A resizable window that asks for high density unless told not to (frames are drawn at the
+    /// drawable's pixel size); nothing (with a log line) when no display can be opened. The display must be
     /// started.
     static std::unique_ptr<SdlRenderTarget> createWindow(const std::string& title,
                                                          const WindowRequest& request);

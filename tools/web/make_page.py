@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Writes the browser build's page folder: the game's files and asset bundles under names that
+carry their content's hash (so a server may cache them for good), the page with those names in
+it, and web-files.json, which lists them.
+
+    make_page.py --out build/web/page --page src/host/web/index.html \
+        --engine build/web/src/host/vialora.js --bundles build/web/bundles
+"""
+import argparse
+import hashlib
+import json
+import shutil
+import sys
+from pathlib import Path
+
+BUNDLES = ["common", "phone", "tablet", "tablet-hd", "music"]
+
+
+def hashed_copy(source: Path, out: Path, names: dict) -> str:
+    """Copies source into out as STEM.HASH.EXT (EXT may be .worker.js) and notes the new name."""
+    digest = hashlib.sha256(source.read_bytes()).hexdigest()[:12]
+    stem, _, extension = source.name.partition(".")
+    name = f"{stem}.{digest}.{extension}"
+    shutil.copyfile(source, out / name)
+    names[source.name] = name
+    return name
+
+
+def main() -> int:
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--out", type=Path, required=True)
+    parser.add_argument("--page", type=Path, required=True)
+    parser.add_argument("--engine", type=Path, required=True, help="the game's .js (its .wasm and .worker.js beside it)")
+    parser.add_argument("--bundles", type=Path, required=True)
+    args = parser.parse_args()
+
+    if args.out.exists():
+        shutil.rmtree(args.out)
+    args.out.mkdir(parents=True)
+    names = {}
+    engine_js = args.engine
+    files = {"page": "index.html", "engine": {}, "bundles": {}}
+    for key, source in [("js", engine_js), ("wasm", engine_js.with_suffix(".wasm")),
+                        ("worker", engine_js.with_suffix(".worker.js"))]:
+        if not source.exists():
+            print(f"make_page.py: {source} is missing", file=sys.stderr)
+            return 1
+        files["engine"][key] = hashed_copy(source, args.out, names)
+    for bundle in BUNDLES:
+        data = args.bundles / f"assets-{bundle}.data"
+        loader = args.bundles / f"assets-{bundle}.js"
+        files["bundles"][bundle] = {"data": hashed_copy(data, args.out, names),
+                                    "loader": hashed_copy(loader, args.out, names)}
+
+    page = args.page.read_text()
+    page = page.replace("@VIALORA_FILES@", json.dumps(files, sort_keys=True))
+    page = page.replace("@VIALORA_NAMES@", json.dumps(names, sort_keys=True))
+    (args.out / "index.html").write_text(page)
+    (args.out / "web-files.json").write_text(json.dumps(files, indent=2, sort_keys=True) + "\n")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
