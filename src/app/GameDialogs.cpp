@@ -76,7 +76,7 @@ void GameDialogs::show() {
     waiting_.pop_front();
     layer_ = DialogLayer::create(*showing_);
     Director::instance().getRunningScene()->addChild(layer_, kDialogZ, DialogTag::kLayer);
-    if (!showing_->question) {
+    if (!showing_->question && showing_->textLength == 0) {
         Log::print("%s", logLine(*showing_).c_str());
     }
     listen();
@@ -84,14 +84,18 @@ void GameDialogs::show() {
 
 void GameDialogs::answer(bool yes) {
     const std::unique_ptr<DialogRequest> answered = std::move(showing_);
-    if (answered->question) {
+    if (answered->question || answered->textLength > 0) {
         Log::print("%s -> %s", logLine(*answered).c_str(), yes ? "yes" : "no");
     }
+    // What was typed is not logged: it may be a code that signs a device in.
+    const std::string typed = layer_->enteredText();
     layer_->removeFromParentAndCleanup(true);
     layer_.reset();
     pressed_ = nullptr;
     stopListening();
-    if (answered->answered) {
+    if (answered->answeredText) {
+        answered->answeredText(yes, typed);
+    } else if (answered->answered) {
         answered->answered(answered->question ? yes : true);
     }
 }
