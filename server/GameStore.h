@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "AccountStore.h"
 #include "GroupCommit.h"
 #include "SqlDatabase.h"
 
@@ -66,7 +67,10 @@ public:
     enum class Update { Stored, Conflict, Failed };
 
     GameStore(SqlDatabase& database, std::function<int64_t()> now)
-        : database_(database), writer_(database), now_(std::move(now)) {}
+        : database_(database), writer_(database), now_(std::move(now)), accounts_(database_, writer_, now_) {}
+
+    /// Players' accounts, written through the same group commit.
+    AccountStore& accounts() { return accounts_; }
 
     bool insertEvent(const EventRow& row);
     bool insertLevelStat(const LevelStatRow& row);
@@ -106,4 +110,5 @@ private:
     SqlDatabase& database_;
     GroupCommit writer_;
     std::function<int64_t()> now_;
+    AccountStore accounts_;
 };

@@ -31,6 +31,10 @@ void answerProblem(httplib::Response& response, FieldsProblem problem) {
                                                         : ScriptAnswer{400, R"({"error":1})"});
 }
 
+ScriptOrigin originOf(const httplib::Request& request) {
+    return {request.method, request.remote_addr};
+}
+
 /// The query's parameters, a name given twice marking it malformed.
 FieldCollector queryFields(const httplib::Request& request) {
     FieldCollector fields;
@@ -113,6 +117,9 @@ std::vector<std::string> countedNames() {
     for (const char* script : Scripts::kNames) {
         names.emplace_back(script);
     }
+    for (const char* script : AccountScripts::kNames) {
+        names.emplace_back(script);
+    }
     return names;
 }
 
@@ -156,7 +163,7 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
             answerProblem(response, fields.problem());
             return;
         }
-        answer(response, scripts.run(request.matches[1], fields.fields()));
+        answer(response, scripts.run(request.matches[1], fields.fields(), originOf(request)));
     });
     server_->Post(kScriptPath, [&scripts](const httplib::Request& request, httplib::Response& response,
                                           const httplib::ContentReader& read) {
@@ -169,7 +176,7 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
             answerProblem(response, fields.problem());
             return;
         }
-        answer(response, scripts.run(request.matches[1], fields.fields()));
+        answer(response, scripts.run(request.matches[1], fields.fields(), originOf(request)));
     });
     server_->set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty()) {

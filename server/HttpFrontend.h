@@ -12,7 +12,7 @@ namespace httplib {
 class Server;
 }
 
-/// The game server over HTTP: the ten scripts at "/<script>" (GET reads the query, POST a
+/// The game server over HTTP: the scripts at "/<script>" (GET reads the query, POST a
 /// multipart or urlencoded form), the status page at "/", and for the service's watchers
 /// "/healthz" and "/metrics" (Prometheus text). Bodies over 1 MiB and fields over
 /// 64 KiB are answered 413; requests are not logged (their keys stay out of the log). Slow and

@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "AccountStore.h"
 #include "ServerLog.h"
 #include "StatusAggregates.h"
 
@@ -139,6 +140,7 @@ public:
         transaction.exec("SELECT pg_advisory_xact_lock(" + std::to_string(kSchemaLock) + ")");
         transaction.exec(kSchema);
         transaction.exec(statusAggregates::kTables);
+        transaction.exec(AccountStore::kTables);
         if (transaction.exec(statusAggregates::kBuilt.sql)[0][0].as<int64_t>() == 0) {
             transaction.exec(statusAggregates::kBuildFromStoredRows);
         }

@@ -2,8 +2,6 @@
 
 #include <json/reader.h>
 #include <json/value.h>
-#include <json/writer.h>
-#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,63 +11,17 @@
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 
+#include "FieldChecks.h"
 #include "StorableText.h"
 #include "online/CCCrypto.h"
 #include "online/JsonText.h"
 
 namespace {
 
-using Handler = ScriptAnswer (Scripts::*)(const ScriptFields&);
-
-int httpStatusOf(ScriptError error) {
-    switch (error) {
-        case kNoError:
-            return 200;
-        case kBadInput:
-            return 400;
-        case kBadKey:
-        case kStaleTime:
-            return 403;
-        case kConflict:
-            return 409;
-        case kStorageFailure:
-            return 500;
-    }
-    return 500;
-}
-
-std::string compactJson(const Json::Value& value) {
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Json::writeString(writer, value);
-}
-
-ScriptAnswer answerWith(ScriptError error, Json::Value body = Json::Value(Json::objectValue)) {
-    body["error"] = static_cast<int>(error);
-    return {httpStatusOf(error), compactJson(body)};
-}
-
 ScriptAnswer stored(bool committed) {
     return answerWith(committed ? kNoError : kStorageFailure);
-}
-
-/// The named fields, or nothing when one is missing.
-std::optional<std::vector<std::string>> take(const ScriptFields& fields,
-                                             const std::vector<const char*>& names) {
-    std::vector<std::string> values;
-    for (const char* name : names) {
-        const auto found = fields.find(name);
-        if (found == fields.end()) {
-            return std::nullopt;
-        }
-        values.push_back(found->second);
-    }
-    return values;
-}
-
-bool isUnsignedDecimal(const std::string& text) {
-    return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
 bool isInteger(const std::string& text, long low, long high) {
@@ -97,10 +49,6 @@ bool everyFieldIsStorable(const ScriptFields& fields) {
     return std::all_of(fields.begin(), fields.end(), [](const auto& field) {
         return isStorableText(field.first) && isStorableText(field.second);
     });
-}
-
-bool equalInConstantTime(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 /// The accepted entries of an accept message: a JSON array of {"from_id": integer, "type": text}.
@@ -143,10 +91,11 @@ std::vector<std::string> recipients(const ScriptFields& fields) {
 }  // namespace
 
 bool Scripts::knows(const std::string& script) {
-    return std::find(std::begin(kNames), std::end(kNames), script) != std::end(kNames);
+    return std::find(std::begin(kNames), std::end(kNames), script) != std::end(kNames) ||
+           AccountScripts::knows(script);
 }
 
-ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields) {
+ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields, const ScriptOrigin& origin) {
     static const std::map<std::string, Handler> kHandlers = {
         {"insert-event.php", &Scripts::insertEvent},
         {"insert-level-stat.php", &Scripts::insertLevelStat},
@@ -160,7 +109,7 @@ ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields)
         {"notification-accept.php", &Scripts::notificationAccept},
     };
     const auto handler = kHandlers.find(script);
-    if (handler == kHandlers.end()) {
+    if (handler == kHandlers.end() && !AccountScripts::knows(script)) {
         ScriptAnswer answer = answerWith(kBadInput);
         answer.status = 404;
         return answer;
@@ -168,18 +117,63 @@ ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields)
     if (!everyFieldIsStorable(fields)) {
         return answerWith(kBadInput);
     }
-    return (this->*handler->second)(fields);
+    if (handler == kHandlers.end()) {
+        return accounts_.run(script, fields, origin);
+    }
+    ScriptFields restored = fields;
+    if (script == "notification-accept.php") {
+        // Base64 has no spaces: a '+' sent without percent-encoding arrives as one in a form body.
+        auto data = restored.find("data");
+        if (data != restored.end()) {
+            std::replace(data->second.begin(), data->second.end(), ' ', '+');
+        }
+    }
+    Signer signer;
+    if (const ScriptError error = signerOf(script, restored, origin, signer); error != kNoError) {
+        return answerWith(error);
+    }
+    return (this->*handler->second)(restored, signer);
 }
 
-ScriptError Scripts::checkSignature(const ScriptFields& fields,
-                                    const std::vector<std::string>& signedValues) const {
+ScriptError Scripts::signerOf(const std::string& script, const ScriptFields& fields,
+                              const ScriptOrigin& origin, Signer& signer) {
+    static const std::set<std::string> kAccountForms = {"user-data-hash.php",      "user-data.php",
+                                                        "user-update.php",         "notification-list.php",
+                                                        "insert-notification.php", "notification-accept.php"};
+    if (kAccountForms.count(script) == 0) {
+        return kNoError;
+    }
+    if (fields.count("sig") > 0) {
+        return accounts_.authenticate(script, fields, origin.method, signer.player);
+    }
+    return options_.accountsOnly ? kBadKey : kNoError;
+}
+
+ScriptError Scripts::checkSigner(const ScriptFields& fields, const Signer& signer,
+                                 const std::vector<std::string>& players,
+                                 const std::vector<std::string>& sharedKeyValues) {
+    if (!signer.player.empty()) {
+        const bool asItself = std::all_of(players.begin(), players.end(),
+                                          [&](const std::string& player) { return player == signer.player; });
+        return asItself ? kNoError : kNotAllowed;
+    }
+    if (const ScriptError error = checkRequestKey(fields, sharedKeyValues); error != kNoError) {
+        return error;
+    }
+    const auto anyAccount = accounts_.anyAccount(players);
+    if (!anyAccount) {
+        return kStorageFailure;
+    }
+    return *anyAccount ? kBadKey : kNoError;
+}
+
+ScriptError Scripts::checkRequestKey(const ScriptFields& fields,
+                                     const std::vector<std::string>& signedValues) const {
     const auto timeAndKey = take(fields, {"time", "key"});
     if (!timeAndKey || !isUnsignedDecimal((*timeAndKey)[0])) {
         return kBadInput;
     }
-    const int64_t time = std::stoll((*timeAndKey)[0]);
-    const int64_t now = options_.now();
-    if (time < now - options_.timeWindowSeconds || time > now + options_.timeWindowSeconds) {
+    if (!isWithinTimeWindow((*timeAndKey)[0], options_.now(), options_.timeWindowSeconds)) {
         return kStaleTime;
     }
     std::string text;
@@ -190,7 +184,7 @@ ScriptError Scripts::checkSignature(const ScriptFields& fields,
     return equalInConstantTime(expected, (*timeAndKey)[1]) ? kNoError : kBadKey;
 }
 
-ScriptAnswer Scripts::insertEvent(const ScriptFields& fields) {
+ScriptAnswer Scripts::insertEvent(const ScriptFields& fields, const Signer&) {
     const auto values = take(fields, {"device_id", "version", "time", "type", "data"});
     if (!values || (*values)[0].empty() || !isUnsignedDecimal((*values)[2]) || (*values)[3].empty()) {
         return answerWith(kBadInput);
@@ -199,7 +193,7 @@ ScriptAnswer Scripts::insertEvent(const ScriptFields& fields) {
     return stored(store_.insertEvent({v[0], v[1], v[2], v[3], v[4]}));
 }
 
-ScriptAnswer Scripts::insertLevelStat(const ScriptFields& fields) {
+ScriptAnswer Scripts::insertLevelStat(const ScriptFields& fields, const Signer&) {
     const auto values =
         take(fields, {"device_id", "version", "number", "time", "stars", "score", "attempts", "wins"});
     if (!values) {
@@ -215,7 +209,7 @@ ScriptAnswer Scripts::insertLevelStat(const ScriptFields& fields) {
     return stored(store_.insertLevelStat({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}));
 }
 
-ScriptAnswer Scripts::insertTestDevice(const ScriptFields& fields) {
+ScriptAnswer Scripts::insertTestDevice(const ScriptFields& fields, const Signer&) {
     const auto values = take(fields, {"device_id"});
     if (!values || (*values)[0].empty()) {
         return answerWith(kBadInput);
@@ -223,30 +217,33 @@ ScriptAnswer Scripts::insertTestDevice(const ScriptFields& fields) {
     return stored(store_.upsertTestDevice((*values)[0]));
 }
 
-ScriptAnswer Scripts::userInfo(const ScriptFields& fields) {
+ScriptAnswer Scripts::userInfo(const ScriptFields& fields, const Signer& signer) {
     const auto values = take(fields, {"id", "first_name", "last_name"});
     if (!values || (*values)[0].empty()) {
         return answerWith(kBadInput);
     }
     const auto& v = *values;
-    if (const ScriptError error = checkSignature(fields, {v[0], v[1], v[2]}); error != kNoError) {
+    // An account's name is the account's own: the request key cannot rename its player.
+    if (const ScriptError error = checkSigner(fields, signer, {v[0]}, {v[0], v[1], v[2]});
+        error != kNoError) {
         return answerWith(error);
     }
     return stored(store_.upsertPlayer(v[0], v[1], v[2]));
 }
 
-ScriptError Scripts::takeSignedField(const ScriptFields& fields, const char* name, std::string& value) const {
+ScriptError Scripts::takeSignedField(const ScriptFields& fields, const Signer& signer, const char* name,
+                                     std::string& value) {
     const auto values = take(fields, {name});
     if (!values || (*values)[0].empty()) {
         return kBadInput;
     }
     value = (*values)[0];
-    return checkSignature(fields, {value});
+    return checkSigner(fields, signer, {value}, {value});
 }
 
-ScriptAnswer Scripts::userDataHash(const ScriptFields& fields) {
+ScriptAnswer Scripts::userDataHash(const ScriptFields& fields, const Signer& signer) {
     std::string id;
-    if (const ScriptError error = takeSignedField(fields, "id", id); error != kNoError) {
+    if (const ScriptError error = takeSignedField(fields, signer, "id", id); error != kNoError) {
         return answerWith(error);
     }
     const auto document = store_.document(id);
@@ -260,9 +257,9 @@ ScriptAnswer Scripts::userDataHash(const ScriptFields& fields) {
     return answerWith(kNoError, body);
 }
 
-ScriptAnswer Scripts::userData(const ScriptFields& fields) {
+ScriptAnswer Scripts::userData(const ScriptFields& fields, const Signer& signer) {
     std::string id;
-    if (const ScriptError error = takeSignedField(fields, "id", id); error != kNoError) {
+    if (const ScriptError error = takeSignedField(fields, signer, "id", id); error != kNoError) {
         return answerWith(error);
     }
     const auto document = store_.document(id);
@@ -273,7 +270,7 @@ ScriptAnswer Scripts::userData(const ScriptFields& fields) {
     return document->data.empty() ? answerWith(kNoError) : ScriptAnswer{200, document->data};
 }
 
-ScriptAnswer Scripts::userUpdate(const ScriptFields& fields) {
+ScriptAnswer Scripts::userUpdate(const ScriptFields& fields, const Signer& signer) {
     const auto values = take(fields, {"id", "level", "data", "data_hash", "current_data_hash"});
     if (!values) {
         return answerWith(kBadInput);
@@ -283,7 +280,8 @@ ScriptAnswer Scripts::userUpdate(const ScriptFields& fields) {
         v[2].find('\0') != std::string::npos) {
         return answerWith(kBadInput);
     }
-    if (const ScriptError error = checkSignature(fields, {v[0], v[1], v[3]}); error != kNoError) {
+    if (const ScriptError error = checkSigner(fields, signer, {v[0]}, {v[0], v[1], v[3]});
+        error != kNoError) {
         return answerWith(error);
     }
     switch (store_.updateDocument(v[0], v[1], v[2], v[3], v[4])) {
@@ -297,9 +295,9 @@ ScriptAnswer Scripts::userUpdate(const ScriptFields& fields) {
     return answerWith(kStorageFailure);
 }
 
-ScriptAnswer Scripts::notificationList(const ScriptFields& fields) {
+ScriptAnswer Scripts::notificationList(const ScriptFields& fields, const Signer& signer) {
     std::string to;
-    if (const ScriptError error = takeSignedField(fields, "to", to); error != kNoError) {
+    if (const ScriptError error = takeSignedField(fields, signer, "to", to); error != kNoError) {
         return answerWith(error);
     }
     const auto pending = store_.pendingNotifications(to);
@@ -323,7 +321,7 @@ ScriptAnswer Scripts::notificationList(const ScriptFields& fields) {
     return answerWith(kNoError, body);
 }
 
-ScriptAnswer Scripts::insertNotification(const ScriptFields& fields) {
+ScriptAnswer Scripts::insertNotification(const ScriptFields& fields, const Signer& signer) {
     const auto values = take(fields, {"from", "type"});
     const std::vector<std::string> to = recipients(fields);
     if (!values || (*values)[0].empty() || !isNotificationType((*values)[1]) || to.empty()) {
@@ -332,21 +330,37 @@ ScriptAnswer Scripts::insertNotification(const ScriptFields& fields) {
     // Signed over from, type and each recipient in order, so nobody posts requests in another's name.
     std::vector<std::string> signedValues = {(*values)[0], (*values)[1]};
     signedValues.insert(signedValues.end(), to.begin(), to.end());
-    if (const ScriptError error = checkSignature(fields, signedValues); error != kNoError) {
+    std::vector<std::string> players = {(*values)[0]};
+    if (signer.player.empty()) {
+        // The request key reaches no account's player, neither as sender nor as recipient.
+        players.insert(players.end(), to.begin(), to.end());
+    }
+    if (const ScriptError error = checkSigner(fields, signer, players, signedValues); error != kNoError) {
         return answerWith(error);
+    }
+    if (!signer.player.empty()) {
+        const auto friends = store_.accounts().areAllFriends(signer.player, to);
+        if (!friends) {
+            return answerWith(kStorageFailure);
+        }
+        if (!*friends) {
+            return answerWith(kNotAllowed);
+        }
+        if (const ScriptError error = accounts_.takeTokenRequest(signer.player); error != kNoError) {
+            return answerWith(error);
+        }
     }
     return stored(store_.insertNotifications((*values)[0], (*values)[1], to));
 }
 
-ScriptAnswer Scripts::notificationAccept(const ScriptFields& fields) {
-    auto values = take(fields, {"to", "data"});
+ScriptAnswer Scripts::notificationAccept(const ScriptFields& fields, const Signer& signer) {
+    const auto values = take(fields, {"to", "data"});
     if (!values || (*values)[0].empty()) {
         return answerWith(kBadInput);
     }
-    // Base64 has no spaces: a '+' sent without percent-encoding arrives as one in a form body.
-    std::string& data = (*values)[1];
-    std::replace(data.begin(), data.end(), ' ', '+');
-    if (const ScriptError error = checkSignature(fields, {(*values)[0], data}); error != kNoError) {
+    const std::string& data = (*values)[1];
+    if (const ScriptError error = checkSigner(fields, signer, {(*values)[0]}, {(*values)[0], data});
+        error != kNoError) {
         return answerWith(error);
     }
     const auto decoded = CCCrypto::decodeBase64(data);

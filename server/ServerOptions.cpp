@@ -41,7 +41,11 @@ bool parseConnectionOption(const std::string& name, const std::string& value, Co
     return true;
 }
 
-/// The options of a --config file as arguments: each line "NAME VALUE" is "--NAME" "VALUE"; blank
+// The one option without a value, which a --config line names alone.
+const char* const kFlagOption = "accounts-only";
+
+/// The options of a --config file as arguments: each line "NAME VALUE" is "--NAME" "VALUE" (the
+/// line "accounts-only" is "--accounts-only"); blank
 /// lines and lines starting with '#' are skipped. Nothing, with the reason in error, when the file
 /// cannot be read or a line has no value.
 std::optional<std::vector<std::string>> configFileArguments(const std::string& path, std::string& error) {
@@ -61,6 +65,10 @@ std::optional<std::vector<std::string>> configFileArguments(const std::string& p
         const size_t valueStart =
             nameEnd == std::string::npos ? nameEnd : line.find_first_not_of(" \t", nameEnd);
         const std::string name = line.substr(start, nameEnd - start);
+        if (name == kFlagOption && valueStart == std::string::npos) {
+            arguments.push_back("--" + name);
+            continue;
+        }
         if (valueStart == std::string::npos || name == "config" || name == "help") {
             error = path + " line " + std::to_string(number) + ": expected a name and its value";
             return std::nullopt;
@@ -102,9 +110,11 @@ const char* serverUsage() {
            "                      [--request-key K] [--time-window S] [--workers N]\n"
            "                      [--request-timeout S] [--idle-timeout S] [--max-connections-per-address "
            "N]\n"
+           "                      [--accounts-only]\n"
            "       vialora-server --db DATABASE --fill-demo N\n"
            "\n"
-           "The reference game server of Vialora: the game's ten scripts and a status page at /.\n"
+           "The reference game server of Vialora: the game's scripts, players' accounts and a status page at "
+           "/.\n"
            "\n"
            "  --bind ADDR         address to listen on (default 127.0.0.1)\n"
            "  --port P            port to listen on, 0 for a free one (default 8080)\n"
@@ -112,6 +122,8 @@ const char* serverUsage() {
            "                      or a PostgreSQL address postgresql://USER@HOST:PORT/NAME\n"
            "  --request-key K     the key requests are signed with (default: VIALORA_SERVER_REQUEST_KEY,\n"
            "                      else the game's built-in key)\n"
+           "  --accounts-only     refuse the request key's form of the cloud save, notification and token\n"
+           "                      scripts (error 2, status 403): every player has an account\n"
            "  --time-window S     seconds a signed request's time may differ from the server's (default "
            "600)\n"
            "  --workers N         connections answered at once, 1 to 4096 (default 256); a kept-alive\n"
@@ -121,8 +133,9 @@ const char* serverUsage() {
            "  --max-connections-per-address N\n"
            "                      connections one address may hold at once, 0 for no cap (default 32;\n"
            "                      0 behind a proxy, whose address every request has)\n"
-           "  --config FILE       options from FILE, one \"NAME VALUE\" a line (\"port 8080\"; '#' starts a\n"
-           "                      comment); options after it on the command line win\n"
+           "  --config FILE       options from FILE, one \"NAME VALUE\" a line (\"port 8080\", "
+           "\"accounts-only\";\n"
+           "                      '#' starts a comment); options after it on the command line win\n"
            "  --fill-demo N       store N made-up events and as many statistics rows (up to 100000000),\n"
            "                      as players would upload them over 30 days, then exit (for benchmarks)\n"
            "  --help              this text\n"
@@ -144,6 +157,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         const std::string& name = arguments[i];
         if (name == "--help" || name == "-h") {
             options.help = true;
+            continue;
+        }
+        if (name == std::string("--") + kFlagOption) {
+            options.accountsOnly = true;
             continue;
         }
         const bool known = name == "--bind" || name == "--port" || name == "--db" ||

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "AccountStore.h"
 #include "ServerLog.h"
 #include "StatusAggregates.h"
 
@@ -197,6 +198,7 @@ public:
         writer_->session().exec("BEGIN IMMEDIATE");
         writer_->session().exec(kSchema);
         writer_->session().exec(statusAggregates::kTables);
+        writer_->session().exec(AccountStore::kTables);
         if (writer_->session().run(statusAggregates::kBuilt, {}).rows.at(0).at(0) == "0") {
             writer_->session().exec(statusAggregates::kBuildFromStoredRows);
         }

@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     if (options->fillDemo > 0) {
         return fillDemo(store, options->fillDemo, unixNow()) ? 0 : 1;
     }
-    Scripts scripts(store, {options->requestKey, options->timeWindowSeconds, unixNow});
+    Scripts scripts(store, {options->requestKey, options->timeWindowSeconds, unixNow, options->accountsOnly});
     HttpFrontend frontend(scripts, store, database->kind(), options->connections);
     const int port = frontend.bind(options->bindAddress, options->port);
     if (port < 0) {
