@@ -40,6 +40,8 @@ constexpr float kButtonY = 0.16f;
 constexpr int kShrinkSteps = 16;
 constexpr float kButtonScaleX = 0.3f;
 constexpr float kButtonScaleY = 0.15f;
+// The share of a button's width its caption may take.
+constexpr float kCaptionShare = 0.9f;
 // A dialog that asks for text keeps the lower part of its message's room for the field.
 constexpr float kFieldY = 0.38f;
 constexpr float kFieldHeight = 0.09f;
@@ -82,6 +84,22 @@ std::string wrapped(Label& measure, const std::string& text, float width) {
         result.pop_back();
     }
     return result;
+}
+
+// A long caption ("I have a link code") keeps its proportions and shrinks to the button.
+void fitCaption(MenuItemSprite& button) {
+    for (const auto& child : button.getChildren()) {
+        auto* caption = dynamic_cast<Label*>(child.get());
+        if (!caption) {
+            continue;
+        }
+        const float room = kCaptionShare * button.getContentSize().width;
+        const float width = caption->getContentSize().width * caption->getScaleX();
+        if (width > room) {
+            const float shrink = room / width;
+            caption->setScale(caption->getScaleX() * shrink, caption->getScaleY() * shrink);
+        }
+    }
 }
 
 std::string buttonImage() {
@@ -171,6 +189,7 @@ std::shared_ptr<MenuItemSprite> DialogLayer::makeButton(const std::string& capti
         button = MenuItemSprite::create(Sprite::create(), Sprite::create());
     }
     button->setScale(kButtonScaleX, kButtonScaleY);
+    fitCaption(*button);
     return button;
 }
 

@@ -21,7 +21,8 @@ constexpr int kDialogZ = 100000;
 
 // "Dialog 'TITLE': MESSAGE", one log line however many lines the message has.
 std::string logLine(const DialogRequest& request) {
-    std::string line = "Dialog '" + request.title + "': " + request.message;
+    std::string line = "Dialog '" + request.title +
+                       "': " + (request.secretMessage ? "(a code, not logged)" : request.message);
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
 }

@@ -242,6 +242,8 @@ void DesktopHost::installServices() {
     const bool window = target_->isWindow();
     if (window) {
         SDL_StopTextInput();
+        activity_->setClipboard(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     }
     director.getTextInput().setActivation([window](bool active) {
         if (window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/DesktopBrowser.h"
@@ -29,6 +30,11 @@ public:
     int getLandscapeHeight() const override { return shortSide_; }
 
     bool openURL(const std::string& url) const override { return browser_.openURL(url); }
+    bool copyText(const std::string& text) const override { return clipboard_ && clipboard_(text); }
+    /// The window's clipboard, set by the host once it has one.
+    void setClipboard(std::function<bool(const std::string&)> clipboard) {
+        clipboard_ = std::move(clipboard);
+    }
 
 private:
     std::string loadOrCreateDeviceId() const;
@@ -38,4 +44,5 @@ private:
     int shortSide_ = 0;
     int longSide_ = 0;
     DesktopBrowser browser_;
+    std::function<bool(const std::string&)> clipboard_;
 };

@@ -21,4 +21,6 @@ public:
 
     /// Opens a web address in the browser; false when it was refused or could not start.
     virtual bool openURL(const std::string& url) const = 0;
+    /// Puts the text on the system's clipboard; false where there is none.
+    virtual bool copyText(const std::string&) const { return false; }
 };

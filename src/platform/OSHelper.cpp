@@ -47,6 +47,11 @@ bool OSHelper::openURL(const std::string& url) {
     return host->openURL(url);
 }
 
+bool OSHelper::copyText(const std::string& text) {
+    const HostActivity* host = installedHost;
+    return host && host->copyText(text);
+}
+
 Size OSHelper::getPortraitSize() {
     const HostActivity* host = installedHost;
     return host ? loggedSize(host->getPortraitWidth(), host->getPortraitHeight()) : loggedSize(0, 0);

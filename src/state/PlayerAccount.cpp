@@ -15,7 +15,7 @@ PlayerAccount PlayerAccount::load(SQLiteDatabase& save) {
 void PlayerAccount::store(SQLiteDatabase& save) const {
     save.SetVar("account_player_id", playerId);
     save.SetVar("account_credential", credential);
-    save.SetVar("account_secret", secret);
+    save.SetPrivateVar("account_secret", secret);
     save.SetVar("account_friend_code", friendCode);
     save.SetVar("account_name", name);
 }

@@ -13,6 +13,8 @@ struct DialogRequest {
     /// Called once with the answer (a message's OK is yes), on the main thread.
     std::function<void(bool yes)> answered;
     /// The buttons' captions; empty for Yes and No (OK for a message).
+    /// The message shows a code that signs a device in: the log gets only the title.
+    bool secretMessage = false;
     std::string yesCaption = {};
     std::string noCaption = {};
     /// Above zero: the dialog asks for a line of text of at most so many characters, in a text
