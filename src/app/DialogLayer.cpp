@@ -39,6 +39,9 @@ constexpr float kButtonY = 0.16f;
 // A long message shrinks by tenths until it fits, at most this many times.
 constexpr int kShrinkSteps = 16;
 constexpr float kButtonScaleX = 0.3f;
+// A caption longer than this many characters ("Play with friends") gets a wider button.
+constexpr size_t kShortCaption = 8;
+constexpr float kWideButtonScaleX = 0.38f;
 constexpr float kButtonScaleY = 0.15f;
 // The share of a button's width its caption may take.
 constexpr float kCaptionShare = 0.9f;
@@ -86,13 +89,15 @@ std::string wrapped(Label& measure, const std::string& text, float width) {
     return result;
 }
 
-// A long caption ("I have a link code") keeps its proportions and shrinks to the button.
-void fitCaption(MenuItemSprite& button) {
+// A long caption ("I have a link code") keeps its proportions on the button however wide it is
+// drawn (`widthScale`), and shrinks to fit it.
+void fitCaption(MenuItemSprite& button, float widthScale) {
     for (const auto& child : button.getChildren()) {
         auto* caption = dynamic_cast<Label*>(child.get());
         if (!caption) {
             continue;
         }
+        caption->setScale(caption->getScaleX() * kButtonScaleX / widthScale, caption->getScaleY());
         const float room = kCaptionShare * button.getContentSize().width;
         const float width = caption->getContentSize().width * caption->getScaleX();
         if (width > room) {
@@ -188,8 +193,9 @@ std::shared_ptr<MenuItemSprite> DialogLayer::makeButton(const std::string& capti
     if (!button) {
         button = MenuItemSprite::create(Sprite::create(), Sprite::create());
     }
-    button->setScale(kButtonScaleX, kButtonScaleY);
-    fitCaption(*button);
+    const float widthScale = caption.size() > kShortCaption ? kWideButtonScaleX : kButtonScaleX;
+    button->setScale(widthScale, kButtonScaleY);
+    fitCaption(*button, widthScale);
     return button;
 }
 

@@ -44,6 +44,3 @@ private:
     std::string text_;
     size_t maxCharacters_ = 0;
 };
-
-/// The number of code points of UTF-8 text.
-size_t utf8Length(const std::string& text);

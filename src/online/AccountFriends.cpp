@@ -5,7 +5,7 @@
 
 #include "engine/dialogs/MessageBoxes.h"
 #include "online/AccountCalls.h"
-#include "online/AccountCodes.h"
+#include "online/AccountDialogs.h"
 #include "online/FacebookHelper.h"
 #include "online/FriendList.h"
 #include "platform/Log.h"
@@ -15,20 +15,7 @@
 namespace AccountFriends {
 namespace {
 
-constexpr size_t kCodeRoom = 12;
-
-void say(const std::string& title, const std::string& message, Done then, bool secret = false) {
-    DialogRequest request;
-    request.title = title;
-    request.message = message;
-    request.secretMessage = secret;
-    request.answered = [then = std::move(then)](bool) {
-        if (then) {
-            then();
-        }
-    };
-    presentDialog(std::move(request));
-}
+constexpr const char* kAddTitle = "Add a friend";
 
 std::string names(const std::vector<SocialFriend>& people) {
     std::string text;
@@ -43,44 +30,28 @@ void askCode(const std::string& typed, Done done);
 void addFriend(const std::string& code, const std::string& typed, Done done) {
     callSignedScript("friend-add.php", {{"code", code}}, [typed, done](const AccountAnswer& answer) {
         if (!answer.succeeded()) {
-            say("Add a friend", accountProblem(answer.error, "friend code"),
-                [typed, done] { askCode(typed, done); });
+            AccountDialogs::tell(kAddTitle, accountProblem(answer.error, "friend code"),
+                                 [typed, done] { askCode(typed, done); });
             return;
         }
         const std::string name = answer.body["friend"]["name"].isString()
                                      ? answer.body["friend"]["name"].asString()
                                      : std::string("your friend");
         const bool friends = answer.body["state"].isString() && answer.body["state"].asString() == "friends";
-        say("Add a friend",
-            friends
-                ? "You and " + name + " are friends now."
-                : "Request sent to " + name + ". You are friends once " + name + " accepts it in Settings.",
-            done);
+        AccountDialogs::tell(kAddTitle,
+                             friends ? "You and " + name + " are friends now."
+                                     : "Request sent to " + name + ". You are friends once " + name +
+                                           " accepts it in Settings.",
+                             done);
     });
 }
 
 void askCode(const std::string& typed, Done done) {
-    DialogRequest request;
-    request.title = "Add a friend";
-    request.message = "Your friend's code, from the Settings of the game on their device:";
-    request.yesCaption = "Add";
-    request.noCaption = "Cancel";
-    request.textLength = kCodeRoom;
-    request.text = typed;
-    request.answeredText = [done](bool yes, const std::string& text) {
-        if (!yes) {
-            done();
-            return;
-        }
-        const auto code = readAccountCode(text);
-        if (!code) {
-            say("Add a friend", "A friend code has 8 letters and digits, like K7QX-3MNP.",
-                [text, done] { askCode(text, done); });
-            return;
-        }
-        addFriend(*code, text, done);
-    };
-    presentDialog(std::move(request));
+    AccountDialogs::askCode(
+        {kAddTitle, "Your friend's code, from the Settings of the game on their device:", "Add",
+         "friend code"},
+        typed, [done](const std::string& code, const std::string& text) { addFriend(code, text, done); },
+        done);
 }
 
 void showList(const ServerFriends& lists, Done done) {
@@ -90,7 +61,7 @@ void showList(const ServerFriends& lists, Done done) {
     if (!lists.outgoing.empty()) {
         message += "\nWaiting for: " + names(lists.outgoing) + ".";
     }
-    say("Friends", message, done);
+    AccountDialogs::tell("Friends", message, done);
 }
 
 // The requests one by one, then the list as it stands.
@@ -110,7 +81,7 @@ void answerRequests(std::shared_ptr<ServerFriends> lists, size_t next, Done done
         callSignedScript(accept ? "friend-accept.php" : "friend-remove.php", {{"friend_id", asker.id}},
                          [lists, next, done, asker, accept](const AccountAnswer& answer) {
                              if (!answer.succeeded()) {
-                                 say("Friends", accountProblem(answer.error), done);
+                                 AccountDialogs::tell("Friends", accountProblem(answer.error), done);
                                  return;
                              }
                              if (accept) {
@@ -132,7 +103,7 @@ void reviewFriends(Done done) {
     callSignedScript("friend-list.php", {}, [done](const AccountAnswer& answer) {
         const auto lists = readFriendList(answer.body);
         if (!lists) {
-            say("Friends", accountProblem(answer.error), done);
+            AccountDialogs::tell("Friends", accountProblem(answer.error), done);
             return;
         }
         answerRequests(std::make_shared<ServerFriends>(*lists), 0, done);
@@ -142,11 +113,12 @@ void reviewFriends(Done done) {
 void showLinkCode(Done done) {
     callSignedScript("link-code-create.php", {}, [done](const AccountAnswer& answer) {
         if (!answer.succeeded() || !answer.body["code"].isString()) {
-            say("Link another device", accountProblem(answer.error), done);
+            AccountDialogs::tell("Link another device", accountProblem(answer.error), done);
             return;
         }
         const int minutes = answer.body["expires_in"].isInt() ? answer.body["expires_in"].asInt() / 60 : 10;
-        say("Link another device",
+        AccountDialogs::tell(
+            "Link another device",
             "Your link code: " + answer.body["code"].asString() +
                 "\nOn your other device, choose Sign in, then \"I have a link code\" and type it within " +
                 std::to_string(minutes) + " minutes. It works once.",
@@ -182,10 +154,10 @@ void signOut(std::function<void(bool)> done) {
 
 void copyFriendCode() {
     const std::string& code = GameData.account.friendCode;
-    say("Friend code",
-        OSHelper::copyText(code) ? "Your friend code " + code + " is on the clipboard."
-                                 : "Your friend code is " + code + ".",
-        nullptr);
+    AccountDialogs::tell("Friend code",
+                         OSHelper::copyText(code) ? "Your friend code " + code + " is on the clipboard."
+                                                  : "Your friend code is " + code + ".",
+                         nullptr);
 }
 
 }  // namespace AccountFriends

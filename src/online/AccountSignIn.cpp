@@ -2,7 +2,7 @@
 
 #include "engine/dialogs/MessageBoxes.h"
 #include "online/AccountCalls.h"
-#include "online/AccountCodes.h"
+#include "online/AccountDialogs.h"
 #include "online/DisplayName.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
@@ -13,19 +13,9 @@ namespace {
 constexpr const char* kTitle = "Play with friends";
 // Room to type a little past the rule, so the player hears why rather than being cut off.
 constexpr size_t kNameRoom = 24;
-constexpr size_t kCodeRoom = 12;
 
 void askName(const std::string& typed, Done done);
 void askCode(const std::string& typed, Done done);
-
-// Says what went wrong, then asks again with what was typed.
-void sayThenAgain(const std::string& problem, std::function<void()> again) {
-    DialogRequest request;
-    request.title = kTitle;
-    request.message = problem;
-    request.answered = [again = std::move(again)](bool) { again(); };
-    presentDialog(std::move(request));
-}
 
 void keep(const PlayerAccount& account, Done done) {
     GameData.account = account;
@@ -41,7 +31,8 @@ void create(const std::string& name, Done done) {
                               keep(*account, done);
                               return;
                           }
-                          sayThenAgain(accountProblem(answer.error), [name, done] { askName(name, done); });
+                          AccountDialogs::tell(kTitle, accountProblem(answer.error),
+                                               [name, done] { askName(name, done); });
                       });
 }
 
@@ -52,8 +43,8 @@ void redeem(const std::string& code, const std::string& typed, Done done) {
                               keep(*account, done);
                               return;
                           }
-                          sayThenAgain(accountProblem(answer.error, "link code"),
-                                       [typed, done] { askCode(typed, done); });
+                          AccountDialogs::tell(kTitle, accountProblem(answer.error, "link code"),
+                                               [typed, done] { askCode(typed, done); });
                       });
 }
 
@@ -72,7 +63,7 @@ void askName(const std::string& typed, Done done) {
         }
         const std::string name = trimmedDisplayName(text);
         if (const std::string problem = displayNameProblem(name); !problem.empty()) {
-            sayThenAgain(problem, [text, done] { askName(text, done); });
+            AccountDialogs::tell(kTitle, problem, [text, done] { askName(text, done); });
             return;
         }
         create(name, done);
@@ -81,27 +72,12 @@ void askName(const std::string& typed, Done done) {
 }
 
 void askCode(const std::string& typed, Done done) {
-    DialogRequest request;
-    request.title = "Link this device";
-    request.message = "The link code from \"Link another device\" in the settings of your other device:";
-    request.yesCaption = "OK";
-    request.noCaption = "Cancel";
-    request.textLength = kCodeRoom;
-    request.text = typed;
-    request.answeredText = [done](bool yes, const std::string& text) {
-        if (!yes) {
-            done(false);
-            return;
-        }
-        const auto code = readAccountCode(text);
-        if (!code) {
-            sayThenAgain("A link code has 8 letters and digits, like K7QX-3MNP.",
-                         [text, done] { askCode(text, done); });
-            return;
-        }
-        redeem(*code, text, done);
-    };
-    presentDialog(std::move(request));
+    AccountDialogs::askCode(
+        {"Link this device",
+         "The link code from \"Link another device\" in the settings of your other device:", "OK",
+         "link code"},
+        typed, [done](const std::string& code, const std::string& text) { redeem(code, text, done); },
+        [done] { done(false); });
 }
 
 }  // namespace

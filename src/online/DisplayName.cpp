@@ -5,38 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace {
 
 constexpr size_t kShortest = 2;
 constexpr size_t kLongest = 20;
 constexpr std::string_view kPunctuation = ".,'-_!?&() ";
-
-// The code points of UTF-8 text, or nothing when it is not well formed.
-std::optional<std::vector<uint32_t>> codePoints(const std::string& text) {
-    std::vector<uint32_t> points;
-    for (size_t at = 0; at < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const size_t length = lead < 0x80           ? 1
-                              : (lead >> 5) == 0x6  ? 2
-                              : (lead >> 4) == 0xE  ? 3
-                              : (lead >> 3) == 0x1E ? 4
-                                                    : 0;
-        if (length == 0 || at + length > text.size()) {
-            return std::nullopt;
-        }
-        uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text[at + i]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            point = (point << 6) | (next & 0x3F);
-        }
-        points.push_back(point);
-        at += length;
-    }
-    return points;
-}
 
 // Outside ASCII the game knows no letter table: it keeps out what is plainly not a letter
 // (symbols, punctuation, emoji, invisible marks) and leaves the exact reading to the server.
@@ -76,7 +51,7 @@ std::string trimmedDisplayName(const std::string& typed) {
 }
 
 std::string displayNameProblem(const std::string& name) {
-    const auto points = codePoints(name);
+    const auto points = utf8CodePoints(name);
     if (!points) {
         return "That name cannot be read. Please type it again.";
     }

@@ -17,7 +17,7 @@ namespace {
 
 constexpr Color3B kButtonColour{59, 89, 152};
 constexpr float kLineGap = 20.0f;
-constexpr float kButtonGap = 27.0f;
+constexpr float kButtonGap = (kLastRowBelowTop - kLineGap) / 2;
 constexpr float kButtonWidth = 150.0f;
 
 struct Button {

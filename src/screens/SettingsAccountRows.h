@@ -17,6 +17,10 @@ constexpr int kFriendCode = 126;
 constexpr int kMenu = 127;
 enum Action { kCopyCode = 1, kAddFriend, kFriends, kLinkDevice, kPlayWithFriends, kLinkCode };
 
+/// How far the group's last row (where the settings' "Sign out" stands on the right) lies below
+/// its top line, in layout units.
+constexpr float kLastRowBelowTop = 74.0f;
+
 /// Adds the group to the panel: its top line this far below the panel's centre (points), in
 /// layout units `u`.
 void add(Node& panel, float top, float u, std::function<void()> changed);

@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int kButtonZ = 62;
+// The account group's top line, below the panel's centre in layout units.
+constexpr float kAccountTop = -78.0f;
 
 float u() {
     return GameData.layoutScale;
@@ -114,7 +116,8 @@ void SettingsScene::onEnter() {
     auto title = bitmapText("Settings", FONT_SIZE_2);
     title->setPosition(half, half + 145 * u());
     panel->addChild(title, 1, kTitle);
-    SettingsAccountRows::add(*panel, -78 * u(), u(), [] { SceneTable::replaceWith(SceneId::Settings); });
+    SettingsAccountRows::add(*panel, kAccountTop * u(), u(),
+                             [] { SceneTable::replaceWith(SceneId::Settings); });
     addSignOutButton(*panel);
     identityChanged = Director::instance().getEventDispatcher().addCustomEventListener(
         FacebookHelper::kStateChangedEvent, [](EventCustom*) { SceneTable::replaceWith(SceneId::Settings); });
@@ -198,7 +201,8 @@ void SettingsScene::addSignOutButton(Node& board) {
     fbLogoutItem->setVisible(GameData.HasFacebookInfo());
     auto menu = Menu::create(fbLogoutItem);
     // The account group's last row, on the right.
-    menu->setPosition(board.getContentSize().width / 2 + 78 * u(), 16 * u());
+    const float half = board.getContentSize().width / 2;
+    menu->setPosition(half + 78 * u(), half + (kAccountTop - SettingsAccountRows::kLastRowBelowTop) * u());
     board.addChild(menu, 3, kLogoutMenu);
 }
 

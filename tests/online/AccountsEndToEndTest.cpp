@@ -11,6 +11,7 @@
 #include "FakeHostActivity.h"
 #include "GameServerProcess.h"
 #include "SceneFixture.h"
+#include "TickListTaps.h"
 #include "app/DialogLayer.h"
 #include "app/GameDialogs.h"
 #include "engine/Director.h"
@@ -147,7 +148,8 @@ protected:
         EXPECT_EQ(GameData.GetFacebookId(), GameData.account.playerId);
         EXPECT_EQ(GameData.fbFirstName, name);
         EXPECT_EQ(GameData.account.playerId.size(), 15u);
-        EXPECT_TRUE(std::regex_match(GameData.account.friendCode, std::regex("[2-9A-HJKMNP-Z]{4}-[2-9A-HJKMNP-Z]{4}")));
+        EXPECT_TRUE(std::regex_match(GameData.account.friendCode,
+                                     std::regex("[2-9A-HJKMNP-Z]{4}-[2-9A-HJKMNP-Z]{4}")));
     }
 
     /// The device's account, signed in again as at a later launch.
@@ -170,24 +172,11 @@ protected:
     }
 
     void tapFirstRowAndSend(TickListLayer& list) {
-        Node* row = list.getContainer()->getChildren().front()->getChildByTag(1);
-        driver().tap(
-            row->convertToWorldSpace({row->getContentSize().width / 3, row->getContentSize().height / 2}));
-        Node* send =
-            list.getChildByTag(TickListLayer::kActionMenu)->getChildByTag(TickListLayer::kActionButton);
-        driver().tap(
-            send->convertToWorldSpace({send->getContentSize().width / 2, send->getContentSize().height / 2}));
+        TickListTaps::tapFirstRowAndSend(driver(), list);
         settle();
     }
 
-    std::shared_ptr<TickListLayer> frontList() {
-        for (const auto& child : driver().scene()->getChildren()) {
-            if (auto list = std::dynamic_pointer_cast<TickListLayer>(child)) {
-                return list;
-            }
-        }
-        return nullptr;
-    }
+    std::shared_ptr<TickListLayer> frontList() { return TickListTaps::frontList(driver()); }
 
     GameDialogs dialogs;
     std::shared_ptr<Layer> map;
