@@ -244,6 +244,9 @@ void DesktopHost::installServices() {
         SDL_StopTextInput();
         activity_->setClipboard(
             [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        activity_->setFullscreenControl(
+            [this] { return (SDL_GetWindowFlags(target_->window()) & SDL_WINDOW_FULLSCREEN) != 0; },
+            [this] { toggleFullscreen(); });
     }
     director.getTextInput().setActivation([window](bool active) {
         if (window) {

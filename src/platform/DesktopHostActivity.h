@@ -36,6 +36,19 @@ public:
         clipboard_ = std::move(clipboard);
     }
 
+    bool hasWindow() const override { return static_cast<bool>(toggleFullscreen_); }
+    bool isFullscreen() const override { return isFullscreen_ && isFullscreen_(); }
+    void toggleFullscreen() const override {
+        if (toggleFullscreen_) {
+            toggleFullscreen_();
+        }
+    }
+    /// The window's fullscreen state and switch, set by the host once it has a window.
+    void setFullscreenControl(std::function<bool()> isFullscreen, std::function<void()> toggle) {
+        isFullscreen_ = std::move(isFullscreen);
+        toggleFullscreen_ = std::move(toggle);
+    }
+
 private:
     std::string loadOrCreateDeviceId() const;
 
@@ -45,4 +58,6 @@ private:
     int longSide_ = 0;
     DesktopBrowser browser_;
     std::function<bool(const std::string&)> clipboard_;
+    std::function<bool()> isFullscreen_;
+    std::function<void()> toggleFullscreen_;
 };

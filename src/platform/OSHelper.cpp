@@ -52,6 +52,22 @@ bool OSHelper::copyText(const std::string& text) {
     return host && host->copyText(text);
 }
 
+bool OSHelper::hasWindow() {
+    const HostActivity* host = installedHost;
+    return host && host->hasWindow();
+}
+
+bool OSHelper::isFullscreen() {
+    const HostActivity* host = installedHost;
+    return host && host->isFullscreen();
+}
+
+void OSHelper::toggleFullscreen() {
+    if (const HostActivity* host = installedHost) {
+        host->toggleFullscreen();
+    }
+}
+
 Size OSHelper::getPortraitSize() {
     const HostActivity* host = installedHost;
     return host ? loggedSize(host->getPortraitWidth(), host->getPortraitHeight()) : loggedSize(0, 0);

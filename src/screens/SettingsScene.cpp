@@ -20,6 +20,7 @@
 #include "online/GameMessages.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Log.h"
+#include "platform/OSHelper.h"
 #include "screens/SettingsAccountRows.h"
 #include "screens/TestDeviceGesture.h"
 #include "state/CGameData.h"
@@ -116,6 +117,7 @@ void SettingsScene::onEnter() {
     auto title = bitmapText("Settings", FONT_SIZE_2);
     title->setPosition(half, half + 145 * u());
     panel->addChild(title, 1, kTitle);
+    addFullscreenButton(*panel);
     SettingsAccountRows::add(*panel, kAccountTop * u(), u(),
                              [] { SceneTable::replaceWith(SceneId::Settings); });
     addSignOutButton(*panel);
@@ -206,6 +208,34 @@ void SettingsScene::addSignOutButton(Node& board) {
     board.addChild(menu, 3, kLogoutMenu);
 }
 
+void SettingsScene::addFullscreenButton(Node& board) {
+    if (!OSHelper::hasWindow()) {
+        return;
+    }
+    const Color3B blue{59, 89, 152};
+    auto item = MenuItemSprite::create(SceneParts::blankRectangle(90 * u(), 24 * u(), blue),
+                                       SceneParts::blankRectangle(90 * u(), 24 * u(), blue), nullptr,
+                                       [](Node*) { OSHelper::toggleFullscreen(); });
+    auto label = bitmapText("", FONT_SIZE_1);
+    label->setScale(0.6f);
+    label->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
+    item->addChild(label, 1, kFullscreenLabel);
+    auto menu = Menu::create(item);
+    const float half = board.getContentSize().width / 2;
+    // Beside the title: the window's one setting.
+    menu->setPosition(half + 118 * u(), half + 145 * u());
+    board.addChild(menu, 3, kFullscreenMenu);
+    showFullscreen();
+}
+
+void SettingsScene::showFullscreen() {
+    Node* menu = panel()->getChildByTag(kFullscreenMenu);
+    Node* item = menu ? menu->getChildren().front().get() : nullptr;
+    if (auto* label = item ? dynamic_cast<Label*>(item->getChildByTag(kFullscreenLabel)) : nullptr) {
+        label->setString(OSHelper::isFullscreen() ? "Fullscreen: On" : "Fullscreen: Off");
+    }
+}
+
 void SettingsScene::setMuteLabel(int tag, bool on) {
     const auto& item = tag == kMusicMuteLabel ? musicMuteItem : soundMuteItem;
     if (auto* label = item ? dynamic_cast<Label*>(item->getChildByTag(tag)) : nullptr) {
@@ -294,6 +324,8 @@ void SettingsScene::update(float) {
     if (window.width != lastWinSize.width || window.height != lastWinSize.height) {
         lastWinSize = window;
         layOut(window);
+        // F11 or the button: the window's size changes either way.
+        showFullscreen();
     }
 }
 

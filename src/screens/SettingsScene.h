@@ -33,6 +33,9 @@ public:
         kLogoutMenu = 123,
         kBackdrop = 124,
         kTitle = 129,
+        /// The window's fullscreen switch beside the title (only where there is a window).
+        kFullscreenMenu = 130,
+        kFullscreenLabel = 131,
     };
 
     /// The settings layer with the main-menu and credits buttons.
@@ -61,6 +64,8 @@ private:
 
     void addVolumeRow(const VolumeRow& row);
     void addSignOutButton(Node& panel);
+    void addFullscreenButton(Node& panel);
+    void showFullscreen();
     void layOut(Size window);
     Node* panel() const { return getChildByTag(kPanel); }
     void setMuteLabel(int tag, bool on);
