@@ -54,14 +54,53 @@ void askCode(const std::string& typed, Done done) {
         done);
 }
 
-void showList(const ServerFriends& lists, Done done) {
-    std::string message = lists.friends.empty()
-                              ? "No friends yet. Share your friend code, or add a friend by theirs."
-                              : "Your friends: " + names(lists.friends) + ".";
-    if (!lists.outgoing.empty()) {
-        message += "\nWaiting for: " + names(lists.outgoing) + ".";
+// Each friend in turn: keep or remove.
+void offerRemovals(std::vector<SocialFriend> friends, size_t next, Done done) {
+    if (next >= friends.size()) {
+        done();
+        return;
     }
-    AccountDialogs::tell("Friends", message, done);
+    const SocialFriend person = friends[next];
+    DialogRequest request;
+    request.title = "Friends";
+    request.message = "Remove " + person.firstName + " from your friends?";
+    request.question = true;
+    request.yesCaption = "Keep";
+    request.noCaption = "Remove";
+    request.answered = [friends = std::move(friends), next, done, person](bool keep) {
+        if (keep) {
+            offerRemovals(friends, next + 1, done);
+            return;
+        }
+        callSignedScript("friend-remove.php", {{"friend_id", person.id}},
+                         [friends, next, done](const AccountAnswer& answer) {
+                             if (!answer.succeeded()) {
+                                 AccountDialogs::tell("Friends", accountProblem(answer.error), done);
+                                 return;
+                             }
+                             offerRemovals(friends, next + 1, done);
+                         });
+    };
+    presentDialog(std::move(request));
+}
+
+void showList(const ServerFriends& lists, Done done) {
+    const std::string waiting = lists.outgoing.empty() ? "" : "\nWaiting for: " + names(lists.outgoing) + ".";
+    if (lists.friends.empty()) {
+        AccountDialogs::tell(
+            "Friends", "No friends yet. Share your friend code, or add a friend by theirs." + waiting, done);
+        return;
+    }
+    DialogRequest request;
+    request.title = "Friends";
+    request.message = "Your friends: " + names(lists.friends) + "." + waiting;
+    request.question = true;
+    request.yesCaption = "OK";
+    request.noCaption = "Remove a friend";
+    request.answered = [friends = lists.friends, done](bool ok) {
+        ok ? done() : offerRemovals(friends, 0, done);
+    };
+    presentDialog(std::move(request));
 }
 
 // The requests one by one, then the list as it stands.

@@ -15,7 +15,8 @@ using Done = std::function<void()>;
 /// "Add a friend": the friend's code, then friend-add.php. A new friend is asked to accept; one
 /// who had asked us already is a friend at once.
 void askFriendCode(Done done);
-/// "Friends": the friends, then each request to answer (accept or decline), then the list.
+/// "Friends": the friends, then each request to answer (accept or decline), then the list, from
+/// which a friend can be removed (each asked in turn: keep or remove).
 void reviewFriends(Done done);
 /// "Link another device": a one-time code for 10 minutes, shown to type on the other device.
 void showLinkCode(Done done);

@@ -244,6 +244,19 @@ TEST_P(AccountsOnline, NewPlayersBecomeFriendsByCodeAndATokenGoesFromOneToTheOth
     tapFirstRowAndSend(*annsList);
     EXPECT_EQ(GameData.tokens, annsTokens + 1);
     EXPECT_EQ(GameData.database->GetVarAsInt("tokens", 0), annsTokens + 1);
+
+    // Ann removes Bob: her list is empty again.
+    AccountFriends::reviewFriends([] {});
+    settle();
+    EXPECT_EQ(shownMessage(), "Your friends: Bob.");
+    answer(false);  // "Remove a friend"
+    EXPECT_EQ(shownMessage(), "Remove Bob from your friends?");
+    answer(false);  // "Remove"
+    settle();
+    AccountFriends::reviewFriends([] {});
+    settle();
+    EXPECT_EQ(shownMessage().rfind("No friends yet.", 0), 0u) << shownMessage();
+    answer(true);
 }
 
 TEST_P(AccountsOnline, ASecondDeviceLinkedByCodeGetsTheFirstDevicesResults) {
