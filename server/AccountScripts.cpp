@@ -252,33 +252,25 @@ ScriptAnswer AccountScripts::friendAdd(const ScriptFields& fields, const ScriptO
     return answerWith(kNoError, body);
 }
 
-ScriptError AccountScripts::takeFriend(const char* script, const ScriptFields& fields,
-                                       const ScriptOrigin& origin, std::string& playerId,
-                                       std::string& friendId) {
+ScriptAnswer AccountScripts::changeFriend(const char* script, const ScriptFields& fields,
+                                          const ScriptOrigin& origin, FriendChange change) {
     const auto values = take(fields, {"friend_id"});
     if (!values || !accountRules::isPlayerId((*values)[0])) {
-        return kBadInput;
+        return answerWith(kBadInput);
     }
-    friendId = (*values)[0];
-    return authenticate(script, fields, origin.method, playerId);
+    std::string player;
+    if (const ScriptError error = authenticate(script, fields, origin.method, player); error != kNoError) {
+        return answerWith(error);
+    }
+    return changed((store_.*change)(player, (*values)[0]));
 }
 
 ScriptAnswer AccountScripts::friendAccept(const ScriptFields& fields, const ScriptOrigin& origin) {
-    std::string player, friendId;
-    if (const ScriptError error = takeFriend("friend-accept.php", fields, origin, player, friendId);
-        error != kNoError) {
-        return answerWith(error);
-    }
-    return changed(store_.acceptFriend(player, friendId));
+    return changeFriend("friend-accept.php", fields, origin, &AccountStore::acceptFriend);
 }
 
 ScriptAnswer AccountScripts::friendRemove(const ScriptFields& fields, const ScriptOrigin& origin) {
-    std::string player, friendId;
-    if (const ScriptError error = takeFriend("friend-remove.php", fields, origin, player, friendId);
-        error != kNoError) {
-        return answerWith(error);
-    }
-    return changed(store_.removeFriend(player, friendId));
+    return changeFriend("friend-remove.php", fields, origin, &AccountStore::removeFriend);
 }
 
 ScriptAnswer AccountScripts::friendList(const ScriptFields& fields, const ScriptOrigin& origin) {

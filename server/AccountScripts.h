@@ -69,9 +69,10 @@ private:
                                const std::string& method, std::string& playerId);
     /// Keeps the request's nonce for the time window; kReplayed when it came before.
     ScriptError spendNonce(const ScriptFields& fields);
-    /// friend_id of a signed request: the player acting, the friend, or the error.
-    ScriptError takeFriend(const char* script, const ScriptFields& fields, const ScriptOrigin& origin,
-                           std::string& playerId, std::string& friendId);
+    using FriendChange = AccountStore::Change (AccountStore::*)(const std::string&, const std::string&);
+    /// The change between the signing player and friend_id, answered.
+    ScriptAnswer changeFriend(const char* script, const ScriptFields& fields, const ScriptOrigin& origin,
+                              FriendChange change);
 
     /// The keys the failed guesses of friend and link codes are counted under.
     static std::vector<std::string> guessKeys(const ScriptOrigin& origin, const std::string& deviceId,

@@ -119,6 +119,13 @@ IssuedCredential issueCredential(SqlSession& session, const AccountRecord& accou
     throw std::runtime_error("no credential number was free");
 }
 
+/// Friends both ways, with no request left between them.
+void befriend(SqlSession& session, const std::string& a, const std::string& b, const std::string& since) {
+    session.run(kInsertFriendship, {a, b, since});
+    session.run(kInsertFriendship, {b, a, since});
+    session.run(kDeleteRequests, {a, b});
+}
+
 std::vector<FriendEntry> entries(const SqlResult& result) {
     std::vector<FriendEntry> list;
     for (const auto& row : result.rows) {
@@ -180,18 +187,17 @@ bool AccountStore::revoke(const std::string& playerId, const std::string& creden
 }
 
 Lookup<AccountRecord> AccountStore::account(const std::string& playerId) {
-    Lookup<AccountRecord> account;
-    account.failed = !database_.read([&](SqlSession& session) {
-        const SqlResult result = session.run(kAccount, {playerId});
-        account.found = result.rows.empty() ? std::nullopt : std::optional(accountOf(result.rows[0]));
-    });
-    return account;
+    return accountFound(kAccount, playerId);
 }
 
 Lookup<AccountRecord> AccountStore::accountWithCode(const std::string& friendCode) {
+    return accountFound(kAccountWithCode, friendCode);
+}
+
+Lookup<AccountRecord> AccountStore::accountFound(const SqlStatement& query, const std::string& key) {
     Lookup<AccountRecord> account;
     account.failed = !database_.read([&](SqlSession& session) {
-        const SqlResult result = session.run(kAccountWithCode, {friendCode});
+        const SqlResult result = session.run(query, {key});
         account.found = result.rows.empty() ? std::nullopt : std::optional(accountOf(result.rows[0]));
     });
     return account;
@@ -204,9 +210,7 @@ AccountStore::FriendState AccountStore::addFriend(const std::string& playerId, c
         friends = !session.run(kAreFriends, {playerId, friendId}).rows.empty() ||
                   session.run(kDeleteRequest, {friendId, playerId}).changedRows == 1;
         if (friends) {
-            session.run(kInsertFriendship, {playerId, friendId, now});
-            session.run(kInsertFriendship, {friendId, playerId, now});
-            session.run(kDeleteRequests, {playerId, friendId});
+            befriend(session, playerId, friendId, now);
         } else {
             session.run(kInsertRequest, {playerId, friendId, now});
         }
@@ -223,9 +227,7 @@ AccountStore::Change AccountStore::acceptFriend(const std::string& playerId, con
     const bool stored = writer_.write([&](SqlSession& session) {
         asked = session.run(kDeleteRequest, {friendId, playerId}).changedRows == 1;
         if (asked) {
-            session.run(kInsertFriendship, {playerId, friendId, now});
-            session.run(kInsertFriendship, {friendId, playerId, now});
-            session.run(kDeleteRequest, {playerId, friendId});
+            befriend(session, playerId, friendId, now);
         }
     });
     if (!stored) {

@@ -87,6 +87,9 @@ public:
     Lookup<IssuedCredential> redeemLinkCode(const std::string& code, const std::string& deviceId);
 
 private:
+    /// The account of the query's one row, if any, for the key.
+    Lookup<AccountRecord> accountFound(const SqlStatement& query, const std::string& key);
+
     SqlDatabase& database_;
     GroupCommit& writer_;
     std::function<int64_t()> now_;

@@ -88,6 +88,17 @@ std::vector<std::string> recipients(const ScriptFields& fields) {
     return logins;
 }
 
+/// The fields with the '+' of the Base64 "data" restored: Base64 has no spaces, and a '+' sent
+/// without percent-encoding arrives as one in a form body. Signatures are checked over the
+/// restored text.
+ScriptFields withBase64Restored(ScriptFields fields) {
+    const auto data = fields.find("data");
+    if (data != fields.end()) {
+        std::replace(data->second.begin(), data->second.end(), ' ', '+');
+    }
+    return fields;
+}
+
 }  // namespace
 
 bool Scripts::knows(const std::string& script) {
@@ -120,19 +131,14 @@ ScriptAnswer Scripts::run(const std::string& script, const ScriptFields& fields,
     if (handler == kHandlers.end()) {
         return accounts_.run(script, fields, origin);
     }
-    ScriptFields restored = fields;
-    if (script == "notification-accept.php") {
-        // Base64 has no spaces: a '+' sent without percent-encoding arrives as one in a form body.
-        auto data = restored.find("data");
-        if (data != restored.end()) {
-            std::replace(data->second.begin(), data->second.end(), ' ', '+');
-        }
-    }
+    ScriptFields restored;
+    const ScriptFields& checked =
+        script == "notification-accept.php" ? (restored = withBase64Restored(fields)) : fields;
     Signer signer;
-    if (const ScriptError error = signerOf(script, restored, origin, signer); error != kNoError) {
+    if (const ScriptError error = signerOf(script, checked, origin, signer); error != kNoError) {
         return answerWith(error);
     }
-    return (this->*handler->second)(restored, signer);
+    return (this->*handler->second)(checked, signer);
 }
 
 ScriptError Scripts::signerOf(const std::string& script, const ScriptFields& fields,
