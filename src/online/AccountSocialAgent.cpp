@@ -63,7 +63,8 @@ void AccountSocialAgent::requestDialog(const std::map<std::string, std::string>&
     }
     const auto title = parameters.count("title") ? parameters.at("title") : std::string();
     callSignedScript("friend-list.php", {},
-                     [alive = std::weak_ptr<bool>(alive_), title, answer](const AccountAnswer& reply) {
+                     [alive = std::weak_ptr<bool>(alive_), requests = requests_, title,
+                      answer](const AccountAnswer& reply) {
                          if (!alive.lock()) {
                              return;
                          }
@@ -71,8 +72,7 @@ void AccountSocialAgent::requestDialog(const std::map<std::string, std::string>&
                          if (!lists) {
                              Log::print("The friend list could not be read; nobody to ask");
                          }
-                         static int requests = 0;
-                         const int number = ++requests;
+                         const int number = ++*requests;
                          FriendPickerLayer::open(
                              lists ? lists->friends : std::vector<SocialFriend>{}, title,
                              [alive, answer, number](auto ids) {

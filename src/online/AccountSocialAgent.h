@@ -24,4 +24,6 @@ public:
 private:
     // Answers reach nothing once the agent is gone.
     std::shared_ptr<bool> alive_;
+    // The request dialog's answers are numbered, as the network's are.
+    std::shared_ptr<int> requests_ = std::make_shared<int>(0);
 };
