@@ -11,6 +11,7 @@
 #include "engine/LayerColor.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Sprite.h"
+#include "engine/TextField.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
 
@@ -36,7 +37,18 @@ constexpr float kButtonY = 0.16f;
 // A long message shrinks by tenths until it fits, at most this many times.
 constexpr int kShrinkSteps = 16;
 constexpr float kButtonScaleX = 0.3f;
+// A caption longer than this many characters ("Play with friends") gets a wider button.
+constexpr size_t kShortCaption = 8;
+constexpr float kWideButtonScaleX = 0.38f;
 constexpr float kButtonScaleY = 0.15f;
+// The share of a button's width its caption may take.
+constexpr float kCaptionShare = 0.9f;
+// A dialog that asks for text keeps the lower part of its message's room for the field.
+constexpr float kFieldY = 0.38f;
+constexpr float kFieldHeight = 0.09f;
+constexpr float kFieldBoxWidth = 0.7f;
+constexpr float kFieldBoxHeight = 0.13f;
+constexpr Color4B kFieldBoxColour{255, 255, 255, 230};
 
 // The height of one line of a label's font, in the label's own points.
 float lineHeightOf(Label& label) {
@@ -73,6 +85,24 @@ std::string wrapped(Label& measure, const std::string& text, float width) {
         result.pop_back();
     }
     return result;
+}
+
+// A long caption ("I have a link code") keeps its proportions on the button however wide it is
+// drawn (`widthScale`), and shrinks to fit it.
+void fitCaption(MenuItemSprite& button, float widthScale) {
+    for (const auto& child : button.getChildren()) {
+        auto* caption = dynamic_cast<Label*>(child.get());
+        if (!caption) {
+            continue;
+        }
+        caption->setScale(caption->getScaleX() * kButtonScaleX / widthScale, caption->getScaleY());
+        const float room = kCaptionShare * button.getContentSize().width;
+        const float width = caption->getContentSize().width * caption->getScaleX();
+        if (width > room) {
+            const float shrink = room / width;
+            caption->setScale(caption->getScaleX() * shrink, caption->getScaleY() * shrink);
+        }
+    }
 }
 
 }  // namespace
@@ -112,11 +142,17 @@ bool DialogLayer::build(const DialogRequest& request) {
     panel_->addChild(title, 1, DialogTag::kTitle);
     panel_->addChild(text, 1, DialogTag::kMessage);
 
-    auto yes = makeButton(request.question ? "Yes" : "OK", true);
+    if (request.textLength > 0) {
+        addTextField(request);
+    }
+    const bool twoButtons = request.question || request.textLength > 0;
+    const std::string yesCaption =
+        request.yesCaption.empty() ? (twoButtons ? "Yes" : "OK") : request.yesCaption;
+    auto yes = makeButton(yesCaption, true);
     yes_ = yes.get();
     panel_->addChild(yes, 2, DialogTag::kYesButton);
-    if (request.question) {
-        auto no = makeButton("No", false);
+    if (twoButtons) {
+        auto no = makeButton(request.noCaption.empty() ? "No" : request.noCaption, false);
         no_ = no.get();
         panel_->addChild(no, 2, DialogTag::kNoButton);
     }
@@ -125,13 +161,31 @@ bool DialogLayer::build(const DialogRequest& request) {
     return true;
 }
 
+void DialogLayer::addTextField(const DialogRequest& request) {
+    auto box = LayerColor::create(kFieldBoxColour);
+    fieldBox_ = box.get();
+    panel_->addChild(box, 1, DialogTag::kTextBox);
+    auto field = TextField::create(GameData.GetFontPath(FONT_SIZE_1), request.textLength);
+    field->setText(request.text);
+    field->getLabel()->setColor(kTextColour);
+    field_ = field.get();
+    panel_->addChild(field, 2, DialogTag::kTextField);
+    field_->focus();
+}
+
+std::string DialogLayer::enteredText() const {
+    return field_ ? field_->getText() : std::string();
+}
+
 std::shared_ptr<MenuItemSprite> DialogLayer::makeButton(const std::string& caption, bool yes) {
     auto button = SceneParts::panelButton(SceneParts::panelButtonImage(), caption, yes ? kGreen : kRed,
                                           yes ? kGreenPressed : kRedPressed, nullptr);
     if (!button) {
         button = MenuItemSprite::create(Sprite::create(), Sprite::create());
     }
-    button->setScale(kButtonScaleX, kButtonScaleY);
+    const float widthScale = caption.size() > kShortCaption ? kWideButtonScaleX : kButtonScaleX;
+    button->setScale(widthScale, kButtonScaleY);
+    fitCaption(*button, widthScale);
     return button;
 }
 
@@ -147,6 +201,23 @@ void DialogLayer::layOut(Size window) {
     panel_->setPosition(window.width / 2, window.height / 2);
     layOutText(image.width, image.height);
     layOutButtons(image.width, image.height);
+    if (field_) {
+        layOutTextField(image.width, image.height);
+    }
+}
+
+void DialogLayer::layOutTextField(float panelWidth, float panelHeight) {
+    fieldBox_->setContentSize({panelWidth * kFieldBoxWidth, panelHeight * kFieldBoxHeight});
+    fieldBox_->setPosition(panelWidth * (1 - kFieldBoxWidth) / 2,
+                           panelHeight * (kFieldY - kFieldBoxHeight / 2));
+    // As tall as the message's lines, narrower when a long text would leave the box.
+    float scale = panelHeight * kFieldHeight / lineHeightOf(*field_->getLabel());
+    const float width = field_->getContentSize().width * scale;
+    if (width > panelWidth * kFieldBoxWidth * 0.95f) {
+        scale *= panelWidth * kFieldBoxWidth * 0.95f / width;
+    }
+    field_->setScale(scale);
+    field_->setPosition(panelWidth / 2, panelHeight * kFieldY);
 }
 
 void DialogLayer::layOutText(float panelWidth, float panelHeight) {
@@ -160,7 +231,8 @@ void DialogLayer::layOutText(float panelWidth, float panelHeight) {
     // The lines are as tall as they can be while the whole message, its longest word too (a
     // file's path), fits its part of the panel.
     const float fontLine = lineHeightOf(*text_);
-    const Size room{panelWidth * kTextWidth, panelHeight * (kTextTop - kTextBottom)};
+    const float bottom = field_ ? kFieldY + kFieldBoxHeight / 2 + 0.02f : kTextBottom;
+    const Size room{panelWidth * kTextWidth, panelHeight * (kTextTop - bottom)};
     float scale = panelHeight * kLineHeight / fontLine;
     for (int tries = 0; tries < kShrinkSteps; ++tries) {
         text_->setString(wrapped(*text_, message_, room.width / scale));
@@ -171,7 +243,7 @@ void DialogLayer::layOutText(float panelWidth, float panelHeight) {
         scale *= 0.9f;
     }
     text_->setScale(scale);
-    text_->setPosition(panelWidth / 2, panelHeight * (kTextTop + kTextBottom) / 2);
+    text_->setPosition(panelWidth / 2, panelHeight * (kTextTop + bottom) / 2);
 }
 
 void DialogLayer::layOutButtons(float panelWidth, float panelHeight) {
@@ -187,6 +259,9 @@ void DialogLayer::update(float) {
     const Size window = Director::instance().getViewSize();
     if (window.width != laidOutFor_.width || window.height != laidOutFor_.height) {
         layOut(window);
+    } else if (field_) {
+        // What was typed since changes the field's width.
+        layOutTextField(panel_->getContentSize().width, panel_->getContentSize().height);
     }
 }
 

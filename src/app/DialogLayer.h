@@ -12,6 +12,7 @@ class Label;
 class LayerColor;
 class MenuItemSprite;
 class Sprite;
+class TextField;
 
 /// Tags of the dialog's nodes (the layer sits in the running scene).
 namespace DialogTag {
@@ -23,6 +24,9 @@ constexpr int kMessage = 9104;
 /// Yes, or the OK of a message.
 constexpr int kYesButton = 9105;
 constexpr int kNoButton = 9106;
+/// The text field of a dialog that asks for text, and the box behind it.
+constexpr int kTextField = 9107;
+constexpr int kTextBox = 9108;
 }  // namespace DialogTag
 
 /// What the player sees of a dialog: a dimmed backdrop over the whole window, the popup panel
@@ -41,12 +45,16 @@ public:
     MenuItemSprite* buttonAt(Vec2 point) const;
     /// The answer a button stands for: true for Yes and OK.
     static bool answerOf(const MenuItemSprite& button);
+    /// What was typed into a dialog that asks for text ("" for any other).
+    std::string enteredText() const;
 
 private:
     bool build(const DialogRequest& request);
     std::shared_ptr<MenuItemSprite> makeButton(const std::string& caption, bool yes);
     void layOutText(float panelWidth, float panelHeight);
     void layOutButtons(float panelWidth, float panelHeight);
+    void addTextField(const DialogRequest& request);
+    void layOutTextField(float panelWidth, float panelHeight);
 
     std::string message_;
     LayerColor* backdrop_ = nullptr;
@@ -55,5 +63,7 @@ private:
     Label* text_ = nullptr;
     MenuItemSprite* yes_ = nullptr;
     MenuItemSprite* no_ = nullptr;
+    TextField* field_ = nullptr;
+    LayerColor* fieldBox_ = nullptr;
     Size laidOutFor_;
 };

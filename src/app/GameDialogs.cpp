@@ -21,7 +21,8 @@ constexpr int kDialogZ = 100000;
 
 // "Dialog 'TITLE': MESSAGE", one log line however many lines the message has.
 std::string logLine(const DialogRequest& request) {
-    std::string line = "Dialog '" + request.title + "': " + request.message;
+    std::string line = "Dialog '" + request.title +
+                       "': " + (request.secretMessage ? "(a code, not logged)" : request.message);
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
 }
@@ -76,7 +77,7 @@ void GameDialogs::show() {
     waiting_.pop_front();
     layer_ = DialogLayer::create(*showing_);
     Director::instance().getRunningScene()->addChild(layer_, kDialogZ, DialogTag::kLayer);
-    if (!showing_->question) {
+    if (!showing_->question && showing_->textLength == 0) {
         Log::print("%s", logLine(*showing_).c_str());
     }
     listen();
@@ -84,14 +85,18 @@ void GameDialogs::show() {
 
 void GameDialogs::answer(bool yes) {
     const std::unique_ptr<DialogRequest> answered = std::move(showing_);
-    if (answered->question) {
+    if (answered->question || answered->textLength > 0) {
         Log::print("%s -> %s", logLine(*answered).c_str(), yes ? "yes" : "no");
     }
+    // What was typed is not logged: it may be a code that signs a device in.
+    const std::string typed = layer_->enteredText();
     layer_->removeFromParentAndCleanup(true);
     layer_.reset();
     pressed_ = nullptr;
     stopListening();
-    if (answered->answered) {
+    if (answered->answeredText) {
+        answered->answeredText(yes, typed);
+    } else if (answered->answered) {
         answered->answered(answered->question ? yes : true);
     }
 }

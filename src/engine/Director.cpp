@@ -90,6 +90,7 @@ void Director::drawScene(Renderer& renderer) const {
 
 void Director::reset() {
     touchInput_.cancelAll();
+    textInput_.release(textInput_.focused());
     nextScene_.reset();
     if (const std::shared_ptr<Scene> outgoing = std::move(runningScene_)) {
         outgoing->onExitTransitionDidStart();

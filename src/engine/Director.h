@@ -10,6 +10,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Scheduler.h"
+#include "engine/TextInput.h"
 #include "engine/TouchInput.h"
 #include "platform/Geometry.h"
 
@@ -96,6 +97,8 @@ public:
     ActionManager& getActionManager() { return actionManager_; }
     EventDispatcher& getEventDispatcher() { return eventDispatcher_; }
     TouchInput& getTouchInput() { return touchInput_; }
+    /// What the player types, for the text field that has the focus.
+    TextInput& getTextInput() { return textInput_; }
     MainThreadQueue& getMainThreadQueue() { return mainThreadQueue_; }
     /// Runs the task on the main thread at the start of the next frame; safe from any thread.
     void postToMainThread(std::function<void()> task) { mainThreadQueue_.post(std::move(task)); }
@@ -132,6 +135,7 @@ private:
     ActionManager actionManager_;
     EventDispatcher eventDispatcher_;
     TouchInput touchInput_{eventDispatcher_};
+    TextInput textInput_;
     MainThreadQueue mainThreadQueue_;
     BitmapFontCache bitmapFonts_;
 

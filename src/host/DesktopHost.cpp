@@ -257,6 +257,23 @@ void DesktopHost::installServices() {
     // answers them with `answer` as a player would with a click.
     dialogs_ = std::make_unique<GameDialogs>();
     MessageBoxes::installPresenter(dialogs_.get());
+
+    // SDL sends text from the keyboard only while a text field has the focus, so letters stay
+    // the game's keys everywhere else.
+    const bool window = target_->isWindow();
+    if (window) {
+        SDL_StopTextInput();
+        activity_->setClipboard(
+            [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        activity_->setFullscreenControl(
+            [this] { return (SDL_GetWindowFlags(target_->window()) & SDL_WINDOW_FULLSCREEN) != 0; },
+            [this] { toggleFullscreen(); });
+    }
+    director.getTextInput().setActivation([window](bool active) {
+        if (window) {
+            active ? SDL_StartTextInput() : SDL_StopTextInput();
+        }
+    });
 }
 
 void DesktopHost::setContextAttributes(const ContextAttributes& attributes) {
@@ -368,10 +385,13 @@ void DesktopHost::handleEvent(const SDL_Event& event) {
             touchEvent(event.tfinger);
             break;
         case SDL_KEYDOWN:
-            // A held key acts once.
-            if (!event.key.repeat) {
-                keyPressed(event.key.keysym.sym, event.key.keysym.mod);
+            // A held key acts once, but a held backspace erases on in a text field.
+            if (!event.key.repeat || Director::instance().getTextInput().isActive()) {
+                keyPressed(event.key.keysym.sym, event.key.keysym.mod, event.key.repeat != 0);
             }
+            break;
+        case SDL_TEXTINPUT:
+            Director::instance().getTextInput().type(event.text.text);
             break;
         case SDL_WINDOWEVENT:
             windowEvent(event.window);
@@ -414,7 +434,26 @@ void DesktopHost::windowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers) {
+bool DesktopHost::typingKey(SDL_Keycode key, bool repeated) {
+    TextInput& text = Director::instance().getTextInput();
+    if (!text.isActive()) {
+        return false;
+    }
+    if (key == SDLK_BACKSPACE) {
+        text.erase();
+        return true;
+    }
+    // Enter answers the field's dialog, Escape leaves it and F11 still fills the screen, once;
+    // every other key types.
+    const bool leaves = key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE ||
+                        key == SDLK_AC_BACK || key == SDLK_F11;
+    return !leaves || repeated;
+}
+
+void DesktopHost::keyPressed(SDL_Keycode key, Uint16 modifiers, bool repeated) {
+    if (typingKey(key, repeated)) {
+        return;
+    }
     const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
     if (key == SDLK_F11 || (enter && (modifiers & KMOD_ALT) != 0)) {
         toggleFullscreen();
@@ -516,6 +555,11 @@ void DesktopHost::runDueScriptCommands() {
                 break;
             case Kind::Key:
                 runScriptKey(command.key);
+                break;
+            case Kind::Type:
+                if (!Director::instance().getTextInput().type(command.text)) {
+                    Log::print("Script line %d: no text field has the focus; nothing typed", command.line);
+                }
                 break;
             case Kind::Answer:
                 dialogs_->queueAnswer(command.answerYes);

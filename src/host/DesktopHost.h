@@ -91,7 +91,9 @@ private:
     void drawFrame();
     void handleEvent(const SDL_Event& event);
     /// A key going down, from the keyboard or from the script: the game's keys, the window's own.
-    void keyPressed(SDL_Keycode key, Uint16 modifiers);
+    void keyPressed(SDL_Keycode key, Uint16 modifiers, bool repeated = false);
+    /// A key a focused text field takes (a backspace erases, a letter types); true when taken.
+    static bool typingKey(SDL_Keycode key, bool repeated);
     void wheelTurned(const SDL_MouseWheelEvent& wheel);
     /// A touch screen's finger, at its place in the window's pixels.
     void touchEvent(const SDL_TouchFingerEvent& touch);

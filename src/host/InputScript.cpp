@@ -18,6 +18,7 @@ const std::map<std::string, Kind>& commandNames() {
                                                    {"click", Kind::Click},
                                                    {"wheel", Kind::Wheel},
                                                    {"key", Kind::Key},
+                                                   {"type", Kind::Type},
                                                    {"answer", Kind::Answer},
                                                    {"rotate", Kind::Rotate},
                                                    {"size", Kind::Size},
@@ -78,6 +79,14 @@ std::string readArguments(std::istringstream& words, ScriptCommand& command) {
             return "key is one of " + known;
         }
         command.key = keyNames().at(key);
+    } else if (command.kind == Kind::Type) {
+        // The text is the rest of the line, spaces within it included.
+        words.get();
+        std::getline(words, command.text);
+        if (command.text.empty()) {
+            return "type needs the text to type";
+        }
+        return "";
     } else if (command.kind == Kind::Answer) {
         std::string answer;
         if (!(words >> answer) || (answer != "yes" && answer != "no")) {

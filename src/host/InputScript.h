@@ -14,6 +14,7 @@
 ///     1.8 wheel -2.5
 ///     2.0 key back
 ///     2.2 key enter
+///     2.3 type Ada Lovelace
 ///     2.5 answer yes
 ///     3.0 rotate
 ///     3.2 size 800x900
@@ -30,7 +31,9 @@
 /// corner, as on a touch screen. `move` without a finger down moves the mouse pointer, which
 /// hovers; `click` moves the pointer there, then presses and releases; `wheel` turns the mouse
 /// wheel at the pointer by so many steps (positive shows what lies above: higher levels on the
-/// map); `key` presses and releases one of the keys of ScriptKey, as the keyboard would.
+/// map); `key` presses and releases one of the keys of ScriptKey, as the keyboard would; `type`
+/// types the rest of the line (after one space, up to a '#') into the text field that has the
+/// focus, as the keyboard's text would.
 struct ScriptCommand {
     enum class Kind {
         Tap,
@@ -40,6 +43,7 @@ struct ScriptCommand {
         Click,
         Wheel,
         Key,
+        Type,
         Answer,
         Rotate,
         Size,
@@ -64,8 +68,9 @@ struct ScriptCommand {
     ScriptKey key = ScriptKey::Back;  ///< Key only.
     int width = 0;                    ///< Size only: the window's new size in pixels.
     int height = 0;
-    std::string file;                 ///< Screenshot and dump-tree only.
-    int line = 0;                     ///< Where it stands in the script, for messages.
+    std::string file;  ///< Screenshot and dump-tree only.
+    std::string text;  ///< Type only: UTF-8 text.
+    int line = 0;      ///< Where it stands in the script, for messages.
 };
 
 struct InputScript {

@@ -4,6 +4,7 @@
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerCustom.h"
 #include "engine/dialogs/MessageBoxes.h"
+#include "online/AccountSocialAgent.h"
 #include "online/FriendPickerLayer.h"
 #include "platform/DesktopSocialAgent.h"
 
@@ -34,6 +35,9 @@ void askYesNo(const std::string& question, std::function<void(bool)> answered) {
 }  // namespace
 
 std::unique_ptr<SocialAgent> makeDesktopSocialAgent(SocialProfile profile) {
+    if (profile.id.empty()) {
+        return std::make_unique<AccountSocialAgent>();
+    }
     DesktopSocialAgent::Host host;
     host.postToMainThread = [](DesktopSocialAgent::Task task) {
         Director::instance().postToMainThread(std::move(task));

@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "online/BackgroundRequest.h"
 #include "online/Notifications.h"
+#include "online/OnlinePlayer.h"
 #include "online/SocialAnswers.h"
 #include "platform/Log.h"
 #include "platform/SocialAgent.h"
@@ -40,9 +41,12 @@ void onTokenRequestAnswer(const std::string& text) {
     if (answer->recipients.empty() || !GameData.HasFacebookInfo()) {
         return;
     }
+    const OnlinePlayer player = OnlinePlayer::current();
     const std::string url =
-        tokenRequestUrl(GameData.serverUrl, GameData.fbId, "tokenRequest", answer->recipients,
-                        std::to_string(static_cast<unsigned long>(std::time(nullptr))), GameData.requestKey);
+        player.hasAccount() ? accountTokenRequestUrl(player, "tokenRequest", answer->recipients)
+                            : tokenRequestUrl(player.serverUrl, player.id, "tokenRequest", answer->recipients,
+                                              std::to_string(static_cast<unsigned long>(std::time(nullptr))),
+                                              player.requestKey);
     requestInBackground(HttpRequest::get(url, "GET insert-notification"), [](const HttpResponse& response) {
         Log::print("ResponseCallback called.");
         Log::print("response: %s", response.body.c_str());

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "online/AccountRequests.h"
 #include "online/BackgroundRequest.h"
 #include "online/CCCrypto.h"
 #include "online/JsonText.h"
@@ -26,6 +27,10 @@ std::string acceptData(const std::vector<NotificationEntry>& entries) {
 }
 
 std::string acceptBody(const OnlinePlayer& player, const std::string& data, const std::string& time) {
+    if (player.hasAccount()) {
+        return formQuery(accountForm(player, "POST", "notification-accept.php",
+                                     {{"to", player.id}, {"data", data}}, time));
+    }
     const std::string key = requestSignature({player.id, data, time}, player.requestKey);
     return queryString({{"to", player.id}, {"data", data}, {"time", time}, {"key", key}});
 }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/Director.h"
+#include "online/AccountRequests.h"
 #include "online/JsonText.h"
 #include "online/RequestSignature.h"
 #include "online/ServerRequests.h"
@@ -85,9 +86,14 @@ void GetNotifications(const OnlinePlayer& player) {
         return;
     }
     const std::string time = std::to_string(static_cast<unsigned long>(std::time(nullptr)));
-    const std::string key = requestSignature({player.id, time}, player.requestKey);
-    const std::string url = player.serverUrl + "notification-list.php?" +
-                            queryString({{"to", player.id}, {"time", time}, {"key", key}});
+    std::string query;
+    if (player.hasAccount()) {
+        query = formQuery(accountForm(player, "GET", "notification-list.php", {{"to", player.id}}, time));
+    } else {
+        const std::string key = requestSignature({player.id, time}, player.requestKey);
+        query = queryString({{"to", player.id}, {"time", time}, {"key", key}});
+    }
+    const std::string url = player.serverUrl + "notification-list.php?" + query;
     auto list = readNotificationList(getData(url));
     if (!list) {
         return;

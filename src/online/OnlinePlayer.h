@@ -10,6 +10,13 @@ struct OnlinePlayer {
     std::string id;
     std::string firstName;
     std::string lastName;
+    /// This device's credential and secret when the player is signed in with his account (id is
+    /// then the account's player id); empty for an identity without one.
+    std::string credential = {};
+    std::string secret = {};
+
+    /// Requests go in the account form, signed with this device's secret.
+    bool hasAccount() const { return !credential.empty() && !secret.empty(); }
 
     /// GameData's server, key and identity now. Main thread only.
     static OnlinePlayer current();

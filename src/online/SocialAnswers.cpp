@@ -1,5 +1,6 @@
 #include "online/SocialAnswers.h"
 
+#include "online/AccountRequests.h"
 #include "online/JsonText.h"
 #include "online/RequestSignature.h"
 #include "online/UrlEncoding.h"
@@ -53,4 +54,14 @@ std::string tokenRequestUrl(const std::string& serverUrl, const std::string& fro
     query.emplace_back("time", time);
     query.emplace_back("key", requestSignature({signedText, time}, requestKey));
     return serverUrl + "insert-notification.php?" + queryString(query);
+}
+
+std::string accountTokenRequestUrl(const OnlinePlayer& player, const std::string& type,
+                                   const std::vector<std::string>& recipients) {
+    FormFields fields = {{"from", player.id}, {"type", type}};
+    for (size_t i = 0; i < recipients.size(); ++i) {
+        fields[string_format("to[%zu]", i)] = recipients[i];
+    }
+    return player.serverUrl + "insert-notification.php?" +
+           formQuery(accountForm(player, "GET", "insert-notification.php", std::move(fields)));
 }

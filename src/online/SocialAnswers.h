@@ -33,3 +33,8 @@ std::optional<DialogAnswer> readDialogAnswer(const std::string& text);
 std::string tokenRequestUrl(const std::string& serverUrl, const std::string& from, const std::string& type,
                             const std::vector<std::string>& recipients, const std::string& time,
                             const std::string& requestKey);
+
+struct OnlinePlayer;
+/// The same request in the account form: from, type and to[i] signed with the player's secret.
+std::string accountTokenRequestUrl(const OnlinePlayer& player, const std::string& type,
+                                   const std::vector<std::string>& recipients);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/Director.h"
+#include "online/AccountRequests.h"
 #include "online/CCCrypto.h"
 #include "online/JsonText.h"
 #include "online/RequestSignature.h"
@@ -67,7 +68,10 @@ void addLevel(Json::Value& levels, SQLiteDatabase& save, int level) {
     }
 }
 
-std::string signedQuery(const OnlinePlayer& player, const std::string& time) {
+std::string signedQuery(const OnlinePlayer& player, const std::string& script, const std::string& time) {
+    if (player.hasAccount()) {
+        return "?" + formQuery(accountForm(player, "GET", script, {{"id", player.id}}, time));
+    }
     const std::string key = requestSignature({player.id, time}, player.requestKey);
     return "?" + queryString({{"id", player.id}, {"time", time}, {"key", key}});
 }
@@ -76,19 +80,32 @@ void uploadDocument(const OnlinePlayer& player, const std::string& text, int lev
                     const std::string& currentHash, const std::string& time) {
     const std::string hash = CCCrypto::MD5(text);
     const std::string levelText = string_format("%d", level);
-    const ServerAnswer answer =
-        postForm(player.serverUrl + "user-update.php",
-                 {{"current_data_hash", currentHash},
-                  {"data", text},
-                  {"data_hash", hash},
-                  {"id", player.id},
-                  {"key", requestSignature({player.id, levelText, hash, time}, player.requestKey)},
-                  {"level", levelText},
-                  {"time", time}});
+    FormFields fields = {{"current_data_hash", currentHash},
+                         {"data", text},
+                         {"data_hash", hash},
+                         {"id", player.id},
+                         {"level", levelText},
+                         {"time", time}};
+    if (player.hasAccount()) {
+        fields = accountForm(player, "POST", "user-update.php", std::move(fields), time);
+    } else {
+        fields["key"] = requestSignature({player.id, levelText, hash, time}, player.requestKey);
+    }
+    const ServerAnswer answer = postForm(player.serverUrl + "user-update.php", fields);
     if (!answer.accepted()) {
         // A conflict means another device wrote first: the next synchronisation merges its data.
         Log::print("The user data was not stored on the server (HTTP status %ld)", answer.status);
     }
+}
+
+void registerName(const OnlinePlayer& player, const std::string& time) {
+    postForm(
+        player.serverUrl + "user-info.php",
+        {{"first_name", player.firstName},
+         {"id", player.id},
+         {"key", requestSignature({player.id, player.firstName, player.lastName, time}, player.requestKey)},
+         {"last_name", player.lastName},
+         {"time", time}});
 }
 
 void unlock(int level) {
@@ -193,20 +210,17 @@ SyncResult mergeServerLevels(Json::Value& document, const std::map<int, SyncedLe
 
 std::optional<SyncResult> UpdateUserData(const OnlinePlayer& player, SQLiteDatabase& save, int levelCount) {
     const std::string time = std::to_string(static_cast<unsigned long>(std::time(nullptr)));
-    postForm(
-        player.serverUrl + "user-info.php",
-        {{"first_name", player.firstName},
-         {"id", player.id},
-         {"key", requestSignature({player.id, player.firstName, player.lastName, time}, player.requestKey)},
-         {"last_name", player.lastName},
-         {"time", time}});
+    // An account's name is the server's already.
+    if (!player.hasAccount()) {
+        registerName(player, time);
+    }
 
     Json::Value document = localUserDocument(save, levelCount);
     const std::string localText = userDocumentText(document);
     const std::string localHash = CCCrypto::MD5(localText);
 
-    const auto serverHash =
-        readServerHash(getData(player.serverUrl + "user-data-hash.php" + signedQuery(player, time)));
+    const auto serverHash = readServerHash(
+        getData(player.serverUrl + "user-data-hash.php" + signedQuery(player, "user-data-hash.php", time)));
     if (!serverHash) {
         Log::print("The server's user data hash is unknown; nothing is uploaded");
         return std::nullopt;
@@ -220,8 +234,8 @@ std::optional<SyncResult> UpdateUserData(const OnlinePlayer& player, SQLiteDatab
         return std::nullopt;
     }
 
-    const auto serverLevels =
-        readServerLevels(getData(player.serverUrl + "user-data.php" + signedQuery(player, time)));
+    const auto serverLevels = readServerLevels(
+        getData(player.serverUrl + "user-data.php" + signedQuery(player, "user-data.php", time)));
     if (!serverLevels) {
         Log::print("Nothing is merged or uploaded");
         return std::nullopt;

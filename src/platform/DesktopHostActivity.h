@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/DesktopBrowser.h"
@@ -29,6 +30,24 @@ public:
     int getLandscapeHeight() const override { return shortSide_; }
 
     bool openURL(const std::string& url) const override { return browser_.openURL(url); }
+    bool copyText(const std::string& text) const override { return clipboard_ && clipboard_(text); }
+    /// The window's clipboard, set by the host once it has one.
+    void setClipboard(std::function<bool(const std::string&)> clipboard) {
+        clipboard_ = std::move(clipboard);
+    }
+
+    bool hasWindow() const override { return static_cast<bool>(toggleFullscreen_); }
+    bool isFullscreen() const override { return isFullscreen_ && isFullscreen_(); }
+    void toggleFullscreen() const override {
+        if (toggleFullscreen_) {
+            toggleFullscreen_();
+        }
+    }
+    /// The window's fullscreen state and switch, set by the host once it has a window.
+    void setFullscreenControl(std::function<bool()> isFullscreen, std::function<void()> toggle) {
+        isFullscreen_ = std::move(isFullscreen);
+        toggleFullscreen_ = std::move(toggle);
+    }
 
 private:
     std::string loadOrCreateDeviceId() const;
@@ -38,4 +57,7 @@ private:
     int shortSide_ = 0;
     int longSide_ = 0;
     DesktopBrowser browser_;
+    std::function<bool(const std::string&)> clipboard_;
+    std::function<bool()> isFullscreen_;
+    std::function<void()> toggleFullscreen_;
 };

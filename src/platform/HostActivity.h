@@ -21,4 +21,10 @@ public:
 
     /// Opens a web address in the browser; false when it was refused or could not start.
     virtual bool openURL(const std::string& url) const = 0;
+    /// Puts the text on the system's clipboard; false where there is none.
+    virtual bool copyText(const std::string&) const { return false; }
+    /// Whether the game shows in a window that can fill the screen, whether it does, and the switch.
+    virtual bool hasWindow() const { return false; }
+    virtual bool isFullscreen() const { return false; }
+    virtual void toggleFullscreen() const {}
 };

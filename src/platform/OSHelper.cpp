@@ -47,6 +47,27 @@ bool OSHelper::openURL(const std::string& url) {
     return host->openURL(url);
 }
 
+bool OSHelper::copyText(const std::string& text) {
+    const HostActivity* host = installedHost;
+    return host && host->copyText(text);
+}
+
+bool OSHelper::hasWindow() {
+    const HostActivity* host = installedHost;
+    return host && host->hasWindow();
+}
+
+bool OSHelper::isFullscreen() {
+    const HostActivity* host = installedHost;
+    return host && host->isFullscreen();
+}
+
+void OSHelper::toggleFullscreen() {
+    if (const HostActivity* host = installedHost) {
+        host->toggleFullscreen();
+    }
+}
+
 Size OSHelper::getPortraitSize() {
     const HostActivity* host = installedHost;
     return host ? loggedSize(host->getPortraitWidth(), host->getPortraitHeight()) : loggedSize(0, 0);

@@ -23,6 +23,12 @@ public:
 
     /// Opens a web address in the host's browser (only http and https addresses open).
     static bool openURL(const std::string& url);
+    /// Puts the text on the host's clipboard; false where there is none.
+    static bool copyText(const std::string& text);
+    /// The host's window: whether there is one that can fill the screen, whether it does, the switch.
+    static bool hasWindow();
+    static bool isFullscreen();
+    static void toggleFullscreen();
 
     /// Logs "width...%d" and "height...%d" for each size it reads.
     static Size getPortraitSize();

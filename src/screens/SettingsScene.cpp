@@ -7,6 +7,7 @@
 #include "app/SceneTable.h"
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
+#include "engine/EventListenerCustom.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
@@ -14,10 +15,13 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/dialogs/MessageBoxes.h"
+#include "online/AccountFriends.h"
 #include "online/FacebookHelper.h"
 #include "online/GameMessages.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Log.h"
+#include "platform/OSHelper.h"
+#include "screens/SettingsAccountRows.h"
 #include "screens/TestDeviceGesture.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
@@ -25,6 +29,8 @@
 namespace {
 
 constexpr int kButtonZ = 62;
+// The account group's top line, below the panel's centre in layout units.
+constexpr float kAccountTop = -78.0f;
 
 float u() {
     return GameData.layoutScale;
@@ -106,9 +112,17 @@ void SettingsScene::onEnter() {
         line->setPosition(half - 80 * u(), half + y);
         panel->addChild(line, 1);
     };
-    addLine(string_format("You have %d Level Continues", GameData.continues), -45 * u());
-    addLine("(5 extra moves or + 30 seconds)", -65 * u());
+    addLine(string_format("You have %d Level Continues", GameData.continues), -40 * u());
+    addLine("(5 extra moves or + 30 seconds)", -60 * u());
+    auto title = bitmapText("Settings", FONT_SIZE_2);
+    title->setPosition(half, half + 145 * u());
+    panel->addChild(title, 1, kTitle);
+    addFullscreenButton(*panel);
+    SettingsAccountRows::add(*panel, kAccountTop * u(), u(),
+                             [] { SceneTable::replaceWith(SceneId::Settings); });
     addSignOutButton(*panel);
+    identityChanged = Director::instance().getEventDispatcher().addCustomEventListener(
+        FacebookHelper::kStateChangedEvent, [](EventCustom*) { SceneTable::replaceWith(SceneId::Settings); });
 
     // The corner buttons sit in the scene, above the layer.
     if (Node* scene = getParent()) {
@@ -178,17 +192,48 @@ void SettingsScene::addVolumeRow(const VolumeRow& row) {
 
 void SettingsScene::addSignOutButton(Node& board) {
     const Color3B blue{59, 89, 152};
-    fbLogoutItem = MenuItemSprite::create(SceneParts::blankRectangle(160 * u(), 50 * u(), blue),
-                                          SceneParts::blankRectangle(160 * u(), 50 * u(), blue), nullptr,
+    fbLogoutItem = MenuItemSprite::create(SceneParts::blankRectangle(150 * u(), 26 * u(), blue),
+                                          SceneParts::blankRectangle(150 * u(), 26 * u(), blue), nullptr,
                                           [this](Node* sender) { onFbLogout(sender); });
     auto label = bitmapText("Sign out", FONT_SIZE_1);
+    label->setScale(0.75f);
     const Size size = fbLogoutItem->getContentSize();
     label->setPosition(size.width / 2, size.height / 2);
     fbLogoutItem->addChild(label, 1);
     fbLogoutItem->setVisible(GameData.HasFacebookInfo());
     auto menu = Menu::create(fbLogoutItem);
-    menu->setPosition(board.getContentSize().width / 2, 30 * u());
+    // The account group's last row, on the right.
+    const float half = board.getContentSize().width / 2;
+    menu->setPosition(half + 78 * u(), half + (kAccountTop - SettingsAccountRows::kLastRowBelowTop) * u());
     board.addChild(menu, 3, kLogoutMenu);
+}
+
+void SettingsScene::addFullscreenButton(Node& board) {
+    if (!OSHelper::hasWindow()) {
+        return;
+    }
+    const Color3B blue{59, 89, 152};
+    auto item = MenuItemSprite::create(SceneParts::blankRectangle(90 * u(), 24 * u(), blue),
+                                       SceneParts::blankRectangle(90 * u(), 24 * u(), blue), nullptr,
+                                       [](Node*) { OSHelper::toggleFullscreen(); });
+    auto label = bitmapText("", FONT_SIZE_1);
+    label->setScale(0.6f);
+    label->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
+    item->addChild(label, 1, kFullscreenLabel);
+    auto menu = Menu::create(item);
+    const float half = board.getContentSize().width / 2;
+    // Beside the title: the window's one setting.
+    menu->setPosition(half + 118 * u(), half + 145 * u());
+    board.addChild(menu, 3, kFullscreenMenu);
+    showFullscreen();
+}
+
+void SettingsScene::showFullscreen() {
+    Node* menu = panel()->getChildByTag(kFullscreenMenu);
+    Node* item = menu ? menu->getChildren().front().get() : nullptr;
+    if (auto* label = item ? dynamic_cast<Label*>(item->getChildByTag(kFullscreenLabel)) : nullptr) {
+        label->setString(OSHelper::isFullscreen() ? "Fullscreen: On" : "Fullscreen: Off");
+    }
 }
 
 void SettingsScene::setMuteLabel(int tag, bool on) {
@@ -240,8 +285,24 @@ void SettingsScene::onSoundFXMute(Node*) {
 }
 
 void SettingsScene::onFbLogout(Node*) {
-    FbHelper.Logout();
-    fbLogoutItem->setVisible(false);
+    if (!GameData.account.exists() || GameData.fbId != GameData.account.playerId) {
+        FbHelper.Logout();
+        fbLogoutItem->setVisible(false);
+        return;
+    }
+    AccountFriends::signOut([](bool signedOut) {
+        if (signedOut) {
+            SceneTable::replaceWith(SceneId::Settings);
+        }
+    });
+}
+
+void SettingsScene::onExit() {
+    if (identityChanged) {
+        Director::instance().getEventDispatcher().removeEventListener(identityChanged);
+        identityChanged.reset();
+    }
+    Layer::onExit();
 }
 
 void SettingsScene::onCredits(Node*) {
@@ -263,6 +324,8 @@ void SettingsScene::update(float) {
     if (window.width != lastWinSize.width || window.height != lastWinSize.height) {
         lastWinSize = window;
         layOut(window);
+        // F11 or the button: the window's size changes either way.
+        showFullscreen();
     }
 }
 

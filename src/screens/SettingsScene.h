@@ -6,13 +6,15 @@
 #include "platform/Geometry.h"
 
 class ControlSlider;
+class EventListenerCustom;
 class MenuItem;
 class Scene;
 class TestDeviceGesture;
 
-/// The settings: music and sound-effect volumes (0 to 10) with a mute button each, the level
-/// continues held, "Facebook Logout" for a signed-in player, and the way to the credits and back
-/// to the map. Quick taps on the sound button register the device as a test device.
+/// The settings: its title, music and sound-effect volumes (0 to 10) with a mute button each,
+/// the level continues held, the account group (SettingsAccountRows), "Sign out" for a
+/// signed-in player (asked first for an account), and the way to the credits and back to the map. Quick taps
+/// on the sound button register the device as a test device.
 class SettingsScene : public Layer {
 public:
     /// Node tags.
@@ -30,12 +32,17 @@ public:
         kSoundSlider = 122,
         kLogoutMenu = 123,
         kBackdrop = 124,
+        kTitle = 129,
+        /// The window's fullscreen switch beside the title (only where there is a window).
+        kFullscreenMenu = 130,
+        kFullscreenLabel = 131,
     };
 
     /// The settings layer with the main-menu and credits buttons.
     static std::shared_ptr<Scene> scene();
 
     void onEnter() override;
+    void onExit() override;
     void update(float dt) override;
     void onKeyReleased(KeyCode key, Event* event) override;
 
@@ -57,6 +64,8 @@ private:
 
     void addVolumeRow(const VolumeRow& row);
     void addSignOutButton(Node& panel);
+    void addFullscreenButton(Node& panel);
+    void showFullscreen();
     void layOut(Size window);
     Node* panel() const { return getChildByTag(kPanel); }
     void setMuteLabel(int tag, bool on);
@@ -64,6 +73,7 @@ private:
     std::shared_ptr<MenuItem> musicMuteItem;
     std::shared_ptr<MenuItem> soundMuteItem;
     std::shared_ptr<MenuItem> fbLogoutItem;
+    std::shared_ptr<EventListenerCustom> identityChanged;
     Size lastWinSize;
     float tileScale = 10.0f;
 };

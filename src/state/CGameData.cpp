@@ -100,6 +100,7 @@ void CGameData::initGameData() {
     fbId = database->GetVar("fb_id", "");
     fbFirstName = database->GetVar("fb_first_name", "");
     fbLastName = database->GetVar("fb_last_name", "");
+    account = PlayerAccount::load(*database);
 
     if (database->VarExist("lost_token_time") && tokens < kMaxRegeneratedTokens) {
         tokenTimerRunning = true;

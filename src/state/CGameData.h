@@ -15,6 +15,7 @@
 #include "platform/Geometry.h"
 #include "platform/RandomSource.h"
 #include "state/CLevelData.h"
+#include "state/PlayerAccount.h"
 #include "state/SQLiteDatabase.h"
 #include "state/ScreenProfile.h"
 
@@ -143,6 +144,8 @@ public:
     std::string fbId;
     std::string fbFirstName;
     std::string fbLastName;
+    /// The player's account on the game server, when he made one on this device (or linked it).
+    PlayerAccount account;
 
     // Screen profile, chosen once by setDeviceSize.
     Size portraitSize;

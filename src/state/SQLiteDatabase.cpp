@@ -205,12 +205,19 @@ bool SQLiteDatabase::_CreateTable(const char* name, const char* statement) {
 }
 
 void SQLiteDatabase::SetVar(const std::string& name, const std::string& value) {
+    _StoreVar(name, value, string_format("var %s = %.*s", name.c_str(), kLoggedValueLength, value.c_str()));
+}
+
+void SQLiteDatabase::SetPrivateVar(const std::string& name, const std::string& value) {
+    _StoreVar(name, value, string_format("var %s (not logged)", name.c_str()));
+}
+
+void SQLiteDatabase::_StoreVar(const std::string& name, const std::string& value, const std::string& what) {
     DatabaseLock lock(databaseLock());
     SQLiteStatement statement(db_, "REPLACE INTO var(name, value) VALUES(?, ?)");
     statement.bind(1, name);
     statement.bind(2, value);
-    _Write(statement, string_format("var %s = %.*s", name.c_str(), kLoggedValueLength, value.c_str()),
-           "Error in SetVar: '%s'");
+    _Write(statement, what, "Error in SetVar: '%s'");
 }
 
 void SQLiteDatabase::SetVarAsInt(const std::string& name, int value) {

@@ -55,6 +55,8 @@ public:
 
     // Name/value table.
     void SetVar(const std::string& name, const std::string& value);
+    /// SetVar for a value the log must never show (a device's secret): only its name is logged.
+    void SetPrivateVar(const std::string& name, const std::string& value);
     void SetVarAsInt(const std::string& name, int value);
     void SetVarAsTime(const std::string& name, long value);
     void SetVarAsFloat(const std::string& name, float value);
@@ -95,6 +97,7 @@ private:
     /// Renames the damaged file (and its journal) aside; the new name, or empty when it failed.
     std::string _KeepAside(const std::string& path);
     /// Steps one write statement, logging it as above; false when it failed.
+    void _StoreVar(const std::string& name, const std::string& value, const std::string& what);
     bool _Write(SQLiteStatement& statement, const std::string& what, const char* errorFormat);
     void _CheckTables();
     bool _TableIsMissing(const std::string& name);

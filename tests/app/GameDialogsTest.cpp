@@ -167,4 +167,37 @@ TEST_F(GameDialogsTest, ADialogFollowsTheSceneThatReplacesItsOwnAndTheWindowsSiz
     EXPECT_NE(panel->getBoundingBox().size.width, portraitWidth);
 }
 
+TEST_F(GameDialogsTest, ADialogThatAsksForTextAnswersWithWhatWasTypedOrACancel) {
+    showScene();
+    std::vector<std::string> answers;
+    for (int i = 0; i < 2; ++i) {
+        DialogRequest request;
+        request.title = "Play with friends";
+        request.message = "Your name:";
+        request.yesCaption = "OK";
+        request.noCaption = "Cancel";
+        request.textLength = 20;
+        request.text = "Al";
+        request.answeredText = [&answers](bool yes, const std::string& text) {
+            answers.push_back((yes ? "yes:" : "no:") + text);
+        };
+        presentDialog(std::move(request));
+    }
+    frame();
+    TextInput& input = Director::instance().getTextInput();
+    ASSERT_TRUE(input.isActive()) << "the field has the focus as the dialog opens";
+    input.erase();
+    input.type("da Zoë");
+    driver().pressKey(KeyCode::Enter);
+    driver().releaseKey(KeyCode::Enter);
+    frame();
+    ASSERT_TRUE(input.isActive()) << "the second dialog's field";
+    input.type("x");
+    driver().tap(centreOf(DialogTag::kNoButton));
+    frame();
+    EXPECT_FALSE(input.isActive());
+    EXPECT_EQ(answers, (std::vector<std::string>{"yes:Ada Zoë", "no:Alx"}));
+    EXPECT_FALSE(log().contains("Ada")) << "what is typed is not logged";
+}
+
 }  // namespace

@@ -160,6 +160,29 @@ INSTANTIATE_TEST_SUITE_P(
                       QuitAnswer{"Escape", "key escape", false}, QuitAnswer{"BackKey", "key back", false}),
     [](const ::testing::TestParamInfo<QuitAnswer>& answer) { return std::string(answer.param.name); });
 
+TEST_F(DialogPlay, ANewPlayerTypesHisNameAndHearsWhatIsWrongWithIt) {
+    // Nothing listens at this address: no account is made, whenever the refusal comes.
+    setenv("VIALORA_SERVER_URL", "http://127.0.0.1:9/", 1);
+    const int status = play(0, "3.0 tap 510 41\n"  // the sign-in tab
+                               "3.5 key enter\n"   // "Play with friends"
+                               "4.0 type A\n"
+                               "4.2 key enter\n" +
+                                   dumpAt(4.5, "short.json") +
+                                   "4.6 key enter\n"
+                                   "5.0 type da Lovelace\n" +
+                                   dumpAt(5.1, "typed.json") + "5.2 key enter\n5.5 quit\n");
+    unsetenv("VIALORA_SERVER_URL");
+    ASSERT_EQ(status, 0);
+    EXPECT_NE(tree("short.json").find("\"text\":\"Your name needs at least 2 characters.\""), std::string::npos);
+    const std::string typed = tree("typed.json");
+    EXPECT_TRUE(hasTag(typed, DialogTag::kTextField));
+    EXPECT_NE(typed.find("\"text\":\"Ada Lovelace_\""), std::string::npos) << "kept, with the caret";
+    EXPECT_TRUE(quiet.contains("Dialog 'Play with friends': Your name, as your friends will see it: -> yes"));
+    for (const std::string& line : quiet.lines()) {
+        EXPECT_EQ(line.find("Lovelace"), std::string::npos) << "what is typed is not logged: " << line;
+    }
+}
+
 TEST_F(DialogPlay, ClosingTheWindowOnTheMapEndsTheGameAtOnce) {
     ASSERT_EQ(play(0, "3 close\n" + dumpAt(4, "after.json") + "5 quit\n"), 0);
     EXPECT_TRUE(quiet.contains("The window was closed: the game ends"));

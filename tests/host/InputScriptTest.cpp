@@ -59,6 +59,17 @@ TEST(InputScript, ReadsTheMouseAndTheKeys) {
                                       Key::Up, Key::Down, Key::F11}));
 }
 
+TEST(InputScript, TypeTakesTheRestOfTheLineWithItsSpaces) {
+    const InputScript script =
+        parseInputScript("1 type Ada  de Lovelace\n2 type Zoë # a name\n3 type k7qx-3mnp\n");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.commands.size(), 3u);
+    EXPECT_EQ(script.commands[0].kind, Kind::Type);
+    EXPECT_EQ(script.commands[0].text, "Ada  de Lovelace");
+    EXPECT_EQ(script.commands[1].text, "Zoë ");
+    EXPECT_EQ(script.commands[2].text, "k7qx-3mnp");
+}
+
 struct Malformed {
     const char* text;
     const char* error;
@@ -86,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Malformed{"1 wheel inf\n", "line 1: wheel needs a number of steps"},
                       Malformed{"1 click 5\n", "line 1: expected X Y after the command"},
                       Malformed{"1 answer maybe\n", "line 1: answer is 'yes' or 'no'"},
+                      Malformed{"1 type\n", "line 1: type needs the text to type"},
+                      Malformed{"1 type # only a comment\n", "line 1: type needs the text to type"},
                       Malformed{"1 quit now\n", "line 1: unexpected 'now'"},
                       Malformed{"1 screenshot\n", "line 1: screenshot needs a file name"},
                       Malformed{"1 dump-tree\n", "line 1: dump-tree needs a file name"},

@@ -6,6 +6,9 @@
 #include <random>
 
 #include "LogCapture.h"
+#include "online/AccountRequests.h"
+#include "online/FriendList.h"
+#include "online/JsonText.h"
 #include "online/NotificationAccept.h"
 #include "online/Notifications.h"
 #include "online/SocialAnswers.h"
@@ -76,6 +79,22 @@ TEST(JsonReadersFuzz, MangledAnswersAreReadOrRefusedWithoutHarm) {
          [](const std::string& t) { readMeRecord(t); }},
         {"dialog answer", R"({"request":"1","to":["b2","c3"]})",
          [](const std::string& t) { readDialogAnswer(t); }},
+        {"account",
+         R"({"error":0,"player_id":"123456789012345","credential":3,"secret":"ab","friend_code":"K7QX-3MNP","name":"Ann"})",
+         [](const std::string& t) {
+             if (const auto root = JsonText::parse(t)) {
+                 if (const auto account = readAccountAnswer(*root)) {
+                     ASSERT_TRUE(account->exists());
+                 }
+             }
+         }},
+        {"friend list",
+         R"({"error":0,"friends":[{"id":"123456789012345","name":"Bob"}],"incoming":[],"outgoing":[{"id":"2","name":"Cy"}]})",
+         [](const std::string& t) {
+             if (const auto root = JsonText::parse(t)) {
+                 readFriendList(*root);
+             }
+         }},
     };
     std::mt19937 random(20240601);
     for (const Reader& reader : readers) {

@@ -7,6 +7,7 @@
 #include "FakeHostActivity.h"
 #include "GameServerProcess.h"
 #include "SceneFixture.h"
+#include "TickListTaps.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
@@ -86,24 +87,11 @@ protected:
     }
 
     void tapFirstRowAndSend(TickListLayer& list) {
-        Node* row = list.getContainer()->getChildren().front()->getChildByTag(1);
-        driver().tap(
-            row->convertToWorldSpace({row->getContentSize().width / 3, row->getContentSize().height / 2}));
-        Node* send =
-            list.getChildByTag(TickListLayer::kActionMenu)->getChildByTag(TickListLayer::kActionButton);
-        driver().tap(
-            send->convertToWorldSpace({send->getContentSize().width / 2, send->getContentSize().height / 2}));
+        TickListTaps::tapFirstRowAndSend(driver(), list);
         settle();
     }
 
-    std::shared_ptr<TickListLayer> frontList() {
-        for (const auto& child : driver().scene()->getChildren()) {
-            if (auto list = std::dynamic_pointer_cast<TickListLayer>(child)) {
-                return list;
-            }
-        }
-        return nullptr;
-    }
+    std::shared_ptr<TickListLayer> frontList() { return TickListTaps::frontList(driver()); }
 
     static std::vector<std::string> firstRowTexts(TickListLayer& list) {
         std::vector<std::string> texts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,17 @@ struct DialogRequest {
     bool question = false;
     /// Called once with the answer (a message's OK is yes), on the main thread.
     std::function<void(bool yes)> answered;
+    /// The buttons' captions; empty for Yes and No (OK for a message).
+    /// The message shows a code that signs a device in: the log gets only the title.
+    bool secretMessage = false;
+    std::string yesCaption = {};
+    std::string noCaption = {};
+    /// Above zero: the dialog asks for a line of text of at most so many characters, in a text
+    /// field under the message that starts with `text` and has the focus. Its answer comes
+    /// through answeredText (yes with what was typed) instead of answered.
+    size_t textLength = 0;
+    std::string text = {};
+    std::function<void(bool yes, const std::string& text)> answeredText = {};
 };
 
 /// Shows dialogs in the game's own look, over the running scene, while the game goes on.

@@ -27,6 +27,33 @@ void MessageBoxes::install(Dialogs* dialogs) {
     installedDialogs() = dialogs;
 }
 
+void presentDialog(DialogRequest request) {
+    if (DialogPresenter* presenter = installedPresenter()) {
+        presenter->present(std::move(request));
+        return;
+    }
+    bool yes = !request.question;
+    if (request.textLength > 0) {
+        Log::print("Dialog '%s': %s -> no (no text can be typed here)", request.title.c_str(),
+                   request.message.c_str());
+        yes = false;
+    } else if (Dialogs* dialogs = installedDialogs(); dialogs && request.question) {
+        yes = dialogs->askYesNo(request.message, request.title);
+    } else if (dialogs) {
+        dialogs->messageBox(request.message, request.title);
+    } else {
+        Log::print("Dialog '%s': %s -> %s", request.title.c_str(), request.message.c_str(),
+                   yes ? "OK" : "no");
+    }
+    Director::instance().getMainThreadQueue().post([request = std::move(request), yes] {
+        if (request.answeredText) {
+            request.answeredText(yes, request.text);
+        } else if (request.answered) {
+            request.answered(yes);
+        }
+    });
+}
+
 void MessageBox(const std::string& message, const std::string& title) {
     if (DialogPresenter* presenter = installedPresenter()) {
         presenter->present({message, title, false, [](bool) {}});

@@ -2,7 +2,8 @@
 
 #include <string>
 
-class DialogPresenter;
+#include "engine/dialogs/DialogPresenter.h"
+
 class Dialogs;
 
 /// The engine's message boxes, shown by the game's presenter or, without one, by the host's
@@ -19,6 +20,11 @@ void installPresenter(DialogPresenter* presenter);
 void install(Dialogs* dialogs);
 
 }  // namespace MessageBoxes
+
+/// Any dialog: a message, a question with its own captions, or one that asks for text. The
+/// answer comes later on the main thread. The host's native dialogs ask no text: without the
+/// game's presenter such a dialog is logged and answered no.
+void presentDialog(DialogRequest request);
 
 /// A message with one button.
 void MessageBox(const std::string& message, const std::string& title);
