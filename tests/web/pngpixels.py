@@ -51,4 +51,4 @@ def looks_drawn(png):
         for colour in row:
             counts[colour] = counts.get(colour, 0) + 1
     total = sum(counts.values())
-    return len(counts) >= 8 and max(counts.values()) < 0.99 * total
+    return len(counts) >= 16 and max(counts.values()) < 0.995 * total

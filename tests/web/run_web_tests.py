@@ -149,7 +149,7 @@ class WebTests:
         path = os.path.join(self.shots, "web-%s.png" % name)
         with open(path, "wb") as file:
             file.write(page.screenshot())
-        check(looks_drawn(page.screenshot(scale=0.1)), "%s is blank (kept in %s)" % (name, path))
+        check(looks_drawn(page.screenshot(scale=0.25)), "%s is blank (kept in %s)" % (name, path))
 
     @staticmethod
     def level_ends(page):
@@ -159,8 +159,8 @@ class WebTests:
     def scenes(self, page):
         return [json.loads(tree)["children"][0]["type"] for tree in page.lines("dump-tree: ")]
 
-    def saved_level_1_stars(self, page):
-        """Level 1's stars in the save the page keeps in IndexedDB (0 when it has no result)."""
+    def saved(self, page, sql):
+        """The first row of a query on the save the page keeps in IndexedDB (None without a save)."""
         contents = page.evaluate("""new Promise((resolve, reject) => {
             const opening = indexedDB.open('/save');
             opening.onerror = () => reject(opening.error);
@@ -179,13 +179,17 @@ class WebTests:
             };
           })""")
         if not contents:
-            return 0
+            return None
         path = tempfile.mktemp(suffix=".db", dir=self.scratch)
         with open(path, "wb") as file:
             file.write(base64.b64decode(contents))
         with sqlite3.connect(path) as save:
-            row = save.execute("select stars from level where id = 1").fetchone()
-        return row[0] if row else 0
+            return save.execute(sql).fetchone()
+
+    def saved_level_1_stars(self, page):
+        """Level 1's stars in the save (0 when it has no result)."""
+        row = self.saved(page, "select max(stars) from level where id = 1")
+        return row[0] or 0 if row else 0
 
     def test_the_title_then_the_map_are_drawn(self):
         with self.browser("title") as browser:
@@ -198,28 +202,41 @@ class WebTests:
             self.keep_screenshot(page, "map")
             check(self.scenes(page) == ["SplashScene", "MapScene"], "the scenes were %s" % self.scenes(page))
 
-    def test_level_1_logs_the_simulators_moves_and_keeps_its_win(self):
+    def check_moves_log(self, page):
         expected = simulated_moves(self.arguments.sim)
+        check(page.lines("moves-log: ") == expected,
+              "the moves log differs from vialora-sim's:\n  %s\nexpected\n  %s"
+              % ("\n  ".join(page.lines("moves-log: ")), "\n  ".join(expected)))
+
+    def test_level_1_logs_the_simulators_moves_and_its_win_outlives_a_reload(self):
         events_before = self.server.events("level completed")
         with self.browser("level-1") as browser:
             page = self.open(browser, level_1_query(), mobile=True)
             self.expect_started(page)
+            check(self.level_ends(page), "level 1 was not won; the page said: %s" % self.said(page))
+            self.check_moves_log(page)
+            check(wait_until(lambda: self.server.events("level completed") > events_before, 60),
+                  "the server never stored the level completed event; the page said: %s" % self.said(page))
+            page.navigate(self.server.url + "play/")
+            check(page.wait_for_console("page: save loaded", LOAD_SECONDS, 2), "the reload did not load the save")
+            check(self.saved_level_1_stars(page) >= 1, "the reload lost level 1's stars (and level 2)")
+
+    def test_a_tab_closed_right_after_a_win_keeps_it(self):
+        events_before = self.server.events("level completed")
+        with self.browser("closed-tab") as browser:
+            page = self.open(browser, level_1_query(), mobile=True)
+            self.expect_started(page)
             won = self.level_ends(page)
-            # The tab goes at once: what was saved by the win must be in IndexedDB already.
+            # A second after the result, sooner than a player reads the result popup and closes the
+            # tab: what the win saved must be in IndexedDB by then.
+            page.wait(lambda: False, 1.0)
             page.close()
             check(won, "level 1 was not won; the page said: %s" % self.said(page))
-            check(page.lines("moves-log: ") == expected,
-                  "the moves log differs from vialora-sim's:\n  %s\nexpected\n  %s"
-                  % ("\n  ".join(page.lines("moves-log: ")), "\n  ".join(expected)))
-
             again = self.open(browser)
             self.expect_started(again)
             check(self.saved_level_1_stars(again) >= 1, "the win was lost with the closed tab")
-            again.command("Page.reload")
-            check(again.wait_for_console("page: save loaded", LOAD_SECONDS, 2), "the reload did not load the save")
-            check(self.saved_level_1_stars(again) >= 1, "the reload lost level 1's stars (and level 2)")
             check(wait_until(lambda: self.server.events("level completed") > events_before, 60),
-                  "the server never stored the level completed event")
+                  "the level completed event was lost with the closed tab; the page said: %s" % self.said(again))
 
     def test_phone_and_tablet_screens_are_drawn(self):
         devices = [("phone", dict(width=412, height=915, scale=2.625, mobile=True), "phone"),
