@@ -14,6 +14,7 @@
 #include "RequestMetrics.h"
 #include "ServerLog.h"
 #include "StatusPage.h"
+#include "WebFiles.h"
 
 namespace {
 
@@ -108,12 +109,15 @@ std::string metricsName(const std::string& path) {
     if (path == "/") {
         return "status-page";
     }
+    if (path == "/play" || path.rfind("/play/", 0) == 0) {
+        return "play";
+    }
     const std::string name = path.empty() ? "" : path.substr(1);
     return Scripts::knows(name) || name == "healthz" || name == "metrics" ? name : "other";
 }
 
 std::vector<std::string> countedNames() {
-    std::vector<std::string> names = {"status-page", "healthz", "metrics"};
+    std::vector<std::string> names = {"status-page", "healthz", "metrics", "play"};
     for (const char* script : Scripts::kNames) {
         names.emplace_back(script);
     }
@@ -126,7 +130,7 @@ std::vector<std::string> countedNames() {
 }  // namespace
 
 HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string storageKind,
-                           ConnectionLimits limits)
+                           ConnectionLimits limits, const WebFiles* webGame)
     : server_(std::make_unique<GuardedHttpServer>(limits)),
       metrics_(std::make_unique<RequestMetrics>(countedNames())) {
     // The library's default shares the port with any other process (SO_REUSEPORT): a second
@@ -149,6 +153,9 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
     });
     // Before the scripts' pattern, which would take these paths too.
     addServiceRoutes(store);
+    if (webGame) {
+        webGame->addRoutes(*server_);
+    }
     server_->Get("/", [&store, storageKind](const httplib::Request&, httplib::Response& response) {
         const auto figures = store.statusFigures();
         if (!figures) {

@@ -111,6 +111,7 @@ const char* serverUsage() {
            "                      [--request-timeout S] [--idle-timeout S] [--max-connections-per-address "
            "N]\n"
            "                      [--accounts-only]\n"
+           "                      [--web DIR [--web-isolation on|off]]\n"
            "       vialora-server --db DATABASE --fill-demo N\n"
            "\n"
            "The reference game server of Vialora: the game's scripts, players' accounts and a status page at "
@@ -133,6 +134,10 @@ const char* serverUsage() {
            "  --max-connections-per-address N\n"
            "                      connections one address may hold at once, 0 for no cap (default 32;\n"
            "                      0 behind a proxy, whose address every request has)\n"
+           "  --web DIR           serve the built web game in DIR under /play/ (precompressed NAME.br and\n"
+           "                      NAME.gz beside a file are sent to browsers that take them)\n"
+           "  --web-isolation on  send the cross-origin isolation headers with the web game (for a build\n"
+           "                      whose threads share memory; default off)\n"
            "  --config FILE       options from FILE, one \"NAME VALUE\" a line (\"port 8080\", "
            "\"accounts-only\";\n"
            "                      '#' starts a comment); options after it on the command line win\n"
@@ -166,7 +171,8 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
         const bool known = name == "--bind" || name == "--port" || name == "--db" ||
                            name == "--request-key" || name == "--time-window" || name == "--workers" ||
                            name == "--request-timeout" || name == "--idle-timeout" ||
-                           name == "--max-connections-per-address" || name == "--fill-demo";
+                           name == "--max-connections-per-address" || name == "--fill-demo" ||
+                           name == "--web" || name == "--web-isolation";
         if (!known) {
             error = "unknown option " + name;
             return std::nullopt;
@@ -191,6 +197,14 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string>& 
             options.port = static_cast<int>(*port);
         } else if (name == "--db") {
             options.database = value;
+        } else if (name == "--web") {
+            options.webFolder = value;
+        } else if (name == "--web-isolation") {
+            if (value != "on" && value != "off") {
+                error = "--web-isolation takes on or off";
+                return std::nullopt;
+            }
+            options.webCrossOriginIsolation = value == "on";
         } else if (name == "--request-key") {
             options.requestKey = value;
         } else if (name == "--fill-demo") {

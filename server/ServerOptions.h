@@ -15,8 +15,10 @@ struct ServerOptions {
     std::string requestKey;  ///< --request-key, else VIALORA_SERVER_REQUEST_KEY, else the game's default.
     int64_t timeWindowSeconds = 600;
     ConnectionLimits connections;
-    bool accountsOnly = false;  ///< --accounts-only: the request key acts for no player.
-    int64_t fillDemo = 0;       ///< --fill-demo N: store N demo events and statistics rows, then exit.
+    bool accountsOnly = false;             ///< --accounts-only: the request key acts for no player.
+    std::string webFolder;                 ///< --web DIR: the built web game, served under /play/.
+    bool webCrossOriginIsolation = false;  ///< --web-isolation on: the headers shared memory needs.
+    int64_t fillDemo = 0;  ///< --fill-demo N: store N demo events and statistics rows, then exit.
     bool help = false;
 };
 

@@ -13,6 +13,7 @@
 #include "ServerLog.h"
 #include "ServerOptions.h"
 #include "SqlDatabase.h"
+#include "WebFiles.h"
 
 namespace {
 
@@ -61,8 +62,17 @@ int main(int argc, char** argv) {
     if (options->fillDemo > 0) {
         return fillDemo(store, options->fillDemo, unixNow()) ? 0 : 1;
     }
+    std::optional<WebFiles> webGame;
+    if (!options->webFolder.empty()) {
+        webGame = WebFiles::open(options->webFolder, options->webCrossOriginIsolation, error);
+        if (!webGame) {
+            serverLog("%s", error.c_str());
+            return 1;
+        }
+    }
     Scripts scripts(store, {options->requestKey, options->timeWindowSeconds, unixNow, options->accountsOnly});
-    HttpFrontend frontend(scripts, store, database->kind(), options->connections);
+    HttpFrontend frontend(scripts, store, database->kind(), options->connections,
+                          webGame ? &*webGame : nullptr);
     const int port = frontend.bind(options->bindAddress, options->port);
     if (port < 0) {
         serverLog("cannot listen on %s port %d", options->bindAddress.c_str(), options->port);
