@@ -72,11 +72,12 @@ function(vialora_web_page)
     get_property(bundles GLOBAL PROPERTY VIALORA_WEB_BUNDLES)
     set(page ${PROJECT_SOURCE_DIR}/src/host/web/index.html)
     set(maker ${PROJECT_SOURCE_DIR}/tools/web/make_page.py)
+    file(GLOB_RECURSE installable CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/*)
     add_custom_command(
         OUTPUT ${CMAKE_BINARY_DIR}/page/index.html ${CMAKE_BINARY_DIR}/page/web-files.json
         COMMAND python3 ${maker} --out ${CMAKE_BINARY_DIR}/page --page ${page} --engine $<TARGET_FILE:vialora>
-                --bundles ${CMAKE_BINARY_DIR}/bundles
-        DEPENDS vialora ${bundles} ${page} ${maker}
+                --bundles ${CMAKE_BINARY_DIR}/bundles --installable ${PROJECT_SOURCE_DIR}/web
+        DEPENDS vialora ${bundles} ${page} ${maker} ${installable}
         COMMENT "The browser's page folder, build/web/page"
         VERBATIM)
     add_custom_target(web_page ALL DEPENDS ${CMAKE_BINARY_DIR}/page/index.html)

@@ -6,6 +6,8 @@
 #   unsigned   all tests with char unsigned, as on ARM
 #   fuzz       each libFuzzer target (clang, ASan + UBSan) for a few seconds on its corpus
 #   arm64      the board, state and engine core cross-built for aarch64, tests under qemu-user
+#   web        the browser build (its libraries from Debian's sources, kept in build/web-libs),
+#              played in headless Chromium against the release build's game server
 # The game server's tests get a throwaway PostgreSQL cluster, started here and stopped at the end
 # (also on failure).
 set -euo pipefail
@@ -47,4 +49,10 @@ echo "=== fuzz: run"
 ctest --test-dir build/fuzz --output-on-failure -j "${jobs}" -L fuzz
 
 bash scripts/test-arm64.sh "${jobs}"
+
+echo "=== web: libraries, configure and build"
+VIALORA_WEB_JOBS="${jobs}" bash scripts/web-libs.sh > build/web-libs.log 2>&1 || { tail -60 build/web-libs.log; exit 1; }
+{ cmake --preset web && cmake --build --preset web -j "${jobs}"; } > build/web.log 2>&1 || { grep -E 'error' -A3 build/web.log | head -80; exit 1; }
+echo "=== web: test"
+python3 tests/web/run_web_tests.py --build build/release --page build/web/page
 echo "=== all configurations passed"
