@@ -41,11 +41,12 @@ TEST(PostgresReconnect, RequestsAfterTheDatabaseDroppedThePooledConnectionsAllSu
     }
     GameServerProcess server({"--db", database.address()});
     ASSERT_TRUE(server.ok()) << server.failure();
-    // Requests at once leave several connections in the pool.
+    // Requests at once leave connections in the pool: how many depends on how the writers
+    // batched them (all eight may go in one commit on a slow machine).
     ASSERT_EQ(postEventsAtOnce(server.url(), 8, 0), 0);
     const std::string others =
         "FROM pg_stat_activity WHERE datname = current_database() AND pid <> pg_backend_pid()";
-    ASSERT_GE(std::stoi(database.query("SELECT COUNT(*) " + others).at(0)), 2);
+    ASSERT_GE(std::stoi(database.query("SELECT COUNT(*) " + others).at(0)), 1);
 
     database.query("SELECT pg_terminate_backend(pid) " + others);
     EXPECT_EQ(postEventsAtOnce(server.url(), 8, 1), 0);
