@@ -6,10 +6,12 @@ one sheet per window: 540x960, 960x540 and the large tablet upright and on its s
 shrunk and captioned in the game's own font.
 
     tools/shots/contact_sheets.py [--game build/release/src/host/vialora] [--out docs/look]
-                                  [--keep DIR] [--only NAME]
+                                  [--server build/release/server/vialora-server]
+                                  [--readme docs] [--keep DIR] [--only WORD]
 
-Writes sheet-WxH.png (sheet-tablet-WxH.png for the large tablet) into --out; the full-size
-screenshots stay in --keep (a temporary folder otherwise).
+Writes sheet-WxH.png (sheet-tablet-WxH.png for the large tablet) into --out, and with --readme the
+README's pictures; the full-size screenshots stay in --keep (a temporary folder otherwise). The
+reference game server runs on a free port meanwhile, so that the message list holds a request.
 """
 
 import argparse
@@ -17,8 +19,8 @@ import concurrent.futures
 import os
 import shutil
 import subprocess
-import sys
 import socket
+import sys
 import tempfile
 import time
 
@@ -35,9 +37,9 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 LEVEL_WINDOW = (540, 960)
 MAP_WINDOW = {None: (540, 960), "tablet-hd": (768, 1024)}
 MAP_TAPS = {
-    None: {"level 1": "270 791", "play": "270 625", "settings": "480 910", "credits": "60 910",
+    None: {"level 1": "270 791", "settings": "480 910", "credits": "60 910",
            "tokens": "60 40", "sign in": "507 41"},
-    "tablet-hd": {"level 1": "384 784", "play": "387 717", "settings": "620 900", "credits": "87 952",
+    "tablet-hd": {"level 1": "384 784", "settings": "620 900", "credits": "87 952",
                   "tokens": "95 116", "sign in": "700 116"},
 }
 # Testers signed in with three friends each, the way the friend screens are tried without accounts.
@@ -166,7 +168,7 @@ def take(game, screen, window, folder, display, server_url):
     with open(script, "w", encoding="utf-8") as file:
         file.write(script_for(screen, window, shot))
     launch = Window(*launch_size(screen, window), window.device)
-    command = ["xvfb-run", "-n", str(display), "-s", "-screen 0 1920x1200x24", game, "--size",
+    command = ["xvfb-run", "-a", "-n", str(display), "-s", "-screen 0 1920x1200x24", game, "--size",
                f"{launch.width}x{launch.height}", "--data-dir", data, "--script", script, "--seed", "1"]
     if launch.device:
         command += ["--device", launch.device]
@@ -259,7 +261,8 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     screens = [screen for screen in SCREENS if not args.only or args.only in screen.name]
     jobs = [(screen, window) for window in WINDOWS for screen in screens]
-    # Each run has its own X display; a few at a time leave the machine's cores to others.
+    # Each run has its own X display (the first free one from its number); a few at a time leave
+    # the machine's cores to others.
     server, url = start_server(args.game, args.server, folder)
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
