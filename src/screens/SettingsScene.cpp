@@ -146,9 +146,7 @@ void SettingsScene::addSoundSlider(SettingsRows& rows) {
 // The caption and the step above the slider's two ends, the mute button at the slider's right.
 void SettingsScene::addVolumeRow(SettingsRows& rows, const VolumeRow& row) {
     Node& board = rows.panel();
-    const float muteWidth = kMuteWidth * u();
     const float captionY = rows.next(kButtonRow - 8);
-    rows.lineAt(row.caption, captionY, rows.right() - rows.left() - muteWidth, row.captionTag);
     const float sliderY = rows.next(kSliderRow);
 
     const std::string sliderImage = GameData.getResourcePath("slider.png");
@@ -167,12 +165,16 @@ void SettingsScene::addVolumeRow(SettingsRows& rows, const VolumeRow& row) {
         board.addChild(slider, 1001, row.sliderTag);
         sliderRight = rows.left() + thumb / 2 + width;
     }
+    // The caption leaves room for the step "10" at the slider's end.
+    rows.lineAt(row.caption, captionY, sliderRight - rows.left() - 24 * u(), row.captionTag);
     auto value = rowLine(string_format("%d", volumeStep(row.volume)), 0.8f, SettingsRows::kTextColour,
                          rows.right() - rows.left());
     value->setAnchorPoint({1, 0.5f});
     value->setPosition(sliderRight, captionY);
     board.addChild(value, 1001, row.valueTag);
 
+    const float gap = SettingsRows::kButtonGap * u();
+    const float muteWidth = std::min(kMuteWidth * u(), rows.right() - sliderRight - gap);
     const auto mute = row.mute;
     auto button = rows.button(row.on ? "Mute" : "Unmute", muteWidth, {0, 0},
                               [this, mute](Node* sender) { (this->*mute)(sender); });

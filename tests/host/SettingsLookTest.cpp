@@ -83,6 +83,37 @@ std::vector<Row> rowsOf(const Json::Value& panel, float sx, float sy) {
     return rows;
 }
 
+struct Panel {
+    WindowBox box;
+    std::vector<Row> rows;
+    float windowHeight;
+};
+
+// The settings' panel in a node tree, with its rows; the test fails where it is missing.
+Panel settingsPanel(const Json::Value& tree) {
+    const std::vector<PlacedNode> panels =
+        findNodes(tree, [](const Json::Value& node, const Json::Value* parent) {
+            return parent && (*parent)["type"].asString() == "SettingsScene" &&
+                   node["tag"].asInt() == SettingsScene::kPanel;
+        });
+    EXPECT_EQ(panels.size(), 1u);
+    if (panels.empty()) {
+        return {};
+    }
+    const PlacedNode& panel = panels.front();
+    return {boxOf(*panel.node, panel.sx, panel.sy), rowsOf(*panel.node, panel.sx, panel.sy),
+            tree["h"].asFloat() * tree["sy"].asFloat()};
+}
+
+const Row* rowNamed(const Panel& panel, const std::string& what) {
+    for (const Row& row : panel.rows) {
+        if (row.what.find(what) != std::string::npos) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
 class SettingsLook : public ScriptedGame {
 protected:
     std::string file(const std::string& name) const { return dir.path() + name; }
@@ -94,30 +125,34 @@ protected:
                                                  "Maximilian\nsocial_last_name = Examplee-Longname\n";
     }
 
-    // The settings opened from the map's Settings bubble, upright and then turned.
-    void expectTidyRows(const std::string& identity) {
-        ASSERT_EQ(play(0, "3 tap 480 900\n4 dump-tree " + file("upright.json") +
+    // The settings opened from the map's Settings bubble (`signIn`: then "Play with friends",
+    // answered yes), upright and then turned; the panel says who is signed in.
+    void expectTidyRows(bool signIn, const std::string& identity) {
+        std::string signing;
+        if (signIn) {
+            ASSERT_EQ(play(0, "3 tap 480 900\n4 dump-tree " + file("before.json") + "\n4.1 quit\n"), 0);
+            const Panel before = settingsPanel(readTree(file("before.json")));
+            const Row* button = rowNamed(before, "button 'Play with friends'");
+            ASSERT_NE(button, nullptr);
+            const WindowBox& box = button->box;
+            signing = "3.4 answer yes\n3.5 tap " + std::to_string((box.left + box.right) / 2) + " " +
+                      std::to_string(before.windowHeight - (box.bottom + box.top) / 2) + "\n";
+        }
+        ASSERT_EQ(play(0, "3 tap 480 900\n" + signing + "4 dump-tree " + file("upright.json") +
                               "\n4.1 rotate\n4.5 dump-tree " + file("turned.json") + "\n5 quit\n"),
                   0);
         for (const char* name : {"upright.json", "turned.json"}) {
             SCOPED_TRACE(std::string(name) + ", " + identity);
             const Json::Value tree = readTree(file(name));
-            const std::vector<PlacedNode> panels =
-                findNodes(tree, [](const Json::Value& node, const Json::Value* parent) {
-                    return parent && (*parent)["type"].asString() == "SettingsScene" &&
-                           node["tag"].asInt() == SettingsScene::kPanel;
-                });
-            ASSERT_EQ(panels.size(), 1u);
-            const PlacedNode& panel = panels.front();
-            const WindowBox panelBox = boxOf(*panel.node, panel.sx, panel.sy);
-            const float width = tree["w"].asFloat() * tree["sx"].asFloat();
-            const float height = tree["h"].asFloat() * tree["sy"].asFloat();
+            const Panel panel = settingsPanel(tree);
+            const WindowBox& panelBox = panel.box;
             EXPECT_GE(panelBox.left, 0);
             EXPECT_GE(panelBox.bottom, 0);
-            EXPECT_LE(panelBox.right, width);
-            EXPECT_LE(panelBox.top, height);
-
-            const std::vector<Row> rows = rowsOf(*panel.node, panel.sx, panel.sy);
+            EXPECT_LE(panelBox.right, tree["w"].asFloat() * tree["sx"].asFloat());
+            EXPECT_LE(panelBox.top, panel.windowHeight);
+            EXPECT_NE(rowNamed(panel, identity), nullptr) << identity;
+            EXPECT_EQ(rowNamed(panel, "button 'Sign out'") != nullptr, signIn);
+            const std::vector<Row>& rows = panel.rows;
             float leftEdge = panelBox.right;
             for (const Row& row : rows) {
                 if (row.leftAnchoredText) {
@@ -143,12 +178,12 @@ protected:
 };
 
 TEST_F(SettingsLook, WithoutAnAccountTheRowsLieApartInsideThePanel) {
-    expectTidyRows("not signed in");
+    expectTidyRows(false, "'Not signed in'");
 }
 
 TEST_F(SettingsLook, ForASignedInPlayerTheRowsLieApartInsideThePanel) {
     signInAsTester();
-    expectTidyRows("signed in");
+    expectTidyRows(true, "'Signed in as Bartholomew Maximilian Ex...'");
 }
 
 }  // namespace
