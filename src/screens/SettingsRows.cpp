@@ -11,6 +11,8 @@ namespace {
 
 constexpr Color3B kHeadingColour{90, 120, 170};
 constexpr Color3B kButtonPressed{40, 60, 110};
+constexpr float kInsetShare = 0.06f;
+constexpr float kPadding = 16;
 constexpr float kTitleHeight = 40;
 constexpr float kHeadingHeight = 20;
 constexpr float kGroupGap = 8;
@@ -21,15 +23,16 @@ constexpr float kHeadingScale = 0.6f;
 }  // namespace
 
 SettingsRows::SettingsRows(Node& panel, float u) : panel_(panel), u_(u) {
-    top_ = -kInset / 2 * u_;
+    top_ = -kPadding / 2 * u_;
 }
 
+// The panel image's rim is a share of its width, whatever the layout unit.
 float SettingsRows::left() const {
-    return kInset * u_;
+    return kInsetShare * panel_.getContentSize().width;
 }
 
 float SettingsRows::right() const {
-    return panel_.getContentSize().width - kInset * u_;
+    return panel_.getContentSize().width - left();
 }
 
 float SettingsRows::buttonWidth(int count) const {
@@ -77,7 +80,7 @@ std::shared_ptr<MenuItemSprite> SettingsRows::button(const std::string& caption,
 }
 
 void SettingsRows::close() {
-    const float height = -top_ + kInset * u_;
+    const float height = -top_ + kPadding * u_;
     for (const auto& child : panel_.getChildren()) {
         child->setPositionY(child->getPositionY() + height);
     }

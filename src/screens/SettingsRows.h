@@ -23,7 +23,6 @@ class Node;
 class SettingsRows {
 public:
     /// Measures in layout units.
-    static constexpr float kInset = 16;
     static constexpr float kButtonHeight = 26;
     static constexpr float kButtonGap = 6;
     static constexpr Color3B kTextColour{0, 50, 150};

@@ -163,7 +163,7 @@ void SettingsScene::addVolumeRow(SettingsRows& rows, const VolumeRow& row) {
         const auto changed = row.changed;
         slider->setValueChangedCallback([this, changed](ControlSlider& moved) { (this->*changed)(moved); });
         board.addChild(slider, 1001, row.sliderTag);
-        sliderRight = rows.left() + thumb / 2 + width;
+        sliderRight = rows.left() + thumb + width;
     }
     // The caption leaves room for the step "10" at the slider's end.
     rows.lineAt(row.caption, captionY, sliderRight - rows.left() - 24 * u(), row.captionTag);
