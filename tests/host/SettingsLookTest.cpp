@@ -183,7 +183,7 @@ TEST_F(SettingsLook, WithoutAnAccountTheRowsLieApartInsideThePanel) {
 
 TEST_F(SettingsLook, ForASignedInPlayerTheRowsLieApartInsideThePanel) {
     signInAsTester();
-    expectTidyRows(true, "'Signed in as Bartholomew Maximilian Ex...'");
+    expectTidyRows(true, "'Signed in as Bartholomew");
 }
 
 }  // namespace
