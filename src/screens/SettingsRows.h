@@ -8,7 +8,6 @@
 #include "platform/Geometry.h"
 
 class Label;
-class Menu;
 class MenuItemSprite;
 class Node;
 

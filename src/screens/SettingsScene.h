@@ -12,10 +12,12 @@ class Scene;
 class SettingsRows;
 class TestDeviceGesture;
 
-/// The settings: its title, music and sound-effect volumes (0 to 10) with a mute button each,
-/// the level continues held, the account group (SettingsAccountRows), "Sign out" for a
-/// signed-in player (asked first for an account), and the way to the credits and back to the map. Quick taps
-/// on the sound button register the device as a test device.
+/// The settings on the popup panel: its title, then groups under small headings on one left edge:
+/// Sound (music and sound-effect volumes, 0 to 10, with a mute button each), Window (fullscreen,
+/// where there is a window), Account (SettingsAccountRows, and "Sign out" for a signed-in
+/// player, asked first for an account) and Continues (the level continues held); the way to the
+/// credits and back to the map in the corners. Quick taps on the sound button register the device
+/// as a test device.
 class SettingsScene : public Layer {
 public:
     /// Node tags.
