@@ -108,6 +108,28 @@ MenuItemSpritePtr panelButton(const std::string& image, const std::string& capti
     return item;
 }
 
+MenuItemSpritePtr panelButtonOfSize(const std::string& caption, Color3B normal, Color3B pressed, Size size,
+                                    MenuItem::Callback callback) {
+    auto button = panelButton(panelButtonImage(), caption, normal, pressed, callback);
+    if (!button) {
+        button = MenuItemSprite::create(Sprite::create(), Sprite::create(), nullptr, std::move(callback));
+        button->setContentSize(size);
+        return button;
+    }
+    const Size image = button->getContentSize();
+    const float sx = size.width / image.width;
+    const float sy = size.height / image.height;
+    button->setScale(sx, sy);
+    for (const auto& child : button->getChildren()) {
+        if (auto* label = dynamic_cast<Label*>(child.get())) {
+            const Size words = label->getContentSize();
+            const float scale = std::min(0.5f * size.height / words.height, 0.8f * size.width / words.width);
+            label->setScale(scale / sx, scale / sy);
+        }
+    }
+    return button;
+}
+
 SpritePtr wordBubble(const std::string& text, Color3B colour, float scale) {
     auto bubble = Sprite::create(GameData.getResourcePath("popup.png"));
     auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_2), text, TextHAlignment::Center);

@@ -49,6 +49,11 @@ std::string panelButtonImage();
 /// image cannot be loaded.
 MenuItemSpritePtr panelButton(const std::string& image, const std::string& caption, Color3B normal,
                               Color3B pressed, MenuItem::Callback callback);
+/// That panel button squeezed to `size`, its caption in the font's own proportions: half the
+/// button high at most and inside its ends; an empty button of that size when the image cannot
+/// be loaded.
+MenuItemSpritePtr panelButtonOfSize(const std::string& caption, Color3B normal, Color3B pressed, Size size,
+                                    MenuItem::Callback callback);
 
 /// Words in `colour` on a flattened bubble of "popup.png" stretched around them, at its full
 /// scale: a note that comes and goes over a screen grows into that scale and fades. Null when

@@ -71,12 +71,17 @@ void describe(const Node& node, std::string& out) {
     appendField(out, "z");
     out += std::to_string(node.getLocalZOrder());
     const Vec2 world = node.convertToWorldSpace(node.getAnchorPointInPoints());
-    const std::pair<const char*, double> numbers[] = {
-        {"x", node.getPositionX()},          {"y", node.getPositionY()},
-        {"wx", world.x},                     {"wy", world.y},
-        {"w", node.getContentSize().width},  {"h", node.getContentSize().height},
-        {"sx", node.getScaleX()},            {"sy", node.getScaleY()},
-        {"rotation", node.getRotation()}};
+    const std::pair<const char*, double> numbers[] = {{"x", node.getPositionX()},
+                                                      {"y", node.getPositionY()},
+                                                      {"wx", world.x},
+                                                      {"wy", world.y},
+                                                      {"w", node.getContentSize().width},
+                                                      {"h", node.getContentSize().height},
+                                                      {"ax", node.getAnchorPoint().x},
+                                                      {"ay", node.getAnchorPoint().y},
+                                                      {"sx", node.getScaleX()},
+                                                      {"sy", node.getScaleY()},
+                                                      {"rotation", node.getRotation()}};
     for (const auto& [name, value] : numbers) {
         appendField(out, name);
         appendNumber(out, value);
@@ -87,7 +92,8 @@ void describe(const Node& node, std::string& out) {
     out += std::to_string(node.getOpacity());
     const Color3B colour = node.getColor();
     appendField(out, "color");
-    out += "[" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b) + "]";
+    out += "[" + std::to_string(colour.r) + "," + std::to_string(colour.g) + "," + std::to_string(colour.b) +
+           "]";
     appendField(out, "image");
     const auto* sprite = dynamic_cast<const Sprite*>(&node);
     if (sprite && !sprite->getImageFile().empty()) {

@@ -56,27 +56,8 @@ void addLine(Node& row, const std::string& text, Vec2 at, float scale, Color3B c
 // A panel button squeezed to the footer's measures.
 MenuItemSpritePtr footerButton(const std::string& caption, Color3B normal, Color3B pressed,
                                MenuItem::Callback callback) {
-    auto button = SceneParts::panelButton(SceneParts::panelButtonImage(), caption, normal, pressed,
-                                          std::move(callback));
-    if (!button) {
-        button = MenuItemSprite::create(Sprite::create(), Sprite::create(), nullptr, std::move(callback));
-        button->setContentSize({kButtonWidth * u(), kButtonHeight * u()});
-        return button;
-    }
-    const Size image = button->getContentSize();
-    const float sx = kButtonWidth * u() / image.width;
-    const float sy = kButtonHeight * u() / image.height;
-    button->setScale(sx, sy);
-    // The caption keeps the font's own proportions, half the button high at most, inside its ends.
-    for (const auto& child : button->getChildren()) {
-        if (auto* label = dynamic_cast<Label*>(child.get())) {
-            const Size words = label->getContentSize();
-            const float scale =
-                std::min(0.5f * kButtonHeight / words.height, 0.8f * kButtonWidth / words.width) * u();
-            label->setScale(scale / sx, scale / sy);
-        }
-    }
-    return button;
+    return SceneParts::panelButtonOfSize(caption, normal, pressed, {kButtonWidth * u(), kButtonHeight * u()},
+                                         std::move(callback));
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-class Node;
+class SettingsRows;
 
 /// The account group of the settings: who is signed in and, for a player with an account, his
 /// "Friend code: XXXX-XXXX" with a copy button, "Add a friend", "Friends" (their requests
@@ -17,12 +17,8 @@ constexpr int kFriendCode = 126;
 constexpr int kMenu = 127;
 enum Action { kCopyCode = 1, kAddFriend, kFriends, kLinkDevice, kPlayWithFriends, kLinkCode };
 
-/// How far the group's last row (where the settings' "Sign out" stands on the right) lies below
-/// its top line, in layout units.
-constexpr float kLastRowBelowTop = 74.0f;
-
-/// Adds the group to the panel: its top line this far below the panel's centre (points), in
-/// layout units `u`.
-void add(Node& panel, float top, float u, std::function<void()> changed);
+/// Adds the group's rows below its heading; answers the middle of its last row, whose right half
+/// is left to the settings' "Sign out".
+float add(SettingsRows& rows, std::function<void()> changed);
 
 }  // namespace SettingsAccountRows

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/LabelFit.h"
 #include "app/SceneParts.h"
 #include "app/SceneTable.h"
 #include "engine/ControlSlider.h"
@@ -22,6 +23,7 @@
 #include "platform/Log.h"
 #include "platform/OSHelper.h"
 #include "screens/SettingsAccountRows.h"
+#include "screens/SettingsRows.h"
 #include "screens/TestDeviceGesture.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
@@ -29,8 +31,10 @@
 namespace {
 
 constexpr int kButtonZ = 62;
-// The account group's top line, below the panel's centre in layout units.
-constexpr float kAccountTop = -78.0f;
+// Rows of the panel in layout units.
+constexpr float kSliderRow = 34;
+constexpr float kButtonRow = 32;
+constexpr float kMuteWidth = 90;
 
 float u() {
     return GameData.layoutScale;
@@ -43,10 +47,6 @@ int volumeStep(float volume) {
 
 int sliderStep(const ControlSlider& slider) {
     return static_cast<int>(std::floor(slider.getValue() + 1e-4f));
-}
-
-LabelPtr bitmapText(const std::string& text, eFontSize size) {
-    return Label::createWithBMFont(GameData.GetFontPath(size), text);
 }
 
 void registerTestDevice() {
@@ -70,9 +70,6 @@ struct SettingsScene::VolumeRow {
     int muteLabelTag;
     float volume;
     bool on;
-    float captionY;  // above the panel's centre, in layout units
-    float sliderY;
-    float muteY;
     void (SettingsScene::*changed)(ControlSlider&);
     void (SettingsScene::*mute)(Node*);
     std::shared_ptr<MenuItem> SettingsScene::*item;
@@ -98,29 +95,22 @@ void SettingsScene::onEnter() {
     const float side = 1.1f * std::max(window.width, window.height);
     addChild(LayerColor::create({0, 100, 180, 255}, side, side), -5, kBackdrop);
 
-    const float board = SceneParts::boardSide();
-    auto panel = LayerColor::create({0, 50, 90, 100}, board, board);
+    auto panel = Node::create();
+    panel->setContentSize({SceneParts::boardSide(), 0});
     addChild(panel, 999, kPanel);
-    addMusicSlider();
-    addSoundSlider();
-
-    const float half = board / 2;
-    const auto addLine = [&](const std::string& text, float y) {
-        auto line = bitmapText(text, FONT_SIZE_1);
-        line->setScale(0.9f);
-        line->setAnchorPoint({0, 0.5f});
-        line->setPosition(half - 80 * u(), half + y);
-        panel->addChild(line, 1);
-    };
-    addLine(string_format("You have %d Level Continues", GameData.continues), -40 * u());
-    addLine("(5 extra moves or + 30 seconds)", -60 * u());
-    auto title = bitmapText("Settings", FONT_SIZE_2);
-    title->setPosition(half, half + 145 * u());
-    panel->addChild(title, 1, kTitle);
-    addFullscreenButton(*panel);
-    SettingsAccountRows::add(*panel, kAccountTop * u(), u(),
-                             [] { SceneTable::replaceWith(SceneId::Settings); });
-    addSignOutButton(*panel);
+    SettingsRows rows(*panel, u());
+    rows.title("Settings", kTitle);
+    rows.heading("Sound");
+    addMusicSlider(rows);
+    addSoundSlider(rows);
+    addFullscreenRow(rows);
+    rows.heading("Account");
+    addSignOutButton(rows,
+                     SettingsAccountRows::add(rows, [] { SceneTable::replaceWith(SceneId::Settings); }));
+    rows.heading("Continues");
+    rows.line(string_format("You have %d Level Continues", GameData.continues), -1);
+    rows.line("(5 extra moves or + 30 seconds)", -1);
+    rows.close();
     identityChanged = Director::instance().getEventDispatcher().addCustomEventListener(
         FacebookHelper::kStateChangedEvent, [](EventCustom*) { SceneTable::replaceWith(SceneId::Settings); });
 
@@ -141,90 +131,89 @@ void SettingsScene::onEnter() {
     update(0);
 }
 
-void SettingsScene::addMusicSlider() {
-    addVolumeRow({"Music Vol", kMusicCaption, kMusicValue, kMusicSlider, kMusicMuteLabel,
-                  GameData.musicVolume, GameData.get_MusicOn(), 110, 80, 100,
-                  &SettingsScene::OnMusicSliderChanged, &SettingsScene::onMusicMute,
-                  &SettingsScene::musicMuteItem});
+void SettingsScene::addMusicSlider(SettingsRows& rows) {
+    addVolumeRow(rows, {"Music", kMusicCaption, kMusicValue, kMusicSlider, kMusicMuteLabel,
+                        GameData.musicVolume, GameData.get_MusicOn(), &SettingsScene::OnMusicSliderChanged,
+                        &SettingsScene::onMusicMute, &SettingsScene::musicMuteItem});
 }
 
-void SettingsScene::addSoundSlider() {
-    addVolumeRow({"Sound Vol", kSoundCaption, kSoundValue, kSoundSlider, kSoundMuteLabel,
-                  GameData.soundFxVolume, GameData.get_SoundOn(), 30, 0, 20,
-                  &SettingsScene::OnSoundSliderChanged, &SettingsScene::onSoundFXMute,
-                  &SettingsScene::soundMuteItem});
+void SettingsScene::addSoundSlider(SettingsRows& rows) {
+    addVolumeRow(rows, {"Sound effects", kSoundCaption, kSoundValue, kSoundSlider, kSoundMuteLabel,
+                        GameData.soundFxVolume, GameData.get_SoundOn(), &SettingsScene::OnSoundSliderChanged,
+                        &SettingsScene::onSoundFXMute, &SettingsScene::soundMuteItem});
 }
 
-void SettingsScene::addVolumeRow(const VolumeRow& row) {
-    Node& board = *panel();
-    const float half = board.getContentSize().width / 2;
-    auto caption = bitmapText(row.caption, FONT_SIZE_2);
-    caption->setPosition(half - 16 * u(), half + row.captionY * u());
-    board.addChild(caption, 1001, row.captionTag);
-    auto value = bitmapText(string_format("%d", volumeStep(row.volume)), FONT_SIZE_2);
-    value->setPosition(half + 70 * u(), half + row.captionY * u());
-    board.addChild(value, 1001, row.valueTag);
+// The caption and the step above the slider's two ends, the mute button at the slider's right.
+void SettingsScene::addVolumeRow(SettingsRows& rows, const VolumeRow& row) {
+    Node& board = rows.panel();
+    const float captionY = rows.next(kButtonRow - 8);
+    const float sliderY = rows.next(kSliderRow);
 
     const std::string sliderImage = GameData.getResourcePath("slider.png");
     auto slider = ControlSlider::create(sliderImage, sliderImage, GameData.getResourcePath("eOrbCenter.png"));
-    float sliderLeft = half;
+    // The thumb at either end stays inside the rows.
+    float sliderRight = rows.left();
     if (slider) {
-        slider->setPosition(half, half + row.sliderY * u());
+        const float thumb = slider->getThumb() ? slider->getThumb()->getContentSize().width : 0;
+        const float width = slider->getContentSize().width;
+        slider->setPosition(rows.left() + thumb / 2 + width / 2, sliderY);
         slider->setMinimumValue(0);
         slider->setMaximumValue(10);
         slider->setValue(static_cast<float>(volumeStep(row.volume)));
         const auto changed = row.changed;
         slider->setValueChangedCallback([this, changed](ControlSlider& moved) { (this->*changed)(moved); });
         board.addChild(slider, 1001, row.sliderTag);
-        sliderLeft = half - slider->getContentSize().width / 2;
+        sliderRight = rows.left() + thumb + width;
     }
+    // The caption leaves room for the step "10" at the slider's end.
+    rows.lineAt(row.caption, captionY, sliderRight - rows.left() - 24 * u(), row.captionTag);
+    auto value = rowLine(string_format("%d", volumeStep(row.volume)), 0.8f, SettingsRows::kTextColour,
+                         rows.right() - rows.left());
+    value->setAnchorPoint({1, 0.5f});
+    value->setPosition(sliderRight, captionY);
+    board.addChild(value, 1001, row.valueTag);
 
+    const float gap = SettingsRows::kButtonGap * u();
+    const float muteWidth = std::min(kMuteWidth * u(), rows.right() - sliderRight - gap);
     const auto mute = row.mute;
-    auto button = SceneParts::bubbleButton(0.26f, 0.21f, tileScale,
-                                           [this, mute](Node* sender) { (this->*mute)(sender); });
-    auto label = SceneParts::addBubbleCaption(*button, row.on ? "Mute" : "Unmute", tileScale, 0.5f);
-    label->setTag(row.muteLabelTag);
+    auto button = rows.button(row.on ? "Mute" : "Unmute", muteWidth, {0, 0},
+                              [this, mute](Node* sender) { (this->*mute)(sender); });
+    for (const auto& child : button->getChildren()) {
+        if (dynamic_cast<Label*>(child.get())) {
+            child->setTag(row.muteLabelTag);
+        }
+    }
     auto menu = Menu::create(button);
-    menu->setPosition(sliderLeft - button->getContentSize().width / 2 - 5 * u(), half + row.muteY * u());
+    menu->setPosition(rows.right() - muteWidth / 2, sliderY);
     board.addChild(menu, 1001);
     this->*row.item = button;
 }
 
-void SettingsScene::addSignOutButton(Node& board) {
-    const Color3B blue{59, 89, 152};
-    fbLogoutItem = MenuItemSprite::create(SceneParts::blankRectangle(150 * u(), 26 * u(), blue),
-                                          SceneParts::blankRectangle(150 * u(), 26 * u(), blue), nullptr,
-                                          [this](Node* sender) { onFbLogout(sender); });
-    auto label = bitmapText("Sign out", FONT_SIZE_1);
-    label->setScale(0.75f);
-    const Size size = fbLogoutItem->getContentSize();
-    label->setPosition(size.width / 2, size.height / 2);
-    fbLogoutItem->addChild(label, 1);
+void SettingsScene::addSignOutButton(SettingsRows& rows, float y) {
+    const float width = rows.buttonWidth(2);
+    fbLogoutItem = rows.button("Sign out", width, {0, 0}, [this](Node* sender) { onFbLogout(sender); });
     fbLogoutItem->setVisible(GameData.HasFacebookInfo());
     auto menu = Menu::create(fbLogoutItem);
     // The account group's last row, on the right.
-    const float half = board.getContentSize().width / 2;
-    menu->setPosition(half + 78 * u(), half + (kAccountTop - SettingsAccountRows::kLastRowBelowTop) * u());
-    board.addChild(menu, 3, kLogoutMenu);
+    menu->setPosition(rows.right() - width / 2, y);
+    rows.panel().addChild(menu, 3, kLogoutMenu);
 }
 
-void SettingsScene::addFullscreenButton(Node& board) {
+void SettingsScene::addFullscreenRow(SettingsRows& rows) {
     if (!OSHelper::hasWindow()) {
         return;
     }
-    const Color3B blue{59, 89, 152};
-    auto item = MenuItemSprite::create(SceneParts::blankRectangle(90 * u(), 24 * u(), blue),
-                                       SceneParts::blankRectangle(90 * u(), 24 * u(), blue), nullptr,
-                                       [](Node*) { OSHelper::toggleFullscreen(); });
-    auto label = bitmapText("", FONT_SIZE_1);
-    label->setScale(0.6f);
-    label->setPosition(item->getContentSize().width / 2, item->getContentSize().height / 2);
-    item->addChild(label, 1, kFullscreenLabel);
+    rows.heading("Window");
+    const float width = rows.buttonWidth(2);
+    auto item = rows.button("Fullscreen: Off", width, {0, 0}, [](Node*) { OSHelper::toggleFullscreen(); });
+    for (const auto& child : item->getChildren()) {
+        if (dynamic_cast<Label*>(child.get())) {
+            child->setTag(kFullscreenLabel);
+        }
+    }
     auto menu = Menu::create(item);
-    const float half = board.getContentSize().width / 2;
-    // Beside the title: the window's one setting.
-    menu->setPosition(half + 118 * u(), half + 145 * u());
-    board.addChild(menu, 3, kFullscreenMenu);
+    menu->setPosition(rows.left() + width / 2, rows.next(kButtonRow));
+    rows.panel().addChild(menu, 3, kFullscreenMenu);
     showFullscreen();
 }
 
@@ -346,15 +335,18 @@ void SettingsScene::layOut(Size window) {
                       std::max(beside.height, button.height + SceneParts::cornerInset())};
         }
     }
-    const Size view = SceneParts::fitToWindow(
-        *scene, SceneParts::roomAroundBoard(beside, window.width > window.height), window);
+    // The panel is as wide as the board and as tall as its rows.
+    const Size board = panel()->getContentSize();
+    Size room = SceneParts::roomAroundBoard(beside, window.width > window.height);
+    room.height += std::max(0.0f, board.height - board.width);
+    const Size view = SceneParts::fitToWindow(*scene, room, window);
     setContentSize(view);
     if (Node* backdrop = getChildByTag(kBackdrop)) {
         const float side = 1.1f * std::max(view.width, view.height);
         backdrop->setContentSize({side, side});
     }
-    const float board = SceneParts::boardSide();
-    panel()->setPosition(std::trunc((view.width - board) / 2), std::trunc((view.height - board) / 2));
+    panel()->setPosition(std::trunc((view.width - board.width) / 2),
+                         std::trunc((view.height - board.height) / 2));
     const auto place = [&](int tag, bool right) {
         if (Node* menu = scene->getChildByTag(tag)) {
             const Size button = menu->getChildren().front()->getContentSize();

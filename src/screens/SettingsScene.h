@@ -9,12 +9,15 @@ class ControlSlider;
 class EventListenerCustom;
 class MenuItem;
 class Scene;
+class SettingsRows;
 class TestDeviceGesture;
 
-/// The settings: its title, music and sound-effect volumes (0 to 10) with a mute button each,
-/// the level continues held, the account group (SettingsAccountRows), "Sign out" for a
-/// signed-in player (asked first for an account), and the way to the credits and back to the map. Quick taps
-/// on the sound button register the device as a test device.
+/// The settings on the popup panel: its title, then groups under small headings on one left edge:
+/// Sound (music and sound-effect volumes, 0 to 10, with a mute button each), Window (fullscreen,
+/// where there is a window), Account (SettingsAccountRows, and "Sign out" for a signed-in
+/// player, asked first for an account) and Continues (the level continues held); the way to the
+/// credits and back to the map in the corners. Quick taps on the sound button register the device
+/// as a test device.
 class SettingsScene : public Layer {
 public:
     /// Node tags.
@@ -33,7 +36,7 @@ public:
         kLogoutMenu = 123,
         kBackdrop = 124,
         kTitle = 129,
-        /// The window's fullscreen switch beside the title (only where there is a window).
+        /// The window's fullscreen switch, its group's one row (only where there is a window).
         kFullscreenMenu = 130,
         kFullscreenLabel = 131,
     };
@@ -46,8 +49,8 @@ public:
     void update(float dt) override;
     void onKeyReleased(KeyCode key, Event* event) override;
 
-    void addMusicSlider();
-    void addSoundSlider();
+    void addMusicSlider(SettingsRows& rows);
+    void addSoundSlider(SettingsRows& rows);
     void OnMusicSliderChanged(ControlSlider& slider);
     void OnSoundSliderChanged(ControlSlider& slider);
     void onMusicMute(Node* sender);
@@ -62,9 +65,10 @@ public:
 private:
     struct VolumeRow;
 
-    void addVolumeRow(const VolumeRow& row);
-    void addSignOutButton(Node& panel);
-    void addFullscreenButton(Node& panel);
+    void addVolumeRow(SettingsRows& rows, const VolumeRow& row);
+    /// "Sign out" on the right of the account group's last row, at `y`.
+    void addSignOutButton(SettingsRows& rows, float y);
+    void addFullscreenRow(SettingsRows& rows);
     void showFullscreen();
     void layOut(Size window);
     Node* panel() const { return getChildByTag(kPanel); }

@@ -11,12 +11,15 @@
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/Menu.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/dialogs/MessageBoxes.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/ScriptedDialogs.h"
 #include "screens/CreditRows.h"
 #include "screens/CreditsScene.h"
+#include "screens/SettingsAccountRows.h"
 #include "screens/TestDeviceGesture.h"
 #include "state/CGameData.h"
 
@@ -141,13 +144,62 @@ TEST_F(SecondaryScreens, SignOutIsOfferedOnlyToASignedInPlayerAndHidesAtOnce) {
     EXPECT_EQ(GameData.database->GetVar("fb_id", "?"), "");
 }
 
-TEST_F(SecondaryScreens, TurningTheWindowKeepsThePanelCentredAndTheButtonsInTheirCorners) {
+// A player with an account sees the fullest panel: who he is, his friend code with Copy, and two
+// rows of buttons beside "Sign out". Each line and button lies inside the panel, clear of the others.
+TEST_F(SecondaryScreens, AnAccountsRowsLieApartInsideThePanel) {
+    GameData.SetFacebookInfo("p1", "Ann", "Smith");
+    GameData.account = {"p1", "credential", "secret", "K7QX-M2PD", "Ann"};
     openSettings();
+    std::vector<std::pair<std::string, Rect>> rows;
+    for (const auto& child : panel().getChildren()) {
+        if (!child->isVisible() || dynamic_cast<Sprite*>(child.get())) {
+            continue;  // the panel's own image
+        }
+        if (!dynamic_cast<Menu*>(child.get())) {
+            auto* label = dynamic_cast<Label*>(child.get());
+            rows.emplace_back(label ? label->getString() : "slider", child->getBoundingBox());
+            continue;
+        }
+        for (const auto& item : child->getChildren()) {
+            if (item->isVisible()) {
+                const Rect box = item->getBoundingBox();
+                rows.emplace_back("button " + std::to_string(item->getTag()),
+                                  Rect(box.origin + child->getPosition(), box.size));
+            }
+        }
+    }
+    const Rect inside({0, 0}, panel().getContentSize());
+    const auto names = [&] {
+        std::string all;
+        for (const auto& [name, box] : rows) {
+            all += name + "; ";
+        }
+        return all;
+    };
+    EXPECT_NE(names().find("Friend code: K7QX-M2PD"), std::string::npos) << names();
+    EXPECT_NE(names().find("button " + std::to_string(SettingsAccountRows::kLinkDevice)), std::string::npos);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Rect& box = rows[i].second;
+        EXPECT_TRUE(inside.containsPoint(box.origin) && inside.containsPoint({box.maxX(), box.maxY()}))
+            << rows[i].first;
+        for (size_t j = i + 1; j < rows.size(); ++j) {
+            const Rect& other = rows[j].second;
+            const Rect shrunk(box.origin + Vec2(1, 1), {box.size.width - 2, box.size.height - 2});
+            EXPECT_FALSE(shrunk.intersectsRect(other)) << rows[i].first << " over " << rows[j].first;
+        }
+    }
+    GameData.account = {};
+}
+
+TEST_F(SecondaryScreens, TurningTheWindowKeepsThePanelCentredAndTheButtonsInTheirCorners) {
+    auto& settings = openSettings();
     rotate();
     driver().stepFrames(1);
-    const Size window = Director::instance().getWinSize();
+    // The screen lays itself out in the window at its scene's scale: in its own units.
+    const Size window = settings.getContentSize();
     const Size board = panel().getContentSize();
     EXPECT_FLOAT_EQ(panel().getPositionX(), std::trunc((window.width - board.width) / 2));
+    EXPECT_FLOAT_EQ(panel().getPositionY(), std::trunc((window.height - board.height) / 2));
     const Node* main = driver().scene()->getChildByTag(SettingsScene::kMainMenu);
     const Node* credits = driver().scene()->getChildByTag(SettingsScene::kCreditsMenu);
     EXPECT_GT(main->getPositionX(), window.width / 2);
