@@ -1,17 +1,7 @@
 // Fade and tint actions.
-#include <cmath>
-
 #include "engine/FadeTo.h"
 #include "engine/Node.h"
 #include "engine/TintTo.h"
-
-namespace {
-
-uint8_t lerpChannel(uint8_t from, uint8_t to, float progress) {
-    return static_cast<uint8_t>(std::lround(from + (to - from) * progress));
-}
-
-}  // namespace
 
 std::shared_ptr<FadeTo> FadeTo::create(float duration, uint8_t opacity) {
     return std::make_shared<FadeTo>(duration, opacity);

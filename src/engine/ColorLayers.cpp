@@ -14,10 +14,8 @@ uint8_t scaled(uint8_t channel, uint8_t factor) {
 }
 
 Color4B mix(Color4B from, Color4B to, float share) {
-    const auto channel = [share](uint8_t a, uint8_t b) {
-        return static_cast<uint8_t>(std::lround(a + (b - a) * share));
-    };
-    return {channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
+    return {lerpChannel(from.r, to.r, share), lerpChannel(from.g, to.g, share),
+            lerpChannel(from.b, to.b, share), lerpChannel(from.a, to.a, share)};
 }
 
 Color3B scaled(Color3B colour, Color3B factor) {
@@ -66,22 +64,31 @@ std::shared_ptr<LayerGradient> LayerGradient::create(Color4B start, Color4B end,
     return std::make_shared<LayerGradient>(start, end, direction);
 }
 
-LayerGradient::LayerGradient(Color4B start, Color4B end, Vec2 direction)
-    : startOpacity_(start.a), end_(end), direction_(direction) {
+LayerGradient::LayerGradient(Color4B start, Color4B end, Vec2 direction) : startOpacity_(start.a), end_(end) {
     setColor(start.rgb());
+    setVector(direction);
 }
 
-void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
-                         Color3B color) {
-    const float length = std::hypot(direction_.x, direction_.y);
+void LayerGradient::setVector(Vec2 direction) {
+    direction_ = direction;
+    const float length = std::hypot(direction.x, direction.y);
     if (length == 0) {
+        edgeToEdge_ = {0, 0};
         return;
     }
     // Stretch the unit direction so that the start and end colours land exactly on the edges
     // (a diagonal would otherwise stop short of the corners).
-    Vec2 unit = direction_ * (1 / length);
+    const Vec2 unit = direction * (1 / length);
+    edgeToEdge_ = unit * (std::sqrt(2.0f) / (std::fabs(unit.x) + std::fabs(unit.y)));
+}
+
+void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                         Color3B color) {
+    if (edgeToEdge_ == Vec2(0, 0)) {
+        return;
+    }
+    const Vec2 unit = edgeToEdge_;
     const float root2 = std::sqrt(2.0f);
-    unit = unit * (root2 / (std::fabs(unit.x) + std::fabs(unit.y)));
 
     // `color` is the start colour as displayed (the node's own colour with its ancestors' tint).
     const Color4B start(color, scaled(startOpacity_, opacity));

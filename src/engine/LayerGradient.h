@@ -24,7 +24,7 @@ public:
     void setEndColor(Color3B color) { end_ = Color4B(color, end_.a); }
     void setStartOpacity(uint8_t opacity) { startOpacity_ = opacity; }
     void setEndOpacity(uint8_t opacity) { end_.a = opacity; }
-    void setVector(Vec2 direction) { direction_ = direction; }
+    void setVector(Vec2 direction);
     Color4B getStartColor() const { return {getColor(), startOpacity_}; }
     Color4B getEndColor() const { return end_; }
     Vec2 getVector() const { return direction_; }
@@ -37,6 +37,9 @@ private:
     uint8_t startOpacity_ = 255;
     Color4B end_;
     Vec2 direction_{0, -1};
+    /// The direction stretched so that the colours land on the edges (zero: nothing is drawn);
+    /// worked out when the direction is set rather than every frame.
+    Vec2 edgeToEdge_;
 };
 
 using LayerGradientPtr = std::shared_ptr<LayerGradient>;

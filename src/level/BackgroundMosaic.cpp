@@ -101,4 +101,14 @@ void BackgroundMosaic::showFor(Size window) {
     const bool landscape = window.width > window.height;
     landscape_->setVisible(landscape);
     portrait_->setVisible(!landscape);
+    // A hidden copy's pulses would cost every frame and show nothing: its tiles wait where they
+    // are, a colour of their own breath, until their copy is shown again.
+    const LayerColor* shown = landscape ? landscape_.get() : portrait_.get();
+    for (const Tile& tile : tiles_) {
+        if (tile.layer->getParent() == shown) {
+            tile.layer->resume();
+        } else {
+            tile.layer->pause();
+        }
+    }
 }

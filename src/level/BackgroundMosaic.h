@@ -44,7 +44,8 @@ public:
     void build(Node& boardLayer, const CGrid& grid, int tileSize, int level, RandomSource& random);
     bool isBuilt() const { return landscape_ != nullptr; }
 
-    /// Shows the landscape copy in a window wider than tall, the portrait copy otherwise.
+    /// Shows the landscape copy in a window wider than tall, the portrait copy otherwise; only the
+    /// shown copy's tiles pulse (the hidden copy's actions are paused, new ones too).
     void showFor(Size window);
 
     LayerColor* landscapeLayer() const { return landscape_.get(); }

@@ -165,6 +165,30 @@ TEST_F(Mosaic, TurningTheWindowShowsTheOtherCopyAndRebuildsNothing) {
     EXPECT_TRUE(mosaic.portraitLayer()->isVisible());
 }
 
+// Only the shown copy breathes; after a turn of the window the other one takes the breath up and
+// the copy now hidden holds its colours.
+TEST_F(Mosaic, OnlyTheShownCopyPulses) {
+    build();
+    const auto startColours = [](const LayerColor& copy) {
+        std::vector<Color3B> colours;
+        for (const auto& tile : copy.getChildren()) {
+            colours.push_back(static_cast<LayerGradient&>(*tile).getStartColor().rgb());
+        }
+        return colours;
+    };
+    const LayerColor& portrait = *mosaic.portraitLayer();
+    const LayerColor& landscape = *mosaic.landscapeLayer();
+    for (const Size window : {Size{540, 960}, Size{960, 540}, Size{540, 960}}) {
+        mosaic.showFor(window);
+        const LayerColor& shown = window.width > window.height ? landscape : portrait;
+        const LayerColor& hidden = &shown == &portrait ? landscape : portrait;
+        const auto shownBefore = startColours(shown), hiddenBefore = startColours(hidden);
+        driver().stepSeconds(1.5f);
+        EXPECT_NE(startColours(shown), shownBefore) << window.width << "x" << window.height;
+        EXPECT_EQ(startColours(hidden), hiddenBefore) << window.width << "x" << window.height;
+    }
+}
+
 TEST_F(Mosaic, DrawsOnlyFromTheDecorationRandomSourceSoSeededBoardsReplay) {
     RandomSource boardRandom = GameData.randomSource;
     RandomSource decorations = GameData.decorationRandom;

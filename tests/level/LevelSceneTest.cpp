@@ -248,6 +248,34 @@ TEST_F(LevelOpens, LaysTheDisplayOutAgainWheneverTheWindowChanges) {
     EXPECT_FLOAT_EQ(score->getPositionX(), 0);  // landscape: the panels stand down the left side
 }
 
+// The mosaic's two copies lie in the board layer at its z-order; the one shown breathes, the other
+// holds still until a turn of the window shows it.
+TEST_F(LevelOpens, PulsesTheMosaicCopyOfTheWindowsOrientationOnly) {
+    LevelScene& level = open(1);
+    const auto copies = [&] {
+        std::vector<Node*> found;
+        for (const auto& child : level.getBoardLayer()->getChildren()) {
+            if (child->getLocalZOrder() == BackgroundMosaic::kZOrder) {
+                found.push_back(child.get());
+            }
+        }
+        return found;
+    };
+    const auto firstTileColour = [](const Node* copy) { return copy->getChildren().front()->getColor(); };
+    ASSERT_EQ(copies().size(), 2u);
+    for (int turn = 0; turn < 2; ++turn) {
+        Node* shown = copies()[0]->isVisible() ? copies()[0] : copies()[1];
+        Node* hidden = shown == copies()[0] ? copies()[1] : copies()[0];
+        ASSERT_FALSE(hidden->isVisible());
+        const Color3B shownBefore = firstTileColour(shown), hiddenBefore = firstTileColour(hidden);
+        driver().stepSeconds(2.0f);
+        EXPECT_NE(firstTileColour(shown), shownBefore) << "turn " << turn;
+        EXPECT_EQ(firstTileColour(hidden), hiddenBefore) << "turn " << turn;
+        rotate();
+        driver().stepFrames(1);
+    }
+}
+
 TEST_F(LevelOpens, LeavesALevelThatCannotBeReadWithoutCostOrRecord) {
     int mapsAskedFor = 0;
     SceneTable::set(SceneId::Map, [&] {
