@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/BrowserPage.h"
+#include "host/BrowserPageInput.h"
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
 #include "host/GameScenes.h"
@@ -22,6 +23,15 @@ struct BrowserGame {
     uint64_t savedCommits = 0;
 };
 
+BrowserGame* runningGame = nullptr;
+
+void copySaveIfChanged(BrowserGame& game) {
+    if (SaveCommits::count() != game.savedCommits) {
+        game.savedCommits = SaveCommits::count();
+        BrowserPage::saveChanged();
+    }
+}
+
 void runFrame(void* data) {
     auto& game = *static_cast<BrowserGame*>(data);
     const bool drawn = game.host.runFrame();
@@ -29,10 +39,7 @@ void runFrame(void* data) {
         game.firstFrameDrawn = true;
         BrowserPage::firstFrameDrawn();
     }
-    if (SaveCommits::count() != game.savedCommits) {
-        game.savedCommits = SaveCommits::count();
-        BrowserPage::saveChanged();
-    }
+    copySaveIfChanged(game);
     if (game.host.finished()) {
         emscripten_cancel_main_loop();
         game.host.finish();
@@ -42,6 +49,14 @@ void runFrame(void* data) {
 }
 
 }  // namespace
+
+// A hidden page draws no frames, but the save's threads may still finish a write: the page
+// asks now and then, so what was saved reaches the browser's storage before the tab is closed.
+extern "C" EMSCRIPTEN_KEEPALIVE void vialoraPageCheckSave() {
+    if (runningGame) {
+        copySaveIfChanged(*runningGame);
+    }
+}
 
 int main(int argc, char** argv) {
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -60,6 +75,8 @@ int main(int argc, char** argv) {
         BrowserPage::gameStopped("the game could not start");
         return 1;
     }
+    BrowserPageInput::attach(game->host);
+    runningGame = game;
     // 0: at the display's own rate; false: main returns, and the page goes on.
     emscripten_set_main_loop_arg(runFrame, game, 0, false);
     return 0;

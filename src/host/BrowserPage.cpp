@@ -11,6 +11,10 @@ EM_JS(void, pageSaveChanged, (), {
     if (Module.onSaveChanged)
         Module.onSaveChanged();
 });
+EM_JS(void, pageTextInput, (bool active), {
+    if (Module.onTextInput)
+        Module.onTextInput(active);
+});
 EM_JS(void, pageGameStopped, (const char* why), {
     if (Module.onGameStopped)
         Module.onGameStopped(UTF8ToString(why));
@@ -24,6 +28,10 @@ void firstFrameDrawn() {
 
 void saveChanged() {
     pageSaveChanged();
+}
+
+void textInputChanged(bool active) {
+    pageTextInput(active);
 }
 
 void gameStopped(const char* why) {

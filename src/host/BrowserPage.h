@@ -13,6 +13,10 @@ void firstFrameDrawn();
 /// the browser's storage (a write already under way is followed by one more).
 void saveChanged();
 
+/// A text field took the focus (true) or none has it any more (false): the page focuses its
+/// hidden text box, which raises a phone's on-screen keyboard, or lets it go.
+void textInputChanged(bool active);
+
 /// The game cannot go on (it did not start, or a script quit): the page says so.
 void gameStopped(const char* why);
 

@@ -52,6 +52,11 @@ public:
     bool finished() const;
     /// The run's last screenshot and tree, then waits for saving; answers the exit code.
     int finish();
+    /// The game goes out of sight (the music stops, a level pauses) or comes back; each only
+    /// once. A hidden browser page draws no frames, so its host calls these at once instead of
+    /// waiting for the window's event in the next frame.
+    void enterBackground();
+    void enterForeground();
 
     void setContextAttributes(const ContextAttributes& attributes) override;
     bool exists() const override { return target_ != nullptr; }
@@ -104,8 +109,6 @@ private:
     void closeRequested();
     void focusLost();
     void focusGained();
-    void enterBackground();
-    void enterForeground();
     bool saveScreenshot(const std::string& file);
     bool dumpTree(const std::string& file) const;
     void shutDownSdl();

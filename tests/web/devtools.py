@@ -253,6 +253,12 @@ class Page:
                                   "angle": 90 if landscape else 0}})
         self.command("Emulation.setTouchEmulationEnabled", {"enabled": mobile, "maxTouchPoints": 5})
 
+    def press_key(self, key, code):
+        """A key pressed and let go on the focused element, as a keyboard's would be."""
+        for kind in ("rawKeyDown", "keyUp"):
+            self.command("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": key,
+                                                    "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code})
+
     def screenshot(self, scale=1.0):
         """The page as PNG bytes, at the given fraction of its pixels."""
         metrics = self.command("Page.getLayoutMetrics")["cssVisualViewport"]

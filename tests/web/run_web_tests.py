@@ -99,6 +99,10 @@ class Server:
         with sqlite3.connect(self.database) as rows:
             return rows.execute("select count(*) from event where type = ?", (kind,)).fetchone()[0]
 
+    def accounts(self, name):
+        with sqlite3.connect(self.database) as rows:
+            return rows.execute("select count(*) from account where name = ?", (name,)).fetchone()[0]
+
 
 def wait_until(condition, seconds):
     deadline = time.monotonic() + seconds
@@ -258,6 +262,62 @@ class WebTests:
                 fills = page.evaluate("(() => { const box = document.querySelector('canvas').getBoundingClientRect();"
                                       " return box.width === innerWidth && box.height === innerHeight; })()")
                 check(fills, "%s: the canvas does not fill the page" % name)
+
+    def test_a_name_typed_on_the_phones_keyboard_makes_an_account(self):
+        # The map's sign-in tab, then "Play with friends": its name field asks for the keyboard.
+        script = "9 tap 510 41\n10 key enter\n"
+        with self.browser("keyboard") as browser:
+            page = self.open(browser, "?script=" + script_address(script))
+            self.expect_started(page)
+            check(page.wait_for_console("page: keyboard on", 60), "the name field never asked for the keyboard")
+            check(page.evaluate("document.activeElement === document.getElementById('typing')"),
+                  "the page's text box does not have the focus")
+            # A keyboard's correction: a wrong letter typed, erased in the box, then the right one.
+            page.command("Input.insertText", {"text": "Ada Lovelacx"})
+            page.press_key("Backspace", 8)
+            page.command("Input.insertText", {"text": "e"})
+            self.keep_screenshot(page, "name-typed")
+            page.press_key("Enter", 13)
+            check(page.wait_for_console("page: keyboard off", 30), "Enter did not answer the name's dialog")
+            check(wait_until(lambda: self.server.accounts("Ada Lovelace") == 1, 60),
+                  "the server made no account named 'Ada Lovelace'; the page said: %s" % self.said(page))
+
+    def test_a_hidden_page_pauses_the_level_at_once_and_writes_the_save_back(self):
+        with self.browser("hidden") as browser:
+            page = self.open(browser, "?level=2&seed=1&script=" + script_address("10 dump-tree level\n"),
+                             width=412, height=915, scale=2.625, mobile=True)
+            self.expect_started(page)
+            check(page.wait_for_console("dump-tree: ", 60), "no level")
+            check(self.scenes(page) == ["LevelScene"], "the scenes were %s" % self.scenes(page))
+            self.figures.append("phone (412 x 915): the level screen at %.1f frames a second" % page.evaluate(
+                """new Promise((resolve) => {
+                    let frames = 0;
+                    const start = performance.now();
+                    const count = () => {
+                      ++frames;
+                      if (performance.now() - start < 3000) requestAnimationFrame(count);
+                      else resolve(frames * 1000 / (performance.now() - start));
+                    };
+                    requestAnimationFrame(count);
+                  })"""))
+            synced = len(page.lines("page: save synced"))
+            # What the game says while the page hides, before any other frame: a hidden page has none.
+            said = page.evaluate("""(() => {
+                const said = [];
+                const log = console.log;
+                console.log = (...line) => { said.push(line.join(' ')); log(...line); };
+                Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+                Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+                document.dispatchEvent(new Event('visibilitychange'));
+                console.log = log;
+                return said;
+              })()""")
+            check("Level 2 paused: the player looked away" in said, "hiding the page did not pause the level: %s" % said)
+            check(page.wait_for_console("page: save synced", 30, synced + 1), "the hidden page's save was not written back")
+            page.evaluate("""delete document.visibilityState; delete document.hidden;
+                document.dispatchEvent(new Event('visibilitychange'));""")
+            check(not page.lines("page: error") and not page.exceptions,
+                  "coming back went wrong: %s" % self.said(page))
 
     def test_once_installed_the_game_plays_offline(self):
         events_before = self.server.events("level completed")
