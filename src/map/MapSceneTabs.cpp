@@ -139,6 +139,8 @@ void MapScene::layoutTabs(Size window) {
     const float top = window.height - 0.5f * tab.height - m;
     const auto place = [scene, scale](int tag, Vec2 position) {
         if (Node* menu = scene->getChildByTag(tag)) {
+            // A menu spans the window: scaled about its corner, its item stays at the position.
+            menu->setAnchorPoint({0, 0});
             menu->setScale(scale);
             menu->setPosition(position);
         }

@@ -147,6 +147,11 @@ TEST_F(MapLook, OnTheLargeTabletTheTabsTakeThePhonesShareOfTheWindow) {
         ASSERT_NE(map, nullptr) << name;
         const std::vector<WindowBox> tabs = tabBoxes(root);
         ASSERT_FALSE(tabs.empty()) << name;
+        for (const WindowBox& tab : tabs) {
+            EXPECT_LT(tab.left, width) << name << ": a tab lies beyond the window";
+            EXPECT_GT(tab.top, 0) << name << ": a tab lies beyond the window";
+            EXPECT_LT(tab.bottom, height) << name << ": a tab lies beyond the window";
+        }
         const auto [across, up] = largestShare(tabs, width, height);
         EXPECT_LE(across, phoneAcross * 1.1f) << name;
         EXPECT_LE(up, phoneUp * 1.1f) << name;
