@@ -58,9 +58,20 @@ bool CCBubblePopup::initBubble(int kind, Node& boardLayer, int goalKinds) {
         return false;
     }
     setTexture(std::move(image));
+    boardLayer_ = boardLayer.weak_from_this();
     const Size board = boardLayer.getContentSize();
-    setPosition(board.width / 2, board.height / 2);
-    boardLayer.addChild(handle(), kBubbleZ);
+    // The failure waits over the whole window, the level's display too, as the result popup
+    // does: it lies on the running scene, over the board's centre and as wide as the board.
+    Node* host = kind == kFailed ? windowLayer(boardLayer) : &boardLayer;
+    const auto inHost = [&](Vec2 point) {
+        return host->convertToNodeSpace(boardLayer.convertToWorldSpace(point));
+    };
+    const float hostWidth = inHost({board.width, 0}).x - inHost({0, 0}).x;
+    host->addChild(handle(), kBubbleZ);
+    centreOverBoard();
+    if (host != &boardLayer) {
+        scheduleUpdate();
+    }
     kind_ = kind;
     goalKinds_ = goalKinds;
 
@@ -70,7 +81,7 @@ bool CCBubblePopup::initBubble(int kind, Node& boardLayer, int goalKinds) {
         addGoals();
     }
     addLabel(*this);
-    scaleToFill_ = board.width / getContentSize().width;
+    scaleToFill_ = hostWidth / getContentSize().width;
     setScale(scaleToFill_ / 10);
     setOpacity(kind_ == kFailed ? kFailureOpacity : kGrowingOpacity);
     startJellyWobble();
@@ -81,8 +92,30 @@ bool CCBubblePopup::initBubble(int kind, Node& boardLayer, int goalKinds) {
     return true;
 }
 
+// Off the board layer the bubble follows the board as the window changes its size.
+void CCBubblePopup::update(float) {
+    centreOverBoard();
+}
+
+void CCBubblePopup::centreOverBoard() {
+    const std::shared_ptr<Node> boardLayer = boardLayer_.lock();
+    Node* host = getParent();
+    if (boardLayer && host) {
+        const Size board = boardLayer->getContentSize();
+        setPosition(
+            host->convertToNodeSpace(boardLayer->convertToWorldSpace({board.width / 2, board.height / 2})));
+    }
+}
+
+// The board layer's level lies on the running scene; a board layer alone is its own host.
+Node* CCBubblePopup::windowLayer(Node& boardLayer) {
+    Node* level = boardLayer.getParent();
+    Node* scene = level ? level->getParent() : nullptr;
+    return scene ? scene : &boardLayer;
+}
+
 CCBubblePopupScene* CCBubblePopup::levelScene() const {
-    Node* boardLayer = getParent();
+    const std::shared_ptr<Node> boardLayer = boardLayer_.lock();
     auto* scene = boardLayer ? dynamic_cast<CCBubblePopupScene*>(boardLayer->getParent()) : nullptr;
     if (!scene) {
         Log::print("CCBubblePopup: the board layer is not in a level scene; step skipped");
@@ -104,14 +137,14 @@ void CCBubblePopup::addHalo(const char* imageName) {
     addChild(halo, -1);
 }
 
-// The backdrop lies in the board layer just under the bubble and reaches over the whole window.
+// The backdrop lies just under the bubble and reaches over the whole window.
 void CCBubblePopup::dimWindow() {
     PopupBackdrop::addUnder(*this);
 }
 
 void CCBubblePopup::undimWindow() {
-    if (Node* boardLayer = getParent()) {
-        boardLayer->removeChildByTag(PopupBackdrop::kTag);
+    if (Node* parent = getParent()) {
+        parent->removeChildByTag(PopupBackdrop::kTag);
     }
 }
 

@@ -34,7 +34,8 @@ public:
 
     using Handler = std::function<void()>;
 
-    /// A bubble of that kind at the centre of the board layer (z 1000), already growing; null
+    /// A bubble of that kind at the centre of the board layer (z 1000; the failure on the
+    /// running scene, over the level's display), already growing; null
     /// (logged) when "popup.png" cannot be loaded or there is no board layer. The float is not used.
     static std::shared_ptr<CCBubblePopup> create(int kind, float, Node* boardLayer, int goalKinds);
 
@@ -58,6 +59,8 @@ public:
     void goToMapScene(Node* sender);
     void cleanUpSprites(Node* sender);
 
+    void update(float dt) override;
+
     int getKind() const { return kind_; }
     bool isPopped() const { return popped_; }
     bool isContinued() const { return continued_; }
@@ -66,6 +69,8 @@ public:
 
 private:
     bool initBubble(int kind, Node& boardLayer, int goalKinds);
+    static Node* windowLayer(Node& boardLayer);
+    void centreOverBoard();
     CCBubblePopupScene* levelScene() const;
     /// The glow behind the popup, of its own image.
     void addHalo(const char* imageName);
@@ -102,6 +107,7 @@ private:
     int kind_ = kGoals;
     int goalKinds_ = 0;
     Sprite* halo_ = nullptr;
+    std::weak_ptr<Node> boardLayer_;
     bool popped_ = false;
     bool continued_ = false;
     bool failureTokenCharged_ = false;

@@ -60,10 +60,10 @@ void LevelScene::refreshStarBar(Node& scorePanel, int shownScore) {
     int stars = 1;
     for (const auto& mark : track->getChildren()) {
         if (mark->getTag() == LevelTag::kStarBarMark) {
-            // A mark the score has passed shines; one still ahead is pale. The first is the star
-            // of finishing the level, shining from the start.
-            const int threshold = LevelScore::starThreshold(stars, GameData.targetScore);
-            const bool reached = stars++ == 1 || shownScore > threshold;
+            // A mark the score has passed shines, by the rule that counts the stars at the end;
+            // one still ahead is pale, the first too until the first points come.
+            const int threshold = LevelScore::starThreshold(stars++, GameData.targetScore);
+            const bool reached = shownScore > threshold;
             mark->setColor(reached ? Color3B::white() : Color3B{150, 150, 170});
             mark->setOpacity(reached ? 255 : 170);
         }

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/DelayTime.h"
+#include "engine/Director.h"
 #include "engine/EaseOut.h"
 #include "engine/FadeOut.h"
 #include "engine/Label.h"
@@ -94,10 +95,16 @@ void floatUp(Node& layer, Vec2 origin, const MatchPoints::Match& match, float sc
     holder->addChild(figure, 1);
     holder->setAnchorPoint({0.5f, 0.5f});
     holder->setScale(scale);
-    holder->setPosition(origin + match.centre);
+    // A match on the top row of a board near the window's top edge rises only as far as the
+    // edge lets the whole figure show.
+    const float highest =
+        layer.convertToNodeSpace({0, Director::instance().getWinSize().height}).y - size.height * scale / 2;
+    const Vec2 start = origin + match.centre;
+    holder->setPosition(start.x, std::min(start.y, highest));
+    const float rise = std::clamp(highest - start.y, 0.0f, cellSize);
     holder->runAction(Sequence::create(
         Spawn::create(
-            EaseOut::create(MoveBy::create(kRiseSeconds, {0, cellSize}), 2.0f),
+            EaseOut::create(MoveBy::create(kRiseSeconds, {0, rise}), 2.0f),
             Sequence::create(DelayTime::create(kRiseSeconds - kFadeSeconds), FadeOut::create(kFadeSeconds))),
         RemoveSelf::create()));
     layer.addChild(holder, LevelZ::kMatchPoints, LevelTag::kMatchPoints);

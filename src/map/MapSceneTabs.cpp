@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -26,6 +28,15 @@ float u() {
 // The inset of the corner buttons.
 float margin() {
     return static_cast<float>(static_cast<int>(5 * u()));
+}
+
+// The tabs and the Settings bubble are drawn for the screen the game was launched for; in a
+// window of another size they keep the share of its shorter side they have on that screen, as
+// the level screen does, rather than their size in pixels.
+float hudScale(Size window) {
+    const float designed = std::min(GameData.portraitSize.width, GameData.landscapeSize.height);
+    const float shorter = std::min(window.width, window.height);
+    return designed > 0 && shorter > 0 ? shorter / designed : 1.0f;
 }
 
 std::shared_ptr<MenuItemSprite> makeTabItem(int tag, std::function<void(Node*)> action) {
@@ -122,19 +133,25 @@ void MapScene::layoutTabs(Size window) {
     if (!scene) {
         return;
     }
-    const float m = margin();
-    const float top = window.height - 0.5f * buttonSize.height - m;
-    const auto place = [scene](int tag, Vec2 position) {
+    const float scale = hudScale(window);
+    const float m = margin() * scale;
+    const Size tab{buttonSize.width * scale, buttonSize.height * scale};
+    const float top = window.height - 0.5f * tab.height - m;
+    const auto place = [scene, scale](int tag, Vec2 position) {
         if (Node* menu = scene->getChildByTag(tag)) {
+            // A menu spans the window: scaled about its corner, its item stays at the position.
+            menu->setAnchorPoint({0, 0});
+            menu->setScale(scale);
             menu->setPosition(position);
         }
     };
-    place(MapTag::kTokenMenu, {0.125f * buttonSize.width + m, top});
-    place(MapTag::kSignInMenu, {window.width + buttonSize.width / 4.5f - m, top});
-    place(MapTag::kMessagesMenu, {window.width - 0.125f * buttonSize.width - m, top});
+    place(MapTag::kTokenMenu, {0.125f * tab.width + m, top});
+    place(MapTag::kSignInMenu, {window.width + tab.width / 4.5f - m, top});
+    place(MapTag::kMessagesMenu, {window.width - 0.125f * tab.width - m, top});
     if (Node* menu = scene->getChildByTag(MapTag::kSettingsMenu); menu && !menu->getChildren().empty()) {
         const Size settings = menu->getChildren().front()->getContentSize();
-        menu->setPosition(window.width - settings.width / 2 - m, settings.height / 2 + m);
+        place(MapTag::kSettingsMenu,
+              {window.width - settings.width * scale / 2 - m, settings.height * scale / 2 + m});
     }
 }
 

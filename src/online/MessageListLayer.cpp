@@ -36,11 +36,12 @@ std::shared_ptr<MessageListLayer> MessageListLayer::open(Layer* ownerLayer, std:
 }
 
 TickListLayer::Row MessageListLayer::rowFor(const NotificationEntry& entry) {
-    const std::string name = entry.firstName.empty() ? "A friend" : entry.firstName;
+    // Without a first name the sender is "a friend", capital only where it opens the text.
+    const bool named = !entry.firstName.empty();
     if (entry.type == "tokenSent") {
-        return {"You got a token!", name + " sent you a token"};
+        return {"You got a token!", (named ? entry.firstName : "A friend") + " sent you a token"};
     }
-    return {"Send a token!", "Help out " + name + " by sending a token"};
+    return {"Send a token!", "Help out " + (named ? entry.firstName : "a friend") + " by sending a token"};
 }
 
 void MessageListLayer::SetupList() {

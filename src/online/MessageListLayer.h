@@ -32,7 +32,7 @@ public:
 
     bool isRequestInFlight() const { return requestInFlight; }
 
-    /// The title and text of an entry's row ("A friend" stands in for an empty first name).
+    /// The title and text of an entry's row ("a friend" stands in for an empty first name).
     static Row rowFor(const NotificationEntry& entry);
 
 private:

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "LogCapture.h"
@@ -37,6 +39,52 @@ std::vector<PlacedNode> levelButtons(const Json::Value& map) {
     });
 }
 
+// The tabs and the Settings bubble: the items of the shown menus that are the scene's own.
+std::vector<WindowBox> tabBoxes(const Json::Value& root) {
+    std::vector<WindowBox> boxes;
+    for (const Json::Value& menu : root["children"]) {
+        if (menu["type"].asString() != "Menu" || !menu["visible"].asBool()) {
+            continue;
+        }
+        for (const PlacedNode& tab : findNodes(menu, [](const Json::Value&node, const Json::Value*parent) {
+                 return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu") &&
+                        node["w"].asFloat() > 0;
+             })) {
+            boxes.push_back(tab.box(true));
+        }
+    }
+    return boxes;
+}
+
+// How many level buttons lie wholly in the window; each in sight under no tab.
+int levelsInSightClearOf(const Json::Value& map, const std::vector<WindowBox>& tabs, float width,
+                         float height, const std::string& name) {
+    int inSight = 0;
+    for (const PlacedNode& button : levelButtons(map)) {
+        const WindowBox box = button.box(true);
+        if (!inside(box, width, height)) {
+            continue;
+        }
+        ++inSight;
+        for (const WindowBox& tab : tabs) {
+            EXPECT_FALSE(box.overlaps(tab, kWobble))
+                << name << ": level " << (*button.node)["tag"].asInt() << " lies under a tab";
+        }
+    }
+    return inSight;
+}
+
+// The largest share of the window's shorter side a tab takes, across and up.
+std::pair<float, float> largestShare(const std::vector<WindowBox>& tabs, float width, float height) {
+    const float shorter = std::min(width, height);
+    std::pair<float, float> share{0, 0};
+    for (const WindowBox& tab : tabs) {
+        share.first = std::max(share.first, (tab.right - tab.left) / shorter);
+        share.second = std::max(share.second, (tab.top - tab.bottom) / shorter);
+    }
+    return share;
+}
+
 const Json::Value* mapLayer(const Json::Value& root) {
     for (const Json::Value& child : root["children"]) {
         if (child["type"].asString() == "MapScene") {
@@ -51,8 +99,10 @@ protected:
     std::string tree(const std::string& name) const { return dir.path() + name + ".json"; }
 
     // The first map screen of a launch in a window of that size.
-    Json::Value firstScreen(int width, int height, const std::string& name) {
+    Json::Value firstScreen(int width, int height, const std::string& name,
+                            HostOptions::Device device = HostOptions::Device::Window) {
         HostOptions options;
+        options.device = device;
         options.windowWidth = width;
         options.windowHeight = height;
         options.windowSizeGiven = true;
@@ -77,34 +127,35 @@ TEST_F(MapLook, TheFirstScreenIsAColumnWithSixLevelsInSightClearOfTheTabs) {
         EXPECT_NEAR((*map)["wx"].asFloat() + columnWidth / 2, width / 2, 1)
             << name << ": the column is centred";
 
-        // The tabs and the Settings bubble: the items of the menus that are the scene's own.
-        std::vector<WindowBox> tabBoxes;
-        for (const Json::Value& menu : root["children"]) {
-            for (const PlacedNode& tab :
-                 findNodes(menu, [](const Json::Value&node, const Json::Value*parent) {
-                     return node["type"].asString() == "MenuItemSprite" && isType(parent, "Menu") &&
-                            node["w"].asFloat() > 0;
-                 })) {
-                if (menu["type"].asString() == "Menu" && menu["visible"].asBool()) {
-                    tabBoxes.push_back(tab.box(true));
-                }
-            }
-        }
-        ASSERT_FALSE(tabBoxes.empty()) << name;
+        const std::vector<WindowBox> tabs = tabBoxes(root);
+        ASSERT_FALSE(tabs.empty()) << name;
+        EXPECT_GE(levelsInSightClearOf(*map, tabs, width, height, name), 6) << name;
+    }
+}
 
-        int inSight = 0;
-        for (const PlacedNode& button : levelButtons(*map)) {
-            const WindowBox box = button.box(true);
-            if (!inside(box, width, height)) {
-                continue;
-            }
-            ++inSight;
-            for (const WindowBox& tab : tabBoxes) {
-                EXPECT_FALSE(box.overlaps(tab, kWobble))
-                    << name << ": level " << (*button.node)["tag"].asInt() << " lies under a tab";
-            }
+// The large tablet's images are twice the phone's; its tabs and Settings bubble still take the
+// phone's share of the window, upright and on its side, and lie over no level in sight.
+TEST_F(MapLook, OnTheLargeTabletTheTabsTakeThePhonesShareOfTheWindow) {
+    const Json::Value phone = firstScreen(540, 960, "phone");
+    const auto [phoneAcross, phoneUp] = largestShare(tabBoxes(phone), 540, 960);
+    ASSERT_GT(phoneAcross, 0);
+    for (const auto& [width, height, name] :
+         {std::tuple{768.0f, 1024.0f, "tablet-portrait"}, std::tuple{1024.0f, 768.0f, "tablet-landscape"}}) {
+        const Json::Value root = firstScreen(static_cast<int>(width), static_cast<int>(height), name,
+                                             HostOptions::Device::TabletHd);
+        const Json::Value* map = mapLayer(root);
+        ASSERT_NE(map, nullptr) << name;
+        const std::vector<WindowBox> tabs = tabBoxes(root);
+        ASSERT_FALSE(tabs.empty()) << name;
+        for (const WindowBox& tab : tabs) {
+            EXPECT_LT(tab.left, width) << name << ": a tab lies beyond the window";
+            EXPECT_GT(tab.top, 0) << name << ": a tab lies beyond the window";
+            EXPECT_LT(tab.bottom, height) << name << ": a tab lies beyond the window";
         }
-        EXPECT_GE(inSight, 6) << name;
+        const auto [across, up] = largestShare(tabs, width, height);
+        EXPECT_LE(across, phoneAcross * 1.1f) << name;
+        EXPECT_LE(up, phoneUp * 1.1f) << name;
+        EXPECT_GT(levelsInSightClearOf(*map, tabs, width, height, name), 0) << name;
     }
 }
 

@@ -140,10 +140,29 @@ TEST_F(PopupLook, TheStartPopupShowsTheGoalsTheMovesAndTheScoreOfEachStar) {
         (std::vector<std::string>{std::to_string(level.goalCounts[LevelGoalPreview::kMoves]), "moves"}));
 }
 
-// Level 41 runs out of its 44 seconds: the failure bubble waits for Retry or a continue.
+// Level 41 runs out of its 44 seconds: the failure bubble waits for Retry or a continue, and
+// its backdrop dims the level's display too: it lies on the scene above every other shown node.
 TEST_F(PopupLook, TheFailureBubbleLiesOverADimmedWindow) {
     ASSERT_EQ(play(41, dumpsBothWays(51.0)), 0);
     expectDimmedUnder("CCBubblePopup");
+    for (const char* name : {"portrait", "landscape"}) {
+        const Json::Value root = readTree(tree(name));
+        const std::vector<Popup> popups = popupsOfType(root, "CCBubblePopup");
+        ASSERT_EQ(popups.size(), 1u) << name;
+        ASSERT_EQ(popups.front().backdropsBelow.size(), 1u) << name;
+        const Json::Value* backdrop = popups.front().backdropsBelow.front().node;
+        bool onTheScene = false;
+        for (const Json::Value& child : root["children"]) {
+            if (&child == backdrop) {
+                onTheScene = true;
+            } else if (&child != popups.front().popup.node && child["visible"].asBool()) {
+                EXPECT_LT(child["z"].asInt(), (*backdrop)["z"].asInt())
+                    << name << ": " << child["type"].asString() << " tag " << child["tag"].asInt()
+                    << " draws over the backdrop";
+            }
+        }
+        EXPECT_TRUE(onTheScene) << name;
+    }
 }
 
 // The pause panel is its own cover: the dimmed window holding the panel.

@@ -378,7 +378,7 @@ TEST_F(BubblePopup, FailureBubbleIgnoresTapsOnItself) {
     driver().stepSeconds(5.0f);
     EXPECT_FALSE(bubble->isPopped());
     EXPECT_EQ(bubble->getOpacity(), opacity);
-    EXPECT_EQ(bubble->getParent(), board.get());
+    EXPECT_EQ(bubble->getParent(), driver().scene());  // over the level's display, not in the board
 }
 
 TEST_F(BubblePopup, GrowsToTheBoardsWidth) {
@@ -387,7 +387,7 @@ TEST_F(BubblePopup, GrowsToTheBoardsWidth) {
     EXPECT_FLOAT_EQ(bubble->getScaleToFill(), kBoardSide / bubble->getContentSize().width);
     EXPECT_FLOAT_EQ(bubble->getScale(), bubble->getScaleToFill() / 10);
     EXPECT_EQ(bubble->getOpacity(), 255);  // the failure bubble is drawn opaque
-    EXPECT_EQ(bubble->getPosition(), Vec2(kBoardSide / 2, kBoardSide / 2));
+    EXPECT_EQ(bubble->getPosition(), kBoardCentre);  // on the scene, over the board's centre
     driver().stepSeconds(2.0f);
     EXPECT_NEAR(bubble->getScaleX(), bubble->getScaleToFill(), 0.1f * bubble->getScaleToFill());
 }

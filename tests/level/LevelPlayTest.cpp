@@ -217,7 +217,7 @@ TEST_F(LevelMoves, RunningLowIsWarnedOnceAsTheCountComesDownToIt) {
 }
 
 // The star bar under the score spans the scores up to the three-star one: its marks stand at
-// the start and at the two- and three-star scores, and it fills with the score.
+// the start and at the two- and three-star scores, and it fills with the score and lights them.
 TEST_F(LevelMoves, TheStarBarMarksTheStarScoresAndFillsWithTheScore) {
     open(11);
     const int two = LevelScore::starThreshold(2, GameData.targetScore);
@@ -228,20 +228,34 @@ TEST_F(LevelMoves, TheStarBarMarksTheStarScoresAndFillsWithTheScore) {
     ASSERT_NE(bar, nullptr);
     const float width = bar->getContentSize().width;
     std::vector<float> marks;
+    std::vector<Node*> markNodes;
     for (const auto& child : bar->getChildren()) {
         if (child->getTag() == LevelTag::kStarBarMark) {
             marks.push_back(child->getPositionX() / width);
+            markNodes.push_back(child.get());
         }
     }
     ASSERT_EQ(marks.size(), 3u);
     EXPECT_FLOAT_EQ(marks[0], 0.0f);
     EXPECT_NEAR(marks[1], static_cast<float>(two) / static_cast<float>(three), 1e-4f);
     EXPECT_FLOAT_EQ(marks[2], 1.0f);
-    for (const auto& [score, filled] :
-         {std::pair{0, 0.0f}, std::pair{three / 2, 0.5f}, std::pair{3 * three, 1.0f}}) {
-        GameData.levelScore = score;
+    // A mark shines once the score has passed its star score, as the stars are counted at the end.
+    struct Case {
+        int score;
+        float filled;
+        std::vector<bool> lit;
+    };
+    for (const Case& c :
+         {Case{0, 0.0f, {false, false, false}}, Case{three / 2, 0.5f, {true, false, false}},
+          Case{two + 1, static_cast<float>(two + 1) / static_cast<float>(three), {true, true, false}},
+          Case{3 * three, 1.0f, {true, true, true}}}) {
+        GameData.levelScore = c.score;
         driver().stepFrames(1);
-        EXPECT_NEAR(bar->getChildByTag(LevelTag::kStarBarFill)->getScaleX(), filled, 1e-3f) << score;
+        EXPECT_NEAR(bar->getChildByTag(LevelTag::kStarBarFill)->getScaleX(), c.filled, 1e-3f) << c.score;
+        for (size_t mark = 0; mark < markNodes.size(); ++mark) {
+            EXPECT_EQ(markNodes[mark]->getOpacity() == 255, c.lit[mark])
+                << "score " << c.score << " mark " << mark;
+        }
     }
 }
 
@@ -376,6 +390,16 @@ TEST_F(LevelMoves, TheTutorialWaitsForThePlayerToMakeTheTaughtSwap) {
 
 namespace {
 
+// The failure bubble waits on the running scene, over the level's display.
+CCBubblePopup* failureBubble(LevelScene& level) {
+    for (const auto& child : level.getParent()->getChildren()) {
+        if (auto* bubble = dynamic_cast<CCBubblePopup*>(child.get())) {
+            return bubble;
+        }
+    }
+    return nullptr;
+}
+
 class LevelEnds : public LevelMoves {
 protected:
     // The goals met at once, as on the last cascade of a winning move.
@@ -424,7 +448,7 @@ TEST_F(LevelEnds, AFailureIsCountedAndQueuedAndOffersAContinue) {
     EXPECT_EQ(GameData.failedInARow, 1);
     EXPECT_EQ(GameData.database->GetVarAsInt("failedinarow", 0), 1);
     EXPECT_EQ(sqlInt(save(), "select count(*) from event where type = 'level failed'"), 1);
-    auto* bubble = dynamic_cast<CCBubblePopup*>(level.getBoardLayer()->getChildren().back().get());
+    CCBubblePopup* bubble = failureBubble(level);
     ASSERT_NE(bubble, nullptr);
     EXPECT_EQ(bubble->getKind(), CCBubblePopup::kFailed);
     // A completion starts the count again.
@@ -496,12 +520,7 @@ INSTANTIATE_TEST_SUITE_P(
                               1},
                       Leaving{"RestartAfterAFailure", true, true, [](LevelScene& l) { l.reset(nullptr); }, 1},
                       Leaving{"BubbleCloseAfterAFailure", true, true,
-                              [](LevelScene& l) {
-                                  auto* bubble = dynamic_cast<CCBubblePopup*>(
-                                      l.getBoardLayer()->getChildren().back().get());
-                                  bubble->onMapScene(nullptr);
-                              },
-                              1}),
+                              [](LevelScene& l) { failureBubble(l)->onMapScene(nullptr); }, 1}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(LevelEnds, AContinueGivesFiveMovesOrThirtySeconds) {

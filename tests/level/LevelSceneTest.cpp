@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "level/LevelSceneTags.h"
+#include "level/MatchPoints.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -274,6 +275,26 @@ TEST_F(LevelOpens, PulsesTheMosaicCopyOfTheWindowsOrientationOnly) {
         rotate();
         driver().stepFrames(1);
     }
+}
+
+// The points of a match just under the window's top edge rise no further than the edge: the
+// whole figure stays in sight all the way.
+TEST_F(LevelOpens, MatchPointsNearTheWindowTopStayInsideIt) {
+    open(1);
+    Scene& scene = *driver().scene();
+    const float top = scene.convertToNodeSpace({0, Director::instance().getWinSize().height}).y;
+    MatchPoints points;
+    points.popped({5, 9}, {200, top - 2}, {255, 0, 0});
+    points.show(scene, {0, 0}, 600, 1.1f, 60);
+    int seen = 0;
+    for (int step = 0; step < 4; ++step) {
+        driver().stepSeconds(0.2f);
+        if (Node* label = scene.getChildByTag(LevelTag::kMatchPoints)) {
+            ++seen;
+            EXPECT_LE(label->getBoundingBox().maxY(), top + 0.5f) << "after " << 0.2f * (step + 1) << " s";
+        }
+    }
+    EXPECT_GT(seen, 0);
 }
 
 TEST_F(LevelOpens, LeavesALevelThatCannotBeReadWithoutCostOrRecord) {

@@ -83,7 +83,7 @@ TEST(Notifications, RowsSayWhoAskedOrGave) {
         {"tokenRequest", "Ann", "Send a token!", "Help out Ann by sending a token"},
         {"tokenSent", "Ann", "You got a token!", "Ann sent you a token"},
         {"tokenSent", "", "You got a token!", "A friend sent you a token"},
-        {"tokenRequest", "", "Send a token!", "Help out A friend by sending a token"},
+        {"tokenRequest", "", "Send a token!", "Help out a friend by sending a token"},
     };
     for (const Case& c : cases) {
         const auto row = MessageListLayer::rowFor({"k", 1, "a1", c.type, c.firstName});
