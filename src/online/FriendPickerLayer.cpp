@@ -43,7 +43,8 @@ FriendPickerLayer::~FriendPickerLayer() {
 TickListLayer::Row FriendPickerLayer::rowFor(const SocialFriend& person) {
     const std::string name = person.firstName.empty() ? "A friend" : person.firstName;
     const std::string full = person.lastName.empty() ? name : name + " " + person.lastName;
-    return {full, "Ask " + name + " for a token"};
+    // The name opens the row's title but stands mid-sentence in its second line.
+    return {full, "Ask " + (person.firstName.empty() ? "a friend" : name) + " for a token"};
 }
 
 void FriendPickerLayer::onAction() {

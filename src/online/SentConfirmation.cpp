@@ -3,7 +3,7 @@
 namespace {
 
 std::string shownName(const std::string& firstName) {
-    return firstName.empty() ? "A friend" : firstName;
+    return firstName.empty() ? "a friend" : firstName;  // always after "sent to"
 }
 
 std::string friends(const std::vector<std::string>& names) {

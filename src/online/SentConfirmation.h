@@ -7,7 +7,7 @@
 
 /// The line that confirms what the friends' screens sent, for the toast after "Send".
 
-/// The token request went to these friends (their first names, "A friend" for an empty one):
+/// The token request went to these friends (their first names, "a friend" for an empty one):
 /// "Request sent to Bob", or "Request sent to 2 friends".
 std::string requestSentText(const std::vector<std::string>& firstNames);
 

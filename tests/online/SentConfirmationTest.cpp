@@ -14,7 +14,7 @@ NotificationEntry entry(const std::string& type, const std::string& name) {
 
 TEST(SentConfirmation, ARequestNamesOneFriendAndCountsMore) {
     EXPECT_EQ(requestSentText({"Bob"}), "Request sent to Bob");
-    EXPECT_EQ(requestSentText({""}), "Request sent to A friend");
+    EXPECT_EQ(requestSentText({""}), "Request sent to a friend");
     EXPECT_EQ(requestSentText({"Bob", "Cy"}), "Request sent to 2 friends");
     EXPECT_EQ(requestSentText({}), "");
 }
