@@ -149,6 +149,11 @@ crypto_recipe() {
 }
 
 build_library zlib zlib zlib_recipe
+build_library libpng libpng1.6 cmake_recipe -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_BUILD_ZLIB=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+build_library freetype freetype cmake_recipe -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_REQUIRE_PNG=ON -DFT_REQUIRE_ZLIB=ON
+build_library sdl2 libsdl2 cmake_recipe -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=ON -DSDL_THREADS=ON
 # SDL's companion libraries install no pkg-config file when built for Emscripten; the game's
 # build finds them through one.
 write_sdl_companion_pc() {
