@@ -80,12 +80,12 @@ ensure_source_entries() {
 fetch_source() {
     local package=$1
     local folder
-    folder=$(find "$sources" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n 1)
+    folder=$(find "$sources" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | head -n 1)
     if [[ -z $folder ]]; then
         ensure_source_entries
         (cd "$sources" && apt-get source -qq "$package" > /dev/null 2>&1) ||
             { echo "apt-get source $package failed" >&2; exit 1; }
-        folder=$(find "$sources" -maxdepth 1 -mindepth 1 -type d -name "$package-*" | head -n 1)
+        folder=$(find "$sources" -maxdepth 1 -mindepth 1 -type d -name "$package-[0-9]*" | head -n 1)
     fi
     [[ -n $folder ]] || { echo "The source of $package could not be unpacked" >&2; exit 1; }
     echo "$folder"

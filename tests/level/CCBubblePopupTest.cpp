@@ -439,7 +439,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [] { GameData.currentLevel = 5; },
                    {{"OnLevelCompletedFinished", 0.55f}, {"removed", 1.45f}}},
         TimingCase{"Shuffling", CCBubblePopup::kShuffling, [] {}, {{"OnShuffle", 0.55f}, {"removed", 1.45f}}},
-        TimingCase{"Failed", CCBubblePopup::kFailed, [] {}, {{"map scene", 0.45f}}}),
+        // The failure bubble lies on the level's scene: it goes with it when the map replaces it.
+        TimingCase{"Failed", CCBubblePopup::kFailed, [] {}, {{"map scene", 0.45f}, {"removed", 0.45f}}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(BubblePopup, WobbleEndsInABurstExceptForFailure) {
