@@ -447,7 +447,7 @@ DECORATIONS = {
 
 def images():
     table = {"Map/Scenery/%s.png" % name: (FAR_W, FAR_H, draw) for name, draw in FAR.items()}
-    table.update({"Map/Scenery/%s.png" % name: spec for name, spec in DECORATIONS.items()})
+    table.update({"Map/Scenery/%s.png" % name: drawing for name, drawing in DECORATIONS.items()})
     table["Map/Scenery/cloud.png"] = (64, 32, draw_cloud)
     table["Map/button_shadow.png"] = (48, 20, draw_button_shadow)
     table["Map/current_ring.png"] = (64, 64, draw_current_ring)
