@@ -8,6 +8,7 @@
 #include <optional>
 #include <regex>
 
+#include "DeviceGameStart.h"
 #include "FakeHostActivity.h"
 #include "GameServerProcess.h"
 #include "SceneFixture.h"
@@ -27,8 +28,6 @@
 #include "online/Notifications.h"
 #include "online/UserDataSync.h"
 #include "platform/BackgroundTasks.h"
-#include "platform/OSHelper.h"
-#include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -76,16 +75,7 @@ protected:
 
     /// Starts the game on the device: its save and the server; nobody in the settings' social_*.
     void use(Device& device) {
-        OSHelper::setHost(&device.host);
-        GameData.database = std::make_unique<SQLiteDatabase>();
-        GameData.database->Init();
-        GameData.initGameData();
-        GameData.ClearLevels();
-        GameData.notifications = Json::Value(Json::objectValue);
-        GameData.userDataUpdated = false;
-        loadSavedProgress(GameData);
-        GameData.serverUrl = server->url();
-        GameData.requestKey = GameServerProcess::kRequestKey;
+        startGameOnDevice(device.host, server->url());
         GameData.deviceId = device.id;
         FbHelper.setAgent(makeDesktopSocialAgent(SocialProfile{}));
     }

@@ -4,6 +4,7 @@
 // test drives the layers and threads the map opens.
 #include <gtest/gtest.h>
 
+#include "DeviceGameStart.h"
 #include "FakeHostActivity.h"
 #include "GameServerProcess.h"
 #include "SceneFixture.h"
@@ -19,9 +20,7 @@
 #include "online/Notifications.h"
 #include "online/UserDataSync.h"
 #include "platform/BackgroundTasks.h"
-#include "platform/OSHelper.h"
 #include "platform/ScriptedDialogs.h"
-#include "screens/SavedProgressLoader.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -55,16 +54,7 @@ protected:
 
     /// Starts the game on the device: its save, its account, the server.
     void use(Device& device) {
-        OSHelper::setHost(&device.host);
-        GameData.database = std::make_unique<SQLiteDatabase>();
-        GameData.database->Init();
-        GameData.initGameData();
-        GameData.ClearLevels();
-        GameData.notifications = Json::Value(Json::objectValue);
-        GameData.userDataUpdated = false;
-        loadSavedProgress(GameData);
-        GameData.serverUrl = server.url();
-        GameData.requestKey = GameServerProcess::kRequestKey;
+        startGameOnDevice(device.host, server.url());
         FbHelper.setAgent(makeDesktopSocialAgent(device.profile));
     }
 
