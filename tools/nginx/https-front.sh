@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Debian's nginx as an HTTPS front for a vialora-server, so phones on the local network get the
+# secure origin a browser wants before it runs the game's threads:
+#
+#   tools/nginx/https-front.sh --upstream HOST:PORT --certificates DIR [--bind ADDR] [--port 8443]
+#
+# Listens on ADDR:PORT (0.0.0.0: every address of this machine) with a self-signed certificate
+# for those addresses (tools/nginx/local-certificate.sh, kept in DIR and reused), and passes every
+# request to the server at HOST:PORT, its answers (isolation headers, compressed files) as they
+# are. Prints "https front on https://ADDRESS:PORT/" for each address once it answers, then runs
+# until stopped; its configuration and logs live in a temporary folder removed at the end.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+bind=0.0.0.0
+port=8443
+upstream=""
+certificates=""
+while [[ $# -gt 0 ]]; do
+    case "$1" in
+        --bind) bind=${2:?--bind needs an address}; shift 2 ;;
+        --port) port=${2:?--port needs a number}; shift 2 ;;
+        --upstream) upstream=${2:?--upstream needs HOST:PORT}; shift 2 ;;
+        --certificates) certificates=${2:?--certificates needs a folder}; shift 2 ;;
+        *) echo "https-front.sh: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+[[ -n "$upstream" && -n "$certificates" ]] || { echo "https-front.sh: --upstream and --certificates are needed" >&2; exit 2; }
+# Debian keeps nginx in /usr/sbin, outside a plain user's PATH.
+PATH=$PATH:/usr/sbin
+command -v nginx > /dev/null || { echo "https-front.sh: nginx is not installed (apt-get install nginx)" >&2; exit 1; }
+
+addresses=$bind
+if [[ "$bind" == 0.0.0.0 ]]; then
+    addresses=$(hostname -I 2> /dev/null | tr ' ' '\n' | grep -v ':' | grep -v '^$' || true)
+    addresses="$addresses 127.0.0.1"
+fi
+# shellcheck disable=SC2086 # one word per address
+bash "$here/local-certificate.sh" "$certificates" $addresses
+certificates=$(cd "$certificates" && pwd)
+
+dir=$(mktemp -d /tmp/vialora-https-front.XXXXXX)
+nginx_pid=""
+stop_all() {
+    [[ -n "$nginx_pid" ]] && kill "$nginx_pid" 2> /dev/null && wait "$nginx_pid" 2> /dev/null
+    rm -rf "$dir"
+}
+trap stop_all EXIT
+trap 'exit 130' INT TERM
+
+# Nothing goes through temporary files (the workers may run as another user than this folder's):
+# bodies stay in memory up to the server's own limit of 1 MiB, answers stream as they come. The
+# kept connections to the server are let go before its idle limit of 5 s.
+cat > "$dir/nginx.conf" << CONF
+worker_processes 2;
+daemon off;
+pid $dir/nginx.pid;
+error_log $dir/nginx-error.log warn;
+events { worker_connections 1024; }
+http {
+    access_log off;
+    client_body_temp_path $dir/body;
+    proxy_temp_path $dir/proxy;
+    fastcgi_temp_path $dir/fastcgi;
+    uwsgi_temp_path $dir/uwsgi;
+    scgi_temp_path $dir/scgi;
+    upstream vialora {
+        server $upstream;
+        keepalive 8;
+        keepalive_timeout 4s;
+    }
+    server {
+        listen $bind:$port ssl http2;
+        ssl_certificate $certificates/server.crt;
+        ssl_certificate_key $certificates/server.key;
+        ssl_protocols TLSv1.2 TLSv1.3;
+        client_max_body_size 1m;
+        client_body_buffer_size 1m;
+        location / {
+            proxy_pass http://vialora;
+            proxy_http_version 1.1;
+            proxy_set_header Connection "";
+            proxy_set_header Host \$http_host;
+            proxy_set_header X-Forwarded-Proto https;
+            proxy_max_temp_file_size 0;
+        }
+    }
+}
+CONF
+nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/nginx-error.log" &
+nginx_pid=$!
+first=$(echo "$addresses" | awk '{print $1}')
+for _ in $(seq 50); do
+    (exec 3<> "/dev/tcp/$first/$port") 2> /dev/null && break
+    kill -0 "$nginx_pid" 2> /dev/null || { cat "$dir/nginx-error.log" >&2; exit 1; }
+    sleep 0.1
+done
+# One write, so a reader waiting for the first line has them all.
+printf "https front on https://%s:$port/\n" $addresses
+wait "$nginx_pid"
