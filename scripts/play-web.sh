@@ -81,14 +81,13 @@ for _ in $(seq 100); do
     kill -0 "${pids[1]}" 2> /dev/null || { echo "The HTTPS front did not start" >&2; exit 1; }
     sleep 0.1
 done
-for address in $(sed -n 's|^https front on https://\(.*\):[0-9]*/$|\1|p' "$front_out"); do
-    [[ "$address" == 127.* ]] && continue
-    echo "On a phone or tablet on the same network: https://$address:$https_port/play/"
-done
+while read -r address; do
+    [[ "$address" == 127.* ]] || echo "On a phone or tablet on the same network: https://$address:$https_port/play/"
+done < <(sed -n 's|^https front on https://\(.*\):[0-9]*/$|\1|p' "$front_out")
 # A phone's browser runs the game's threads only for a secure origin, hence HTTPS; the certificate
 # is this machine's own, which no browser knows.
 echo "The phone's browser warns about the certificate the first time: accept it (\"Advanced\","
-echo "then \"Proceed\") and the game starts. Installing it to the home screen and playing offline need a"
-echo "trusted certificate: see the README's \"Playing in a browser and on a phone\"."
+echo "then \"Proceed\") and the game starts. Installing it to the home screen and playing offline need an"
+echo "address the phone trusts: see the README's \"Playing in a browser and on a phone\"."
 echo "The game's saves on the server go to build/play-web/server.db. Ctrl-C stops the server."
 wait "${pids[@]}"

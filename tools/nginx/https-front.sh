@@ -30,13 +30,12 @@ done
 PATH=$PATH:/usr/sbin
 command -v nginx > /dev/null || { echo "https-front.sh: nginx is not installed (apt-get install nginx)" >&2; exit 1; }
 
-addresses=$bind
+addresses=("$bind")
 if [[ "$bind" == 0.0.0.0 ]]; then
-    addresses=$(hostname -I 2> /dev/null | tr ' ' '\n' | grep -v ':' | grep -v '^$' || true)
-    addresses="$addresses 127.0.0.1"
+    # The network's IPv4 addresses (a phone types one), then this machine's own.
+    read -ra addresses <<< "$(hostname -I 2> /dev/null | tr ' ' '\n' | grep -v ':' | tr '\n' ' ') 127.0.0.1"
 fi
-# shellcheck disable=SC2086 # one word per address
-bash "$here/local-certificate.sh" "$certificates" $addresses
+bash "$here/local-certificate.sh" "$certificates" "${addresses[@]}"
 certificates=$(cd "$certificates" && pwd)
 
 dir=$(mktemp -d /tmp/vialora-https-front.XXXXXX)
@@ -89,12 +88,11 @@ http {
 CONF
 nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/nginx-error.log" &
 nginx_pid=$!
-first=$(echo "$addresses" | awk '{print $1}')
 for _ in $(seq 50); do
-    (exec 3<> "/dev/tcp/$first/$port") 2> /dev/null && break
+    (exec 3<> "/dev/tcp/${addresses[0]}/$port") 2> /dev/null && break
     kill -0 "$nginx_pid" 2> /dev/null || { cat "$dir/nginx-error.log" >&2; exit 1; }
     sleep 0.1
 done
 # One write, so a reader waiting for the first line has them all.
-printf "https front on https://%s:$port/\n" $addresses
+printf "https front on https://%s:$port/\n" "${addresses[@]}"
 wait "$nginx_pid"
