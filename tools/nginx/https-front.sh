@@ -11,6 +11,8 @@
 # until stopped; its configuration and logs live in a temporary folder removed at the end.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tools/nginx/nginx-conf.sh
+source "$here/nginx-conf.sh"
 
 bind=0.0.0.0
 port=8443
@@ -47,45 +49,11 @@ stop_all() {
 trap stop_all EXIT
 trap 'exit 130' INT TERM
 
-# Nothing goes through temporary files (the workers may run as another user than this folder's):
-# bodies stay in memory up to the server's own limit of 1 MiB, answers stream as they come. The
-# kept connections to the server are let go before its idle limit of 5 s.
-cat > "$dir/nginx.conf" << CONF
-worker_processes 2;
-daemon off;
-pid $dir/nginx.pid;
-error_log $dir/nginx-error.log warn;
-events { worker_connections 1024; }
-http {
-    access_log off;
-    client_body_temp_path $dir/body;
-    proxy_temp_path $dir/proxy;
-    fastcgi_temp_path $dir/fastcgi;
-    uwsgi_temp_path $dir/uwsgi;
-    scgi_temp_path $dir/scgi;
-    upstream vialora {
-        server $upstream;
-        keepalive 8;
-        keepalive_timeout 4s;
-    }
-    server {
-        listen $bind:$port ssl http2;
+# A few kept connections are plenty for the phones of a home.
+write_nginx_conf "$dir" 2 8 "        server $upstream;" "        listen $bind:$port ssl http2;
         ssl_certificate $certificates/server.crt;
         ssl_certificate_key $certificates/server.key;
-        ssl_protocols TLSv1.2 TLSv1.3;
-        client_max_body_size 1m;
-        client_body_buffer_size 1m;
-        location / {
-            proxy_pass http://vialora;
-            proxy_http_version 1.1;
-            proxy_set_header Connection "";
-            proxy_set_header Host \$http_host;
-            proxy_set_header X-Forwarded-Proto https;
-            proxy_max_temp_file_size 0;
-        }
-    }
-}
-CONF
+        ssl_protocols TLSv1.2 TLSv1.3;"
 nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/nginx-error.log" &
 nginx_pid=$!
 for _ in $(seq 50); do
