@@ -54,12 +54,18 @@ cmake --build build/release --target vialora-server -j "$(nproc)" >> "$log" 2>&1
 
 server=(build/release/server/vialora-server --bind "$bind" --port "$port" --db sqlite:build/play-web/server.db
     --web "$web_dir" --web-isolation on)
-echo "Open http://127.0.0.1:$port/play/ in a browser on this machine."
 if [[ "$bind" == 127.* || "$bind" == localhost ]]; then
+    echo "Open http://$bind:$port/play/ in a browser on this machine."
     echo "The game's saves on the server go to build/play-web/server.db. Ctrl-C stops the server."
     exec "${server[@]}"
 fi
 
+# A server on one network address only is not on 127.0.0.1: this machine goes through the front too.
+if [[ "$bind" == 0.0.0.0 ]]; then
+    echo "Open http://127.0.0.1:$port/play/ in a browser on this machine."
+else
+    echo "Open https://$bind:$https_port/play/ in a browser on this machine (the server listens on $bind only)."
+fi
 bash scripts/install-deps.sh https-front
 upstream=$bind
 [[ "$bind" == 0.0.0.0 ]] && upstream=127.0.0.1

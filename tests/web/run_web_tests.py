@@ -133,7 +133,8 @@ class HttpsFront:
     scripts/play-web.sh --bind 0.0.0.0 starts it, with a certificate of its own in the scratch folder."""
 
     def __init__(self, server, scratch):
-        missing = [tool for tool in ("nginx", "openssl") if not shutil.which(tool, path=os.environ["PATH"] + ":/usr/sbin")]
+        search = os.environ.get("PATH", "") + ":/usr/sbin"  # Debian's nginx is there
+        missing = [tool for tool in ("nginx", "openssl") if not shutil.which(tool, path=search)]
         if missing:
             raise Skipped("%s not installed (deps/https-front.list)" % " and ".join(missing))
         self.certificates = os.path.join(scratch, "tls")
