@@ -18,14 +18,16 @@ import os
 import shutil
 import socket
 import sqlite3
+import ssl
 import subprocess
 import sys
 import tempfile
 import time
 import urllib.parse
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from devtools import CHROMIUM, Browser  # noqa: E402
+from devtools import CHROMIUM, Browser, DevToolsError  # noqa: E402
 from pngpixels import looks_drawn  # noqa: E402
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -117,9 +119,62 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """A test that cannot run on this machine (a tool missing), with why."""
+
+
 def check(condition, why):
     if not condition:
         raise Failure(why)
+
+
+class HttpsFront:
+    """tools/nginx/https-front.sh in front of the server on every address of this machine, as
+    scripts/play-web.sh --bind 0.0.0.0 starts it, with a certificate of its own in the scratch folder."""
+
+    def __init__(self, server, scratch):
+        search = os.environ.get("PATH", "") + ":/usr/sbin"  # Debian's nginx is there
+        missing = [tool for tool in ("nginx", "openssl") if not shutil.which(tool, path=search)]
+        if missing:
+            raise Skipped("%s not installed (deps/https-front.list)" % " and ".join(missing))
+        self.certificates = os.path.join(scratch, "tls")
+        upstream = urllib.parse.urlsplit(server.url).netloc
+        self.process = subprocess.Popen(["bash", os.path.join(SOURCE, "tools", "nginx", "https-front.sh"),
+                                         "--port", str(free_port()), "--upstream", upstream,
+                                         "--certificates", self.certificates], stdout=subprocess.PIPE, text=True)
+        self.urls = []
+        for line in self.process.stdout:
+            self.urls.append(line.split()[-1])
+            if "//127.0.0.1:" in line:
+                break
+        if not self.urls:
+            self.process.wait(20)
+            raise Failure("the https front did not start")
+
+    def network_url(self):
+        """The front's address on the network (the one a phone opens), or None without one."""
+        return next((url for url in self.urls if "//127." not in url), None)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.process.terminate()
+        self.process.wait(20)
+
+
+def accept_certificate_warning(page):
+    """Clicks through the browser's warning about a certificate it does not know, as a player does
+    once ("Advanced", then "Proceed")."""
+    def warning_shown():
+        try:
+            return page.evaluate("!!document.getElementById('proceed-link')")
+        except DevToolsError:  # the warning's page was not there yet
+            return False
+
+    shown = page.wait(warning_shown, 30)
+    check(shown, "no certificate warning to accept at %s" % page.evaluate("location.href"))
+    page.evaluate("document.getElementById('details-button').click(); document.getElementById('proceed-link').click()")
 
 
 class WebTests:
@@ -343,6 +398,37 @@ class WebTests:
             check(wait_until(lambda: self.server.events("level completed") > events_before, 60),
                   "the event queued offline never reached the server once it was back")
 
+    def test_a_phone_on_the_network_plays_over_https(self):
+        with HttpsFront(self.server, self.scratch) as front:
+            url = front.network_url()
+            if not url:
+                raise Skipped("this machine has no address on a network, only 127.0.0.1")
+            # The certificate names the address the phone opens, and the server's answers keep their headers.
+            trusting = ssl.create_default_context(cafile=os.path.join(front.certificates, "server.crt"))
+            with urllib.request.urlopen(url + "play/", context=trusting, timeout=30) as answer:
+                check(answer.headers.get("Cross-Origin-Embedder-Policy") == "require-corp",
+                      "the https front lost the isolation headers: %s" % dict(answer.headers))
+            with self.browser("https") as browser:
+                page = browser.new_page()
+                page.emulate(412, 915, 2.625, True)
+                page.navigate(url + "play/?script=" + script_address("8 dump-tree map\n"))
+                accept_certificate_warning(page)
+                self.expect_started(page)
+                check(page.evaluate("crossOriginIsolated"), "the page over https is not cross-origin isolated")
+                check(page.wait_for_console("dump-tree: ", 60), "no map over https; the page said: %s" % self.said(page))
+                check(self.scenes(page) == ["MapScene"], "over https the scenes were %s" % self.scenes(page))
+                self.keep_screenshot(page, "https-phone-map")
+                page.emulate(915, 412, 2.625, True, landscape=True)
+                page.wait(lambda: False, 2.0)
+                self.keep_screenshot(page, "https-phone-landscape-map")
+                # What the accepted warning costs: Chromium keeps no service worker for such an origin.
+                page.wait_for_console("service-worker: ", 30)
+                self.figures.append("over https with the certificate's warning accepted, service-worker: %s"
+                                    % (page.lines("service-worker: ") or ["(no word)"])[0])
+                page.navigate(url + "play/")
+                check(page.wait_for_console("page: first frame after ", LOAD_SECONDS, 2),
+                      "the warning, once accepted, came back at the next load: %s" % self.said(page))
+
     def run(self):
         failed = 0
         for name in [name for name in dir(self) if name.startswith("test_")]:
@@ -352,6 +438,8 @@ class WebTests:
             try:
                 getattr(self, name)()
                 print("ok %s (%.1f s)" % (name[5:], time.monotonic() - started), flush=True)
+            except Skipped as why:
+                print("skipped %s: %s" % (name[5:], why), flush=True)
             except Exception as failure:  # one test's fault must not hide the others'
                 failed += 1
                 print("FAILED %s: %s" % (name[5:], failure), flush=True)

@@ -9,6 +9,8 @@
 # is given) and everything stops when it ends; without, it serves until Ctrl-C. Servers, nginx
 # and their logs live in a temporary folder that is removed at the end.
 set -euo pipefail
+# shellcheck source=tools/nginx/nginx-conf.sh
+source "$(dirname "$0")/nginx-conf.sh"
 
 database=""
 port=8080
@@ -55,37 +57,7 @@ for number in 1 2; do
     upstreams+="        server $address;"$'\n'
 done
 
-# The upstream connections stay open (HTTP/1.1 without "Connection: close") and are let go
-# before the server's own idle limit of 5 s, so nginx never sends on one the server closed.
-cat > "$dir/nginx.conf" << CONF
-worker_processes 4;
-daemon off;
-pid $dir/nginx.pid;
-error_log $dir/nginx-error.log warn;
-events { worker_connections 4096; }
-http {
-    access_log off;
-    client_body_temp_path $dir/body;
-    proxy_temp_path $dir/proxy;
-    fastcgi_temp_path $dir/fastcgi;
-    uwsgi_temp_path $dir/uwsgi;
-    scgi_temp_path $dir/scgi;
-    upstream vialora {
-$upstreams        keepalive 64;
-        keepalive_timeout 4s;
-    }
-    server {
-        listen 127.0.0.1:$port;
-        client_max_body_size 1m;
-        location / {
-            proxy_pass http://vialora;
-            proxy_http_version 1.1;
-            proxy_set_header Connection "";
-            proxy_set_header Host \$host;
-        }
-    }
-}
-CONF
+write_nginx_conf "$dir" 4 64 "${upstreams%$'\n'}" "        listen 127.0.0.1:$port;"
 nginx -c "$dir/nginx.conf" -p "$dir" -e "$dir/nginx-error.log" &
 pids+=($!)
 for _ in $(seq 50); do
