@@ -2,15 +2,19 @@
 
 #include <httplib.h>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "AddressSlots.h"
 #include "ConnectionLimits.h"
 
-/// The library's server with each connection's loop of our own, so a slow or greedy client
-/// cannot hold the workers: every request has a whole-request deadline, idle kept-alive
+struct ClientConnection;
+class ConnectionLoop;
+class WorkerPool;
+
+/// The library's server with connections of our own, so a slow or greedy client cannot hold
+/// the workers: a connection waits for its requests in one loop and takes a worker only while a
+/// request it sent whole is answered, every request has a whole-request deadline, idle kept-alive
 /// connections end, and an address past its connection cap is answered 429 and closed at once.
 ///
 ///     GuardedHttpServer server(limits);
@@ -21,12 +25,16 @@ public:
     ~GuardedHttpServer() override;
 
 private:
+    class AcceptedConnections;
+
     bool process_and_close_socket(socket_t sock) override;
-    void serveRequests(socket_t sock);
-    bool takeSlot(const std::string& address);
-    void releaseSlot(const std::string& address);
+    void answerRequests(std::unique_ptr<ClientConnection> connection);
+    /// Closes the waiting connections and finishes the requests being answered.
+    void finish();
 
     const ConnectionLimits limits_;
-    std::mutex mutex_;
-    std::map<std::string, size_t> connectionsByAddress_;  // guarded by mutex_
+    AddressSlots slots_;
+    std::unique_ptr<WorkerPool> workers_;
+    // Declared after the workers: it hands them connections until it is gone.
+    std::unique_ptr<ConnectionLoop> loop_;
 };

@@ -9,10 +9,9 @@
 #include <thread>
 #include <vector>
 
-/// The server's connection workers: a worker is started when a connection arrives and none is
-/// idle, up to the most given, so a quiet server holds a few threads and a busy one as many as
-/// it serves connections at once (a kept-alive connection holds its worker while it is open).
-/// Connections beyond the most wait for a worker.
+/// The server's workers, which answer requests: a worker is started when a request arrives and
+/// none is idle, up to the most given, so a quiet server holds a few threads and a busy one as
+/// many as it answers requests at once. Requests beyond the most wait for a worker.
 class WorkerPool : public httplib::TaskQueue {
 public:
     explicit WorkerPool(size_t most) : most_(most) {}
