@@ -2,7 +2,7 @@
 
 #include <sys/epoll.h>
 
-#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,16 +13,17 @@
 #include "ClientConnection.h"
 #include "ConnectionLimits.h"
 
-/// The connections waiting for their next request, watched by one thread: it reads what each
-/// client sends and hands a connection on only once its request can be answered without waiting
-/// for the client, so a slow or idle client holds no worker. It closes a connection idle past
-/// the idle timeout, and answers 408 and closes one whose request is not whole by its deadline.
+/// The connections waiting for their next request, watched together by the workers: a worker
+/// reads what a client sent and answers the request itself once it is whole, so a slow or idle
+/// client holds no worker and no request waits to be handed between threads. Workers start as
+/// requests arrive and none waits, up to the most given. A connection idle past the idle timeout
+/// is closed, one whose request is not whole by its deadline is answered 408 and closed.
 ///
-///     ConnectionLoop loop(limits, [&](std::unique_ptr<ClientConnection> c) { workers.answer(c); });
+///     ConnectionLoop loop(limits, [&](std::unique_ptr<ClientConnection> c) { answer(*c); loop.hold(c); });
 ///     loop.hold(std::move(accepted));  // from any thread
 class ConnectionLoop {
 public:
-    /// Runs on the loop's thread with each connection whose next request is answerable.
+    /// Runs on a worker with each connection whose next request is answerable.
     using Answer = std::function<void(std::unique_ptr<ClientConnection>)>;
 
     ConnectionLoop(ConnectionLimits limits, Answer answer);
@@ -34,26 +35,22 @@ public:
 
     /// Safe from any thread: waits for the connection's next request; once stopped, closes it.
     void hold(std::unique_ptr<ClientConnection> connection);
-    /// Ends its thread: the connections it holds close, but those whose request has begun to
-    /// arrive are answered first.
+    /// Finishes the requests being answered and those that have begun to arrive; the other
+    /// connections close.
     void stop();
 
 private:
-    void run();
-    /// Takes over the connections handed to it; true once it is stopping.
-    bool takeHandedOver();
-    void receive(ClientConnection* connection);
+    void work();
+    void receive(ClientConnection* ready);
     void closeExpired();
-    void finishBegunRequests();
 
     const ConnectionLimits limits_;
     const Answer answer_;
     const int epoll_;
     std::mutex mutex_;
-    std::vector<std::unique_ptr<ClientConnection>> handedOver_;  // guarded by mutex_
-    bool stopping_ = false;                                      // guarded by mutex_
-    // The loop thread's own.
-    std::unordered_map<ClientConnection*, std::unique_ptr<ClientConnection>> held_;
-    std::array<char, 64 * 1024> buffer_;
-    std::thread thread_;
+    std::unordered_map<ClientConnection*, std::unique_ptr<ClientConnection>> held_;  // guarded by mutex_
+    std::vector<std::thread> workers_;                                               // guarded by mutex_
+    std::atomic<bool> stopping_{false};                                              // set under mutex_
+    std::atomic<size_t> waiting_{0};                       // workers waiting for a connection to become ready
+    std::atomic<ClientConnection::Clock::rep> nextSweep_;  // in the clock's ticks
 };

@@ -87,13 +87,13 @@ bool GameStore::insertReceived(const std::vector<std::pair<EventRow, int64_t>>& 
 
 void GameStore::storeEvent(SqlSession& session, const EventRow& row, int64_t received) {
     // An event sent again is stored, and counted, once.
-    session.insertAtCommit(kInsertEvents,
-                           {row.deviceId, row.version, row.time, row.type, row.data, std::to_string(received)},
-                           [type = row.type, received](SqlSession& atCommit, bool stored) {
-                               if (stored) {
-                                   statusAggregates::countEvent(atCommit, type, received);
-                               }
-                           });
+    session.insertAtCommit(
+        kInsertEvents, {row.deviceId, row.version, row.time, row.type, row.data, std::to_string(received)},
+        [type = row.type, received](SqlSession& atCommit, bool stored) {
+            if (stored) {
+                statusAggregates::countEvent(atCommit, type, received);
+            }
+        });
 }
 
 void GameStore::storeLevelStat(SqlSession& session, const LevelStatRow& row, int64_t received) {

@@ -12,7 +12,6 @@
 #include "FormFields.h"
 #include "RequestFraming.h"
 #include "SocketAddress.h"
-#include "WorkerPool.h"
 
 namespace {
 
@@ -33,7 +32,8 @@ class GuardedHttpServer::AcceptedConnections : public httplib::TaskQueue {
 public:
     explicit AcceptedConnections(GuardedHttpServer& server) : server_(server) {}
     void enqueue(std::function<void()> takeConnection) override { takeConnection(); }
-    void shutdown() override { server_.finish(); }
+    /// Finishes the requests in flight; the waiting connections close.
+    void shutdown() override { server_.loop_->stop(); }
 
 private:
     GuardedHttpServer& server_;
@@ -42,12 +42,8 @@ private:
 GuardedHttpServer::GuardedHttpServer(ConnectionLimits limits)
     : limits_(limits),
       slots_(limits.connectionsPerAddress),
-      workers_(std::make_unique<WorkerPool>(std::max<size_t>(1, limits.workers))),
       loop_(std::make_unique<ConnectionLoop>(limits, [this](std::unique_ptr<ClientConnection> connection) {
-          // The job is copied around, the connection is not: it travels as a plain pointer.
-          ClientConnection* const answerable = connection.release();
-          workers_->enqueue(
-              [this, answerable] { answerRequests(std::unique_ptr<ClientConnection>(answerable)); });
+          answerRequests(std::move(connection));
       })) {
     // The library announces this in each answer's Keep-Alive header.
     set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits_.idleTimeout).count());
@@ -89,9 +85,4 @@ void GuardedHttpServer::answerRequests(std::unique_ptr<ClientConnection> connect
         // A client may send its next requests without waiting for the answers.
     } while (requestFraming(connection->received, kMaxBodyBytes) == Framing::Answerable);
     loop_->hold(std::move(connection));
-}
-
-void GuardedHttpServer::finish() {
-    loop_->stop();
-    workers_->shutdown();
 }

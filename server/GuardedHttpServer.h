@@ -10,12 +10,11 @@
 
 struct ClientConnection;
 class ConnectionLoop;
-class WorkerPool;
 
 /// The library's server with connections of our own, so a slow or greedy client cannot hold
-/// the workers: a connection waits for its requests in one loop and takes a worker only while a
-/// request it sent whole is answered, every request has a whole-request deadline, idle kept-alive
-/// connections end, and an address past its connection cap is answered 429 and closed at once.
+/// the workers: connections wait for their requests in one loop and take a worker only while a
+/// request sent whole is answered (see ConnectionLoop), every request has a whole-request deadline, idle
+/// kept-alive connections end, and an address past its connection cap is answered 429 and closed at once.
 ///
 ///     GuardedHttpServer server(limits);
 ///     server.Get("/", handler);  // as with httplib::Server
@@ -29,12 +28,7 @@ private:
 
     bool process_and_close_socket(socket_t sock) override;
     void answerRequests(std::unique_ptr<ClientConnection> connection);
-    /// Closes the waiting connections and finishes the requests being answered.
-    void finish();
-
     const ConnectionLimits limits_;
     AddressSlots slots_;
-    std::unique_ptr<WorkerPool> workers_;
-    // Declared after the workers: it hands them connections until it is gone.
     std::unique_ptr<ConnectionLoop> loop_;
 };
