@@ -26,8 +26,11 @@ public:
 private:
     class AcceptedConnections;
 
+    /// Takes a connection the library accepted into the loop, or refuses it past its address's cap.
     bool process_and_close_socket(socket_t sock) override;
+    /// Answers the requests the connection holds whole, then gives it back to the loop.
     void answerRequests(std::unique_ptr<ClientConnection> connection);
+
     const ConnectionLimits limits_;
     AddressSlots slots_;
     std::unique_ptr<ConnectionLoop> loop_;
