@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "FormFields.h"
 #include "RequestFraming.h"
 #include "ServerLog.h"
 
@@ -127,7 +126,7 @@ void ConnectionLoop::receive(ClientConnection* ready) {
         }
         connection->received.append(buffer, static_cast<size_t>(got));
     }
-    if (requestFraming(connection->received, kMaxBodyBytes) != Framing::Answerable) {
+    if (requestFraming(connection->received, kMostBodyHeld) != Framing::Answerable) {
         hold(std::move(connection));
         return;
     }

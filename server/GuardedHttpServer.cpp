@@ -9,7 +9,6 @@
 #include "ClientConnection.h"
 #include "ConnectionLoop.h"
 #include "ConnectionStream.h"
-#include "FormFields.h"
 #include "RequestFraming.h"
 #include "SocketAddress.h"
 
@@ -83,6 +82,6 @@ void GuardedHttpServer::answerRequests(std::unique_ptr<ClientConnection> connect
         connection->since = Clock::now();
         connection->requestBegun = !connection->received.empty();
         // A client may send its next requests without waiting for the answers.
-    } while (requestFraming(connection->received, kMaxBodyBytes) == Framing::Answerable);
+    } while (requestFraming(connection->received, kMostBodyHeld) == Framing::Answerable);
     loop_->hold(std::move(connection));
 }
