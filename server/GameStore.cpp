@@ -1,13 +1,15 @@
 #include "GameStore.h"
 
+#include "RowsInsert.h"
 #include "StatusAggregates.h"
 
 namespace {
 
-const SqlStatement kInsertEvent = {
-    "insert_event",
-    "INSERT INTO event (device_id, version, time, type, data, received) VALUES ($1, $2, $3, $4, $5, $6) "
-    "ON CONFLICT DO NOTHING"};
+// The key the once-only rule keeps an event under (device id, time, type, data) comes back for
+// each row stored.
+const RowsInsert kInsertEvents("insert_events",
+                               "INSERT INTO event (device_id, version, time, type, data, received) VALUES", 6,
+                               "ON CONFLICT DO NOTHING RETURNING device_id, time, type, data", {0, 2, 3, 4});
 const SqlStatement kPing = {"ping", "SELECT 1"};
 const SqlStatement kInsertLevelStat = {
     "insert_level_stat",
@@ -84,12 +86,14 @@ bool GameStore::insertReceived(const std::vector<std::pair<EventRow, int64_t>>& 
 }
 
 void GameStore::storeEvent(SqlSession& session, const EventRow& row, int64_t received) {
-    const SqlResult inserted = session.run(
-        kInsertEvent, {row.deviceId, row.version, row.time, row.type, row.data, std::to_string(received)});
     // An event sent again is stored, and counted, once.
-    if (inserted.changedRows == 1) {
-        statusAggregates::countEvent(session, row.type, received);
-    }
+    session.insertAtCommit(
+        kInsertEvents, {row.deviceId, row.version, row.time, row.type, row.data, std::to_string(received)},
+        [type = row.type, received](SqlSession& atCommit, bool stored) {
+            if (stored) {
+                statusAggregates::countEvent(atCommit, type, received);
+            }
+        });
 }
 
 void GameStore::storeLevelStat(SqlSession& session, const LevelStatRow& row, int64_t received) {

@@ -2,16 +2,19 @@
 
 #include <httplib.h>
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
+#include "AddressSlots.h"
 #include "ConnectionLimits.h"
 
-/// The library's server with each connection's loop of our own, so a slow or greedy client
-/// cannot hold the workers: every request has a whole-request deadline, idle kept-alive
-/// connections end, and an address past its connection cap is answered 429 and closed at once.
+struct ClientConnection;
+class ConnectionLoop;
+
+/// The library's server with connections of our own, so a slow or greedy client cannot hold
+/// the workers: connections wait for their requests in one loop and take a worker only while a
+/// request sent whole is answered (see ConnectionLoop), every request has a whole-request deadline, idle
+/// kept-alive connections end, and an address past its connection cap is answered 429 and closed at once.
 ///
 ///     GuardedHttpServer server(limits);
 ///     server.Get("/", handler);  // as with httplib::Server
@@ -21,12 +24,14 @@ public:
     ~GuardedHttpServer() override;
 
 private:
+    class AcceptedConnections;
+
+    /// Takes a connection the library accepted into the loop, or refuses it past its address's cap.
     bool process_and_close_socket(socket_t sock) override;
-    void serveRequests(socket_t sock);
-    bool takeSlot(const std::string& address);
-    void releaseSlot(const std::string& address);
+    /// Answers the requests the connection holds whole, then gives it back to the loop.
+    void answerRequests(std::unique_ptr<ClientConnection> connection);
 
     const ConnectionLimits limits_;
-    std::mutex mutex_;
-    std::map<std::string, size_t> connectionsByAddress_;  // guarded by mutex_
+    AddressSlots slots_;
+    std::unique_ptr<ConnectionLoop> loop_;
 };

@@ -103,7 +103,7 @@ public:
                 pqxx::work transaction(connection->link);
                 PostgresSession session(*connection, transaction);
                 work(session);
-                session.runAddsAtCommit();
+                session.runAtCommit();
                 transaction.commit();
                 giveBack(std::move(connection));
                 return true;

@@ -21,11 +21,16 @@ struct SqlResult {
     int64_t changedRows = 0;
 };
 
+class RowsInsert;
+
 /// A connection inside one transaction. Failures throw; the transaction catches them.
 class SqlSession {
 public:
     virtual ~SqlSession() = default;
     virtual SqlResult run(const SqlStatement& statement, const std::vector<std::string>& parameters) = 0;
+    /// Whether rows to insert are gathered into statements of many: for a database across the
+    /// network, whose round trip per statement costs more than the statement.
+    virtual bool gathersRows() const { return true; }
 
     /// Adds amounts to a counter row when the transaction is about to commit: the statement is an
     /// upsert taking the key's values, then the amounts. The adds of one transaction are summed
@@ -33,17 +38,30 @@ public:
     /// (on another writer, or another server) lock them in one order and never deadlock.
     void addAtCommit(const SqlStatement& upsert, std::vector<std::string> key,
                      const std::vector<int64_t>& amounts);
-    /// Runs the adds (the databases call it just before COMMIT).
-    void runAddsAtCommit();
-    /// Drops the adds of a transaction that did not commit.
-    void forgetAddsAtCommit() { adds_.clear(); }
+    /// Inserts a row and tells `stored` whether it was new; a row given twice is new only once.
+    /// Where rows are gathered (see gathersRows), the row goes in when the transaction is about to
+    /// commit, in one statement with the other rows of the same insert, in the order of their
+    /// keys, so transactions inserting the same rows lock them in one order.
+    void insertAtCommit(const RowsInsert& insert, std::vector<std::string> values,
+                        std::function<void(SqlSession&, bool)> stored);
+    /// Runs the inserts, then the adds (the databases call it just before COMMIT).
+    void runAtCommit();
+    /// Drops the inserts and adds of a transaction that did not commit.
+    void forgetAtCommit();
 
 private:
+    struct PendingRow {
+        std::vector<std::string> values;
+        std::function<void(SqlSession&, bool)> stored;
+    };
+    void runInserts(const RowsInsert& insert, std::vector<PendingRow> rows);
+
     struct PendingAdd {
         const SqlStatement* upsert;
         std::vector<int64_t> amounts;
     };
     std::map<std::pair<std::string, std::vector<std::string>>, PendingAdd> adds_;
+    std::map<const RowsInsert*, std::vector<PendingRow>> inserts_;
 };
 
 /// The server's storage: a pool of connections to SQLite or PostgreSQL. Safe from any thread.

@@ -60,6 +60,10 @@ public:
         }
     }
 
+    // In the server's own process a statement costs no round trip, and gathering rows costs the
+    // one writer time (measured slower).
+    bool gathersRows() const override { return false; }
+
     SqlResult run(const SqlStatement& statement, const std::vector<std::string>& parameters) override {
         sqlite3_stmt* prepared = preparedFor(statement);
         sqlite3_reset(prepared);
@@ -135,13 +139,13 @@ public:
         }
         try {
             work(*session_);
-            session_->runAddsAtCommit();
+            session_->runAtCommit();
             session_->exec("COMMIT");
             return true;
         } catch (const std::exception& e) {
             serverLog("storage: %s", e.what());
         }
-        session_->forgetAddsAtCommit();
+        session_->forgetAtCommit();
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }

@@ -75,6 +75,27 @@ TEST_P(GroupCommitted, AFailedWriteFailsOnlyItsOwnRequest) {
               std::vector<std::string>{std::to_string(kClients * kWritesPerClient)});
 }
 
+// Copies of one event sent at once land in one commit, even in one insert of many rows: one is
+// stored and counted on the status page, and every copy is answered as stored.
+TEST_P(GroupCommitted, CopiesOfAnEventSentAtOnceAreStoredAndCountedOnce) {
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int client = 0; client < kClients; ++client) {
+        clients.emplace_back([&] {
+            for (int i = 0; i < kWritesPerClient; ++i) {
+                answered += postData(server->url() + "insert-event.php", event(0, i)) ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(answered, kClients * kWritesPerClient);
+    const std::string events = std::to_string(kWritesPerClient);
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM event"), std::vector<std::string>{events});
+    EXPECT_EQ(rows("SELECT SUM(count) FROM event_day"), std::vector<std::string>{events});
+}
+
 INSTANTIATE_TEST_SUITE_P(Storage, GroupCommitted, ::testing::Values("sqlite", "postgresql"), backendName);
 
 }  // namespace

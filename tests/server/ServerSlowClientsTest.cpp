@@ -112,10 +112,10 @@ TEST_F(SlowClientsTest, SlowClientsFromManyAddressesAreCutOffAtTheRequestDeadlin
         addresses.push_back("127.0.1." + std::to_string(n));
     }
     const SlowClients slow(addresses, port);
-    // Every worker is held by a slow client until its request's deadline ends it: a 400 at most,
-    // and the connection closed.
+    // A slow client's request is cut off at its deadline: one 408, and the connection closed.
     const Received cut = readAll(slow.connection(0));
     EXPECT_TRUE(cut.closedByServer);
+    EXPECT_EQ(cut.bytes.substr(0, 12), "HTTP/1.1 408") << cut.bytes;
     EXPECT_EQ(cut.bytes.find("HTTP/1.1", 1), std::string::npos) << cut.bytes;
     EXPECT_EQ(statusLineFrom("127.0.0.2", port), "HTTP/1.1 200 OK");
 }
