@@ -42,7 +42,7 @@ void spreadGroups(Node& panel, const SettingsGroups& groups, float extra);
 class SettingsRows {
 public:
     /// Measures in layout units.
-    static constexpr float kButtonHeight = 26;
+    static constexpr float kButtonHeight = 28;
     static constexpr float kButtonGap = 6;
     static constexpr Color3B kTextColour{0, 50, 150};
     static constexpr Color3B kButtonColour{59, 89, 152};
