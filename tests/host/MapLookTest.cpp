@@ -101,13 +101,9 @@ protected:
     // The first map screen of a launch in a window of that size.
     Json::Value firstScreen(int width, int height, const std::string& name,
                             HostOptions::Device device = HostOptions::Device::Window) {
-        HostOptions options;
-        options.device = device;
-        options.windowWidth = width;
-        options.windowHeight = height;
-        options.windowSizeGiven = true;
-        options.dataDir = name;
-        EXPECT_EQ(play(0, "3.0 dump-tree " + tree(name) + "\n3.1 quit\n", options), 0);
+        EXPECT_EQ(
+            play(0, "3.0 dump-tree " + tree(name) + "\n3.1 quit\n", inWindow(width, height, device, name)),
+            0);
         return readTree(tree(name));
     }
 

@@ -247,14 +247,10 @@ TEST_F(SettingsLook, EveryCreditLineLiesInsideItsCard) {
           std::tuple{768, 1024, HostOptions::Device::TabletHd, "3 tap 620 900\n4 tap 87 952\n",
                      "large-tablet"}}) {
         SCOPED_TRACE(name);
-        HostOptions options;
-        options.device = device;
-        options.windowWidth = width;
-        options.windowHeight = height;
-        options.windowSizeGiven = true;
-        options.dataDir = name;
         const std::string tree = file(std::string(name) + ".json");
-        ASSERT_EQ(play(0, std::string(taps) + "5 dump-tree " + tree + "\n5.1 quit\n", options), 0);
+        ASSERT_EQ(play(0, std::string(taps) + "5 dump-tree " + tree + "\n5.1 quit\n",
+                       inWindow(width, height, device, name)),
+                  0);
         const Json::Value root = readTree(tree);
         const std::vector<PlacedNode> cards = findNodes(root, [](const Json::Value& node) {
             const Json::Value& children = node["children"];
