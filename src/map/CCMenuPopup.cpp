@@ -28,6 +28,9 @@ constexpr int kPopupZ = 1000;
 constexpr float kGrowSeconds = 0.35f;
 constexpr float kGlowStepSeconds = 1.5f;
 constexpr int kWobbleSteps = 9;
+// The most of the window's width and of its height the panel takes.
+constexpr float kWidthShare = 0.97f;
+constexpr float kHeightShare = 0.88f;
 
 }  // namespace
 
@@ -180,9 +183,15 @@ void CCMenuPopup::update(float dt) {
     }
 }
 
-// The panel is wider than high: the window's shorter side sets its width.
+// Upright the window's width sets the panel's width; on its side the panel grows until its
+// height takes most of the window's, leaving room for the close button over its corner, so
+// that its goals and counts read as large as upright.
 float CCMenuPopup::fittedScale(Size window) const {
-    return std::min(window.width, window.height) / getContentSize().width * 0.97f;
+    const Size panel = getContentSize();
+    if (panel.width <= 0 || panel.height <= 0) {
+        return 1.0f;
+    }
+    return std::min(window.width * kWidthShare / panel.width, window.height * kHeightShare / panel.height);
 }
 
 void CCMenuPopup::startGlow(const std::shared_ptr<Sprite>& glow) {

@@ -114,7 +114,7 @@ public:
     /// The level button of a level, or null.
     MenuItemSprite* getLevelButton(int level) const;
     /// The width of the map's column in a window of this size: the whole width of a window as
-    /// upright as the device's portrait screen, less in a wider one.
+    /// upright as the phone's portrait screen, less in a wider one, on every profile.
     static float columnWidth(Size window);
 
 private:

@@ -1,25 +1,22 @@
-// Where the map lies in the window: a column as tall for its width as the device's portrait
-// screen, centred, so that a window of any shape shows about as much of the path as the phone
-// held upright; what the column leaves on either side shows the scenery beyond the path.
+// Where the map lies in the window: a column as tall for its width as the phone's upright
+// screen, centred, so that a window of any shape and any profile shows as much of the path as
+// the phone held upright; what the column leaves on either side shows the scenery beyond the
+// path. A tablet's squarer screen would otherwise widen the column and zoom the path in.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Director.h"
 #include "map/MapScene.h"
-#include "state/CGameData.h"
 
 namespace {
 
-// Width over height of the upright screen; a host that names none gets a phone's.
-float uprightShape() {
-    const Size upright = GameData.portraitSize;
-    return upright.width > 0 && upright.height > 0 ? upright.width / upright.height : 9.0f / 16.0f;
-}
+// Width over height of the phone's upright screen, the shape the map's path was laid out for.
+constexpr float kPhoneUprightShape = 9.0f / 16.0f;
 
 }  // namespace
 
 float MapScene::columnWidth(Size window) {
-    return std::floor(std::min(window.width, window.height * uprightShape()));
+    return std::floor(std::min(window.width, window.height * kPhoneUprightShape));
 }
 
 void MapScene::placeInWindow(Size window) {

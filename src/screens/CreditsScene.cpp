@@ -33,13 +33,49 @@ constexpr Color3B kPressed{215, 228, 245};
 
 // Measures in layout units.
 constexpr float kRowHeight = 70;
-constexpr float kRowPitch = 78;
+constexpr float kRowGap = 8;
 constexpr float kSideMargin = 14;
 constexpr float kTextInset = 16;
 constexpr float kHeaderRoom = 80;
+// The least room above the first line, between the lines and below the last.
+constexpr float kLineGap = 4;
+constexpr float kTitleScale = 0.7f;
+constexpr float kLineScale = 0.55f;
+// The row image's shadow along its lower edge, a share of its height, lies outside the card.
+constexpr float kShadowShare = 0.06f;
 
 float u() {
     return GameData.layoutScale;
+}
+
+// The height of a line of the credits' font at this scale, as a row shows it.
+float lineHeight(float scale) {
+    auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), "A");
+    return label->getContentSize().height * scale;
+}
+
+// Each card and the middles of its three lines. The font's height for the layout unit differs
+// between profiles, so the lines are placed by their own height: as much room above the first
+// as below the last and as between them, the card growing when they would not fit.
+struct CardLayout {
+    float height = 0;
+    float lineYs[3] = {};
+};
+
+CardLayout cardLayout() {
+    const float heights[3] = {lineHeight(kTitleScale), lineHeight(kLineScale), lineHeight(kLineScale)};
+    const float text = heights[0] + heights[1] + heights[2];
+    CardLayout card;
+    card.height = std::max(kRowHeight * u(), (text + 4 * kLineGap * u()) / (1 - kShadowShare));
+    const float shadow = kShadowShare * card.height;
+    const float gap = (card.height - shadow - text) / 4;
+    float top = card.height;
+    for (int line = 0; line < 3; ++line) {
+        top -= gap;
+        card.lineYs[line] = top - heights[line] / 2;
+        top -= heights[line];
+    }
+    return card;
 }
 
 // A line of a credit in the game's bitmap font, cut to the card's width.
@@ -121,8 +157,9 @@ void CreditsScene::loadCredits() {
     // the scale that fits them across the window.
     const float width = SceneParts::roomAroundBoard({}, false).width;
     const float card = width - 2 * kSideMargin * u();
-    const float height =
-        kRowPitch * u() * static_cast<float>(rows.size()) + kHeaderRoom * u() + kRowPitch * u();
+    const CardLayout lines = cardLayout();
+    const float pitch = lines.height + kRowGap * u();
+    const float height = pitch * static_cast<float>(rows.size() + 1) + kHeaderRoom * u();
     container = LayerColor::create({0, 0, 0, 0}, width, height);
     const Size window = Director::instance().getWinSize();
     scrollView = ScrollView::create({width, std::max(window.width, window.height)}, container);
@@ -134,18 +171,19 @@ void CreditsScene::loadCredits() {
     const float room = card - 2 * kTextInset * u();
     for (size_t r = 0; r < rows.size(); ++r) {
         const CreditRow& row = rows[r];
-        auto pressed = SceneParts::stretchedImage(image, card, kRowHeight * u());
+        auto pressed = SceneParts::stretchedImage(image, card, lines.height);
         pressed->setColor(row.link.empty() ? Color3B::white() : kPressed);
-        auto item = MenuItemSprite::create(SceneParts::stretchedImage(image, card, kRowHeight * u()), pressed,
+        auto item = MenuItemSprite::create(SceneParts::stretchedImage(image, card, lines.height), pressed,
                                            nullptr, [this](Node* sender) { onCredits(sender); });
         item->setTag(static_cast<int>(r));
-        addLine(*item, row.title, 50 * u(), 0.7f, kTitleColour, room);
-        addLine(*item, row.second, 30 * u(), 0.55f, kTextColour, room);
-        addLine(*item, row.third, 13 * u(), 0.55f, row.link.empty() ? kTextColour : kLinkColour, room);
+        addLine(*item, row.title, lines.lineYs[0], kTitleScale, kTitleColour, room);
+        addLine(*item, row.second, lines.lineYs[1], kLineScale, kTextColour, room);
+        addLine(*item, row.third, lines.lineYs[2], kLineScale, row.link.empty() ? kTextColour : kLinkColour,
+                room);
         auto menu = Menu::create(item);
         menu->setEnabled(false);
-        menu->setPosition(width / 2, height - (kHeaderRoom + kRowPitch * static_cast<float>(r)) * u() -
-                                         kRowHeight * u() / 2);
+        menu->setPosition(width / 2,
+                          height - kHeaderRoom * u() - pitch * static_cast<float>(r) - lines.height / 2);
         container->addChild(menu);
     }
 }

@@ -1,5 +1,7 @@
 #include "screens/SettingsRows.h"
 
+#include <algorithm>
+
 #include "app/LabelFit.h"
 #include "app/SceneParts.h"
 #include "engine/Label.h"
@@ -54,6 +56,7 @@ void SettingsRows::title(const std::string& text, int tag) {
 }
 
 void SettingsRows::heading(const std::string& text) {
+    gaps_.push_back(top_);
     next(kGroupGap);
     auto heading = rowLine(text, kHeadingScale, kHeadingColour, right() - left());
     heading->setPosition(left(), next(kHeadingHeight));
@@ -79,12 +82,50 @@ std::shared_ptr<MenuItemSprite> SettingsRows::button(const std::string& caption,
     return item;
 }
 
-void SettingsRows::close() {
-    const float height = -top_ + kPadding * u_;
+SettingsGroups SettingsRows::close() {
+    SettingsGroups groups;
+    groups.height = -top_ + kPadding * u_;
     for (const auto& child : panel_.getChildren()) {
-        child->setPositionY(child->getPositionY() + height);
+        // A menu of several rows lies at the panel's origin with its items where the rows are.
+        const bool holdsRows = child->getPosition() == Vec2{0, 0} && !child->getChildren().empty();
+        child->setPositionY(child->getPositionY() + groups.height);
+        if (!holdsRows) {
+            groups.rows.push_back({child.get(), child->getPositionY(), child->getPositionY()});
+            continue;
+        }
+        for (const auto& item : child->getChildren()) {
+            groups.rows.push_back({item.get(), item->getPositionY(), item->getPositionY() + groups.height});
+        }
+    }
+    for (const float gap : gaps_) {
+        groups.gaps.push_back(gap + groups.height);
     }
     const float width = panel_.getContentSize().width;
-    panel_.setContentSize({width, height});
-    panel_.addChild(SceneParts::stretchedImage(GameData.getResourcePath("menu.png"), width, height), -1);
+    panel_.setContentSize({width, groups.height});
+    auto image = SceneParts::stretchedImage(GameData.getResourcePath("menu.png"), width, groups.height);
+    groups.image = image.get();
+    groups.imageScaleY = image->getScaleY();
+    panel_.addChild(image, -1);
+    return groups;
+}
+
+void spreadGroups(Node& panel, const SettingsGroups& groups, float extra) {
+    if (groups.height <= 0 || groups.gaps.empty()) {
+        return;
+    }
+    const float share = std::max(0.0f, extra) / static_cast<float>(groups.gaps.size());
+    for (const SettingsGroups::Row& row : groups.rows) {
+        // The rows stand on the panel's foot: each is raised by the shares of the gaps below it.
+        const auto above = std::count_if(groups.gaps.begin(), groups.gaps.end(),
+                                         [&row](float gap) { return gap > row.inPanel; });
+        row.node->setPositionY(row.y +
+                               share * static_cast<float>(groups.gaps.size() - static_cast<size_t>(above)));
+    }
+    const float height = groups.height + share * static_cast<float>(groups.gaps.size());
+    panel.setContentSize({panel.getContentSize().width, height});
+    if (groups.image) {
+        groups.image->setScaleY(groups.imageScaleY * height / groups.height);
+        groups.image->setContentSize({groups.image->getContentSize().width, height});
+        groups.image->setPositionY(0);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Color3B.h"
 #include "engine/MenuItem.h"
@@ -10,6 +11,25 @@
 class Label;
 class MenuItemSprite;
 class Node;
+
+/// A closed panel's rows by group, so that a window with height to spare can spread the groups
+/// apart rather than leave the spare above and below the panel.
+struct SettingsGroups {
+    struct Row {
+        Node* node;
+        float y;        ///< Its y as laid, in its parent.
+        float inPanel;  ///< Its y in the panel, which tells its group.
+    };
+    float height = 0;         ///< The panel's height as its rows took it.
+    std::vector<float> gaps;  ///< The y of the gap above each group.
+    std::vector<Row> rows;
+    Node* image = nullptr;  ///< The panel's image, stretched to its height.
+    float imageScaleY = 1;
+};
+
+/// Gives the panel `extra` height more, shared evenly between the gaps above its groups; an
+/// extra of 0 lays it out as it was closed.
+void spreadGroups(Node& panel, const SettingsGroups& groups, float extra);
 
 /// The settings panel's rows, placed from its top line down on one left edge in groups under
 /// small headings; `close` then raises them all by the height they took and sizes the panel to
@@ -22,7 +42,7 @@ class Node;
 class SettingsRows {
 public:
     /// Measures in layout units.
-    static constexpr float kButtonHeight = 26;
+    static constexpr float kButtonHeight = 28;
     static constexpr float kButtonGap = 6;
     static constexpr Color3B kTextColour{0, 50, 150};
     static constexpr Color3B kButtonColour{59, 89, 152};
@@ -50,10 +70,11 @@ public:
     std::shared_ptr<MenuItemSprite> button(const std::string& caption, float width, Vec2 at,
                                            MenuItem::Callback callback) const;
     /// Raises every row by the height taken and gives the panel its image at that height.
-    void close();
+    SettingsGroups close();
 
 private:
     Node& panel_;
     float u_;
     float top_ = 0;
+    std::vector<float> gaps_;
 };

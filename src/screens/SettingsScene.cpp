@@ -35,6 +35,8 @@ constexpr int kButtonZ = 62;
 constexpr float kSliderRow = 34;
 constexpr float kButtonRow = 32;
 constexpr float kMuteWidth = 90;
+// The share of an upright window's spare height that goes between the panel's groups.
+constexpr float kSpreadShare = 0.8f;
 
 float u() {
     return GameData.layoutScale;
@@ -110,7 +112,7 @@ void SettingsScene::onEnter() {
     rows.heading("Continues");
     rows.line(string_format("You have %d Level Continues", GameData.continues), -1);
     rows.line("(5 extra moves or + 30 seconds)", -1);
-    rows.close();
+    groups = rows.close();
     identityChanged = Director::instance().getEventDispatcher().addCustomEventListener(
         FacebookHelper::kStateChangedEvent, [](EventCustom*) { SceneTable::replaceWith(SceneId::Settings); });
 
@@ -149,21 +151,27 @@ void SettingsScene::addVolumeRow(SettingsRows& rows, const VolumeRow& row) {
     const float captionY = rows.next(kButtonRow - 8);
     const float sliderY = rows.next(kSliderRow);
 
+    const float gap = SettingsRows::kButtonGap * u();
+    const float muteWidth = kMuteWidth * u();
     const std::string sliderImage = GameData.getResourcePath("slider.png");
     auto slider = ControlSlider::create(sliderImage, sliderImage, GameData.getResourcePath("eOrbCenter.png"));
-    // The thumb at either end stays inside the rows.
+    // The thumb at either end stays inside the rows. The Mute button keeps its width, room for a
+    // caption as large as the other buttons' own, so on a narrow panel the slider is drawn smaller.
     float sliderRight = rows.left();
     if (slider) {
         const float thumb = slider->getThumb() ? slider->getThumb()->getContentSize().width : 0;
         const float width = slider->getContentSize().width;
-        slider->setPosition(rows.left() + thumb / 2 + width / 2, sliderY);
+        const float room = rows.right() - rows.left() - muteWidth - gap;
+        const float scale = width + thumb > room && room > 0 ? room / (width + thumb) : 1.0f;
+        slider->setScale(scale);
+        slider->setPosition(rows.left() + scale * (thumb / 2 + width / 2), sliderY);
         slider->setMinimumValue(0);
         slider->setMaximumValue(10);
         slider->setValue(static_cast<float>(volumeStep(row.volume)));
         const auto changed = row.changed;
         slider->setValueChangedCallback([this, changed](ControlSlider& moved) { (this->*changed)(moved); });
         board.addChild(slider, 1001, row.sliderTag);
-        sliderRight = rows.left() + thumb + width;
+        sliderRight = rows.left() + scale * (thumb + width);
     }
     // The caption leaves room for the step "10" at the slider's end.
     rows.lineAt(row.caption, captionY, sliderRight - rows.left() - 24 * u(), row.captionTag);
@@ -173,8 +181,6 @@ void SettingsScene::addVolumeRow(SettingsRows& rows, const VolumeRow& row) {
     value->setPosition(sliderRight, captionY);
     board.addChild(value, 1001, row.valueTag);
 
-    const float gap = SettingsRows::kButtonGap * u();
-    const float muteWidth = std::min(kMuteWidth * u(), rows.right() - sliderRight - gap);
     const auto mute = row.mute;
     auto button = rows.button(row.on ? "Mute" : "Unmute", muteWidth, {0, 0},
                               [this, mute](Node* sender) { (this->*mute)(sender); });
@@ -335,18 +341,24 @@ void SettingsScene::layOut(Size window) {
                       std::max(beside.height, button.height + SceneParts::cornerInset())};
         }
     }
-    // The panel is as wide as the board and as tall as its rows.
-    const Size board = panel()->getContentSize();
-    Size room = SceneParts::roomAroundBoard(beside, window.width > window.height);
-    room.height += std::max(0.0f, board.height - board.width);
+    // The panel is as wide as the board and at least as tall as its rows.
+    const float across = panel()->getContentSize().width;
+    const bool upright = window.width <= window.height;
+    Size room = SceneParts::roomAroundBoard(beside, !upright);
+    room.height += std::max(0.0f, groups.height - across);
     const Size view = SceneParts::fitToWindow(*scene, room, window);
     setContentSize(view);
     if (Node* backdrop = getChildByTag(kBackdrop)) {
         const float side = 1.1f * std::max(view.width, view.height);
         backdrop->setContentSize({side, side});
     }
+    // A window with height to spare (upright) spreads the groups apart with most of it, and the
+    // panel stands in the middle of the height above the corner buttons.
+    spreadGroups(*panel(), groups, kSpreadShare * (view.height - room.height));
+    const Size board = panel()->getContentSize();
+    const float foot = upright ? beside.height : 0;
     panel()->setPosition(std::trunc((view.width - board.width) / 2),
-                         std::trunc((view.height - board.height) / 2));
+                         std::trunc(foot + (view.height - foot - board.height) / 2));
     const auto place = [&](int tag, bool right) {
         if (Node* menu = scene->getChildByTag(tag)) {
             const Size button = menu->getChildren().front()->getContentSize();

@@ -4,6 +4,7 @@
 
 #include "engine/Layer.h"
 #include "platform/Geometry.h"
+#include "screens/SettingsRows.h"
 
 class ControlSlider;
 class EventListenerCustom;
@@ -78,6 +79,7 @@ private:
     std::shared_ptr<MenuItem> soundMuteItem;
     std::shared_ptr<MenuItem> fbLogoutItem;
     std::shared_ptr<EventListenerCustom> identityChanged;
+    SettingsGroups groups;
     Size lastWinSize;
     float tileScale = 10.0f;
 };

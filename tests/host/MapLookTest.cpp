@@ -101,25 +101,26 @@ protected:
     // The first map screen of a launch in a window of that size.
     Json::Value firstScreen(int width, int height, const std::string& name,
                             HostOptions::Device device = HostOptions::Device::Window) {
-        HostOptions options;
-        options.device = device;
-        options.windowWidth = width;
-        options.windowHeight = height;
-        options.windowSizeGiven = true;
-        options.dataDir = name;
-        EXPECT_EQ(play(0, "3.0 dump-tree " + tree(name) + "\n3.1 quit\n", options), 0);
+        EXPECT_EQ(
+            play(0, "3.0 dump-tree " + tree(name) + "\n3.1 quit\n", inWindow(width, height, device, name)),
+            0);
         return readTree(tree(name));
     }
 
     LogCapture quiet;
 };
 
-// Upright the column is the window's width; on its side it is as upright as the launch window,
-// in the middle, and the level buttons in sight are as many as upright.
+// The column is as upright as the phone's screen on every profile, in the middle of the window:
+// the whole width of the phone upright, a part of the squarer large tablet's and of any window on
+// its side, so the level buttons in sight are as many as on the phone upright.
 TEST_F(MapLook, TheFirstScreenIsAColumnWithSixLevelsInSightClearOfTheTabs) {
-    for (const auto& [width, height, column, name] :
-         {std::tuple{540.0f, 960.0f, 540.0f, "portrait"}, std::tuple{960.0f, 540.0f, 303.0f, "landscape"}}) {
-        const Json::Value root = firstScreen(static_cast<int>(width), static_cast<int>(height), name);
+    using Device = HostOptions::Device;
+    for (const auto& [width, height, column, device, name] :
+         {std::tuple{540.0f, 960.0f, 540.0f, Device::Window, "portrait"},
+          std::tuple{960.0f, 540.0f, 303.0f, Device::Window, "landscape"},
+          std::tuple{768.0f, 1024.0f, 576.0f, Device::TabletHd, "large-tablet-portrait"},
+          std::tuple{1024.0f, 768.0f, 432.0f, Device::TabletHd, "large-tablet-landscape"}}) {
+        const Json::Value root = firstScreen(static_cast<int>(width), static_cast<int>(height), name, device);
         const Json::Value* map = mapLayer(root);
         ASSERT_NE(map, nullptr) << name;
         const float columnWidth = (*map)["w"].asFloat() * (*map)["sx"].asFloat();

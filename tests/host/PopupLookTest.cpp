@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -251,6 +252,38 @@ TEST_F(PopupLook, TheFailureAndStartPopupsKeepTheirLinesClearOfTheirButtons) {
             expectNothingCoversAButton(popups.front(), std::string(type) + " " + name);
         }
     }
+}
+
+// On its side the start popup grows into the window's height rather than keep the upright width:
+// its goal's count reads larger than upright, and the popup still lies inside the window.
+TEST_F(PopupLook, OnItsSideTheStartPopupTakesTheWindowsHeightAndItsCountsReadLarger) {
+    ASSERT_EQ(play(0, "3.0 tap 270 791\n" + dumpsBothWays(4.5)), 0);
+    std::map<std::string, float> countHeight;
+    for (const auto& [name, width, height] :
+         {std::tuple{"portrait", 540.0f, 960.0f}, std::tuple{"landscape", 960.0f, 540.0f}}) {
+        const Json::Value root = readTree(tree(name));
+        const std::vector<Popup> popups = popupsOfType(root, "CCMenuPopup");
+        ASSERT_EQ(popups.size(), 1u) << name;
+        const WindowBox box = popups.front().popup.box(true);
+        EXPECT_GE(box.left, -kWobble) << name;
+        EXPECT_GE(box.bottom, -kWobble) << name;
+        EXPECT_LE(box.right, width + kWobble) << name;
+        EXPECT_LE(box.top, height + kWobble) << name;
+        // The count's height in the window: the popup's own scales times the ones within it.
+        const PlacedNode& popup = popups.front().popup;
+        const std::vector<PlacedNode> counts =
+            findNodes(*popup.node, [](const Json::Value& node, const Json::Value* parent) {
+                return parent && (*parent)["tag"].asInt() == CCMenuPopup::kGoalBubbleTag &&
+                       node["type"].asString() == "Label";
+            });
+        ASSERT_EQ(counts.size(), 1u) << name;
+        countHeight[name] = (*counts.front().node)["h"].asFloat() * counts.front().sy * popup.sy /
+                            (*popup.node)["sy"].asFloat();
+        if (width > height) {
+            EXPECT_GE(box.top - box.bottom, 0.8f * height) << "the popup leaves the window's height unused";
+        }
+    }
+    EXPECT_GE(countHeight["landscape"], 1.08f * countHeight["portrait"]);
 }
 
 }  // namespace

@@ -37,5 +37,17 @@ protected:
         return DesktopHost(options, firstScene).run();
     }
 
+    /// A run in a window of this size, as the device, with its own data folder.
+    static HostOptions inWindow(int width, int height, HostOptions::Device device,
+                                const std::string& dataDir) {
+        HostOptions options;
+        options.device = device;
+        options.windowWidth = width;
+        options.windowHeight = height;
+        options.windowSizeGiven = true;
+        options.dataDir = dataDir;
+        return options;
+    }
+
     TempDir dir;
 };

@@ -1,13 +1,17 @@
 // The settings as a player opens them from the map, headless: upright and on its side, for a
 // player signed in and for one who is not, every row of the panel lies inside the panel, the
-// panel inside the window, no two rows overlap and the rows start on one left edge.
+// panel inside the window, no two rows overlap and the rows start on one left edge. The credits
+// reached from there keep each card's lines inside it.
 #include <gtest/gtest.h>
 #include <json/json.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "NodeTreeFile.h"
@@ -114,6 +118,20 @@ const Row* rowNamed(const Panel& panel, const std::string& what) {
     return nullptr;
 }
 
+// The shown box of the first node the tree holds for which `wanted` holds, anchored as it is.
+std::optional<WindowBox> firstBox(const Json::Value& tree,
+                                  const std::function<bool(const Json::Value&)>& wanted) {
+    const std::vector<PlacedNode> found = findNodes(tree, wanted);
+    if (found.empty()) {
+        return std::nullopt;
+    }
+    return boxOf(*found.front().node, found.front().sx, found.front().sy);
+}
+
+bool isLabel(const Json::Value& node, const std::string& text) {
+    return node["type"].asString() == "Label" && node.get("text", "").asString() == text;
+}
+
 class SettingsLook : public ScriptedGame {
 protected:
     std::string file(const std::string& name) const { return dir.path() + name; }
@@ -184,6 +202,83 @@ TEST_F(SettingsLook, WithoutAnAccountTheRowsLieApartInsideThePanel) {
 TEST_F(SettingsLook, ForASignedInPlayerTheRowsLieApartInsideThePanel) {
     signInAsTester();
     expectTidyRows(true, "'Signed in as Bartholomew");
+}
+
+// Upright the panel stands as far below the window's top as above the corner buttons, its
+// groups spread over the height rather than blue space above it, and the Mute buttons keep the
+// width for captions as large as the other buttons' own.
+TEST_F(SettingsLook, UprightThePanelStandsMidwayAboveTheCornerButtonsAndMuteReadsAsLargeAsTheRest) {
+    ASSERT_EQ(play(0, "3 tap 480 900\n4 dump-tree " + file("upright.json") + "\n4.1 quit\n"), 0);
+    const Json::Value tree = readTree(file("upright.json"));
+    const Panel panel = settingsPanel(tree);
+    const auto credits = firstBox(tree, [](const Json::Value& node) {
+        if (node["type"].asString() != "MenuItemSprite") {
+            return false;
+        }
+        const Json::Value& children = node["children"];
+        return std::any_of(children.begin(), children.end(),
+                           [](const Json::Value& child) { return isLabel(child, "Credits"); });
+    });
+    ASSERT_TRUE(credits.has_value());
+    const float above = panel.windowHeight - panel.box.top;
+    const float below = panel.box.bottom - credits->top;
+    EXPECT_GT(below, 0) << "the panel lies over the corner buttons";
+    EXPECT_NEAR(above, below, 0.05f * panel.windowHeight);
+
+    // A caption takes half its button's height unless its button is too narrow for it.
+    const std::vector<PlacedNode> mutes =
+        findNodes(tree, [](const Json::Value& node) { return isLabel(node, "Mute"); });
+    ASSERT_FALSE(mutes.empty());
+    for (const PlacedNode& caption : mutes) {
+        ASSERT_NE(caption.parent, nullptr);
+        const float buttonSy = caption.sy / (*caption.node)["sy"].asFloat();
+        const float buttonHeight = (*caption.parent)["h"].asFloat() * buttonSy;
+        EXPECT_GE((*caption.node)["h"].asFloat() * caption.sy, 0.48f * buttonHeight)
+            << "a small Mute caption";
+    }
+}
+
+// Each credit card's lines lie inside it, one under another, the last with at least the room
+// below it that the first has above it, on the phone and on the large tablet.
+TEST_F(SettingsLook, EveryCreditLineLiesInsideItsCard) {
+    // The map's Settings bubble, then the settings' Credits bubble, at each window's pixels.
+    for (const auto& [width, height, device, taps, name] :
+         {std::tuple{540, 960, HostOptions::Device::Window, "3 tap 480 900\n4 tap 60 910\n", "phone"},
+          std::tuple{768, 1024, HostOptions::Device::TabletHd, "3 tap 620 900\n4 tap 87 952\n",
+                     "large-tablet"}}) {
+        SCOPED_TRACE(name);
+        const std::string tree = file(std::string(name) + ".json");
+        ASSERT_EQ(play(0, std::string(taps) + "5 dump-tree " + tree + "\n5.1 quit\n",
+                       inWindow(width, height, device, name)),
+                  0);
+        const Json::Value root = readTree(tree);
+        const std::vector<PlacedNode> cards = findNodes(root, [](const Json::Value& node) {
+            const Json::Value& children = node["children"];
+            return node["type"].asString() == "MenuItemSprite" &&
+                   std::count_if(children.begin(), children.end(), [](const Json::Value& child) {
+                       return child["type"].asString() == "Label";
+                   }) == 3;
+        });
+        ASSERT_FALSE(cards.empty()) << "no credits shown";
+        for (const PlacedNode& card : cards) {
+            const WindowBox box = boxOf(*card.node, card.sx, card.sy);
+            std::vector<WindowBox> lines;
+            std::string title;
+            for (const Json::Value& child : (*card.node)["children"]) {
+                if (child["type"].asString() == "Label") {
+                    lines.push_back(
+                        boxOf(child, card.sx * child["sx"].asFloat(), card.sy * child["sy"].asFloat()));
+                    title = title.empty() ? child.get("text", "").asString() : title;
+                }
+            }
+            for (size_t line = 1; line < lines.size(); ++line) {
+                EXPECT_LE(lines[line].top, lines[line - 1].bottom + kSlack) << title << ": line " << line + 1;
+            }
+            const float above = box.top - lines.front().top;
+            EXPECT_GT(above, 0) << title;
+            EXPECT_GE(lines.back().bottom - box.bottom, above - kSlack) << title;
+        }
+    }
 }
 
 }  // namespace

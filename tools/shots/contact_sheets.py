@@ -39,7 +39,7 @@ MAP_WINDOW = {None: (540, 960), "tablet-hd": (768, 1024)}
 MAP_TAPS = {
     None: {"level 1": "270 791", "settings": "480 910", "credits": "60 910",
            "tokens": "60 40", "sign in": "507 41"},
-    "tablet-hd": {"level 1": "384 784", "settings": "620 900", "credits": "87 952",
+    "tablet-hd": {"level 1": "384 844", "settings": "620 900", "credits": "87 952",
                   "tokens": "95 50", "sign in": "700 50"},
 }
 # Testers signed in with three friends each, the way the friend screens are tried without accounts.
