@@ -409,17 +409,18 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     if (!visible_) {
         return;
     }
-    sortChildrenIfNeeded();
-    const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
     const uint8_t displayedOpacity = multiplyChannel(opacity_, inheritedOpacity);
-    const Color3B displayedColor = multiplyColor(color_, inheritedColor);
     const uint8_t childOpacity = cascadeOpacity_ ? displayedOpacity : 255;
-    const Color3B childColor = cascadeColor_ ? displayedColor : Color3B::white();
     // Whatever is drawn at opacity 0 leaves the frame as it was; children that take this
-    // node's opacity are as clear as it is.
-    if (childOpacity == 0) {
+    // node's opacity are as clear as it is. Such nodes are common (overlays waiting to flash),
+    // so they are left before their transform is worked out.
+    if (childOpacity == 0 || (displayedOpacity == 0 && children_.empty())) {
         return;
     }
+    sortChildrenIfNeeded();
+    const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    const Color3B displayedColor = multiplyColor(color_, inheritedColor);
+    const Color3B childColor = cascadeColor_ ? displayedColor : Color3B::white();
 
     size_t index = 0;
     for (; index < children_.size() && children_[index]->localZOrder_ < 0; ++index) {

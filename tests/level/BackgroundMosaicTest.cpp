@@ -99,7 +99,7 @@ TEST_F(Mosaic, ATileIsACellSizedGradientOfTheLevelColourThatPulses) {
             << int(end.r) << "," << int(end.g) << "," << int(end.b);
         EXPECT_EQ(start.a, 255);
         EXPECT_EQ(end.a, 255);
-        EXPECT_EQ(layer.getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(layer.getParent()->getNumberOfRunningActions(), 1u) << "its copy breathes every tile";
     }
 }
 
