@@ -3,6 +3,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "host/CommandLine.h"
 #include "host/DesktopHost.h"
 #include "host/GameScenes.h"
@@ -20,7 +24,22 @@ extern "C" const char* __tsan_default_suppressions() {
     return "race:swrast_dri.so\n";
 }
 
+// Every thread allocates from one heap. By default the C library gives each thread that allocates
+// (the launch's image worker, the save's tasks, the display driver's threads) a heap of its own,
+// and what the worker freed when its images were done stays in the process's memory: about 4 MiB
+// of the map's peak. In one heap the screens that follow reuse it.
+namespace {
+
+void shareOneHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_ARENA_MAX, 1);
+#endif
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    shareOneHeap();
     const CommandLineResult parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "vialora: %s (vialora --help lists the options)\n", parsed.error.c_str());

@@ -26,6 +26,10 @@ TABLE = "atlas.frames"
 PAGE_NAME = "atlas-{}.png"
 PAGE_PATTERN = re.compile(r"^atlas-\d+\.png$")
 MAX_SIDE = 2048
+# The page sides tried, largest first. A page's height is rounded up to a power of two, so the
+# widest page may leave most of its lower half empty: the side whose pages hold the fewest pixels
+# in all is taken (the driver keeps every pixel of a page in memory, empty or not).
+PAGE_SIDES = (2048, 1024)
 # Images wider or taller than this (popup and panel backgrounds) keep files of their own: each fills
 # a draw call by itself, and on a page it would be loaded with every screen that shows any image
 # beside it (the map then held a whole page for a few small ones).
@@ -57,8 +61,8 @@ def power_of_two(n):
     return side
 
 
-def shelf_pack(sizes):
-    """Places (width, height) boxes by name on pages of at most MAX_SIDE, tallest first, each in the
+def shelf_pack(sizes, side=MAX_SIDE):
+    """Places (width, height) boxes by name on pages of at most `side`, tallest first, each in the
     first row of boxes with room for it, or in a new row below the last one of the first page that
     has room, or on a new page.
 
@@ -69,11 +73,11 @@ def shelf_pack(sizes):
     places, pages = {}, []  # a page: a list of rows [y, height, used width]
     for name in order:
         w, h = sizes[name]
-        if w > MAX_SIDE or h > MAX_SIDE:
+        if w > side or h > side:
             continue
-        place = first_row_with_room(pages, w, h)
+        place = first_row_with_room(pages, w, h, side)
         if place is None:
-            place = new_row(pages, w, h)
+            place = new_row(pages, w, h, side)
         page, row = place
         places[name] = (page, row[2], row[0])
         row[2] += w
@@ -85,22 +89,36 @@ def shelf_pack(sizes):
     return places, extents
 
 
-def first_row_with_room(pages, w, h):
+def first_row_with_room(pages, w, h, side):
     for page, rows in enumerate(pages):
         for row in rows:
-            if row[1] >= h and row[2] + w <= MAX_SIDE:
+            if row[1] >= h and row[2] + w <= side:
                 return page, row
     return None
 
 
-def new_row(pages, w, h):
+def new_row(pages, w, h, side):
     for page, rows in enumerate(pages):
         bottom = rows[-1][0] + rows[-1][1]
-        if bottom + h <= MAX_SIDE:
+        if bottom + h <= side:
             rows.append([bottom, h, 0])
             return page, rows[-1]
     pages.append([[0, h, 0]])
     return len(pages) - 1, pages[-1][0]
+
+
+def smallest_packing(sizes):
+    """shelf_pack's answer for the page side whose pages hold the fewest pixels in all (then the
+    fewest pages, then the largest side), placing every box the largest side places."""
+    best = None
+    for side in PAGE_SIDES:
+        places, extents = shelf_pack(sizes, side)
+        if best is not None and len(places) < len(best[1][0]):
+            continue
+        cost = (sum(w * h for w, h in extents), len(extents))
+        if best is None or cost < best[0]:
+            best = (cost, (places, extents))
+    return best[1]
 
 
 def extruded(image):
@@ -122,7 +140,7 @@ def build(folder):
             if goes_on_a_page(image.width, image.height):
                 images[name] = image.convert("RGBA")
     pad = 2 * EXTRUDE
-    places, sizes = shelf_pack({n: (i.width + pad, i.height + pad) for n, i in images.items()})
+    places, sizes = smallest_packing({n: (i.width + pad, i.height + pad) for n, i in images.items()})
     pages = [Image.new("RGBA", size, (0, 0, 0, 0)) for size in sizes]
     lines = ["# image page x y width height"]
     for name in sorted(places):
