@@ -424,14 +424,23 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
 
     size_t index = 0;
     for (; index < children_.size() && children_[index]->localZOrder_ < 0; ++index) {
-        children_[index]->visit(renderer, nodeToWorld, childOpacity, childColor);
+        visitChild(index, renderer, nodeToWorld, childOpacity, childColor);
     }
     if (displayedOpacity > 0) {
         draw(renderer, nodeToWorld, displayedOpacity, displayedColor);
     }
     for (; index < children_.size(); ++index) {
-        children_[index]->visit(renderer, nodeToWorld, childOpacity, childColor);
+        visitChild(index, renderer, nodeToWorld, childOpacity, childColor);
     }
+}
+
+void Node::visitChild(size_t index, Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                      Color3B color) {
+    // The next sibling is fetched from memory while this one draws: siblings lie far apart.
+    if (index + 1 < children_.size()) {
+        __builtin_prefetch(children_[index + 1].get());
+    }
+    children_[index]->visit(renderer, nodeToWorld, opacity, color);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}
