@@ -28,8 +28,11 @@ PAGE_PATTERN = re.compile(r"^atlas-\d+\.png$")
 MAX_SIDE = 2048
 # The page sides tried, largest first. A page's height is rounded up to a power of two, so the
 # widest page may leave most of its lower half empty: the side whose pages hold the fewest pixels
-# in all is taken (the driver keeps every pixel of a page in memory, empty or not).
+# in all is taken (the driver keeps every pixel of a page in memory, empty or not), as long as the
+# images stay on at most MOST_PAGES pages. More pages would split a screen's images over more
+# textures, and so over more draw calls (the large tablet's level on three pages took up to 88).
 PAGE_SIDES = (2048, 1024)
+MOST_PAGES = 2
 # Images wider or taller than this (popup and panel backgrounds) keep files of their own: each fills
 # a draw call by itself, and on a page it would be loaded with every screen that shows any image
 # beside it (the map then held a whole page for a few small ones).
@@ -109,16 +112,18 @@ def new_row(pages, w, h, side):
 
 def smallest_packing(sizes):
     """shelf_pack's answer for the page side whose pages hold the fewest pixels in all (then the
-    fewest pages, then the largest side), placing every box the largest side places."""
-    best = None
+    fewest pages, then the largest side) among those that place every box the largest side places
+    on at most MOST_PAGES pages; the largest side's when none does."""
+    widest = shelf_pack(sizes, PAGE_SIDES[0])
+    best, best_cost = widest, None
     for side in PAGE_SIDES:
-        places, extents = shelf_pack(sizes, side)
-        if best is not None and len(places) < len(best[1][0]):
+        places, extents = packing = shelf_pack(sizes, side)
+        if len(places) < len(widest[0]) or len(extents) > MOST_PAGES:
             continue
         cost = (sum(w * h for w, h in extents), len(extents))
-        if best is None or cost < best[0]:
-            best = (cost, (places, extents))
-    return best[1]
+        if best_cost is None or cost < best_cost:
+            best, best_cost = packing, cost
+    return best
 
 
 def extruded(image):
