@@ -28,7 +28,7 @@ void ActionManager::addAction(const std::shared_ptr<Action>& action, Node& targe
     target.actions_.push_back({action, pass_ + 1});
     if (!target.registeredForActions_) {
         target.registeredForActions_ = true;
-        nodes_.push_back(handle);
+        nodes_.push_back({handle, handle.get()});
     }
 }
 
@@ -49,7 +49,11 @@ void ActionManager::update(float dt) {
     // One sweep steps the nodes and forgets those left without actions, keeping the others in order.
     size_t kept = 0;
     for (size_t index = 0; index < count; ++index) {
-        const std::shared_ptr<Node> node = nodes_[index].lock();
+        // Nodes lie far apart in memory, and a frame finds few of them in the cache.
+        if (index + 1 < count) {
+            __builtin_prefetch(nodes_[index + 1].address);
+        }
+        const std::shared_ptr<Node> node = nodes_[index].node.lock();
         if (node && node->isRunning() && !node->isPaused()) {
             stepActionsOf(*node, dt);
         }
@@ -87,8 +91,8 @@ void ActionManager::stepActionsOf(Node& node, float dt) {
 }
 
 void ActionManager::clear() {
-    for (const auto& weak : nodes_) {
-        if (const auto node = weak.lock()) {
+    for (const Entry& entry : nodes_) {
+        if (const auto node = entry.node.lock()) {
             node->registeredForActions_ = false;
         }
     }

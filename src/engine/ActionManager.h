@@ -26,7 +26,13 @@ public:
 private:
     void stepActionsOf(Node& node, float dt);
 
-    std::vector<std::weak_ptr<Node>> nodes_;
+    struct Entry {
+        std::weak_ptr<Node> node;
+        /// Where the node lies, only to fetch it from memory ahead of its turn (never read).
+        const Node* address = nullptr;
+    };
+
+    std::vector<Entry> nodes_;
     uint64_t pass_ = 0;
     float speed_ = 1.0f;
     /// Counts resets, so that an update notices one made by a callback it ran.

@@ -409,28 +409,38 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8
     if (!visible_) {
         return;
     }
-    sortChildrenIfNeeded();
-    const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
     const uint8_t displayedOpacity = multiplyChannel(opacity_, inheritedOpacity);
-    const Color3B displayedColor = multiplyColor(color_, inheritedColor);
     const uint8_t childOpacity = cascadeOpacity_ ? displayedOpacity : 255;
-    const Color3B childColor = cascadeColor_ ? displayedColor : Color3B::white();
     // Whatever is drawn at opacity 0 leaves the frame as it was; children that take this
-    // node's opacity are as clear as it is.
-    if (childOpacity == 0) {
+    // node's opacity are as clear as it is. Such nodes are common (overlays waiting to flash),
+    // so they are left before their transform is worked out.
+    if (childOpacity == 0 || (displayedOpacity == 0 && children_.empty())) {
         return;
     }
+    sortChildrenIfNeeded();
+    const AffineTransform nodeToWorld = parentToWorld * getNodeToParentTransform();
+    const Color3B displayedColor = multiplyColor(color_, inheritedColor);
+    const Color3B childColor = cascadeColor_ ? displayedColor : Color3B::white();
 
     size_t index = 0;
     for (; index < children_.size() && children_[index]->localZOrder_ < 0; ++index) {
-        children_[index]->visit(renderer, nodeToWorld, childOpacity, childColor);
+        visitChild(index, renderer, nodeToWorld, childOpacity, childColor);
     }
     if (displayedOpacity > 0) {
         draw(renderer, nodeToWorld, displayedOpacity, displayedColor);
     }
     for (; index < children_.size(); ++index) {
-        children_[index]->visit(renderer, nodeToWorld, childOpacity, childColor);
+        visitChild(index, renderer, nodeToWorld, childOpacity, childColor);
     }
+}
+
+void Node::visitChild(size_t index, Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                      Color3B color) {
+    // The next sibling is fetched from memory while this one draws: siblings lie far apart.
+    if (index + 1 < children_.size()) {
+        __builtin_prefetch(children_[index + 1].get());
+    }
+    children_[index]->visit(renderer, nodeToWorld, opacity, color);
 }
 
 void Node::draw(Renderer&, const AffineTransform&, uint8_t, Color3B) {}

@@ -200,17 +200,15 @@ private:
     };
 
     void insertChild(const std::shared_ptr<Node>& child, int localZOrder, int tag);
+    void visitChild(size_t index, Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
+                    Color3B color);
     void detachChild(size_t index, bool cleanup);
     void dropFinishedActions();
 
-    Node* parent_ = nullptr;
+    // What every frame's draw walk and action sweep read comes first and together: a scene has
+    // over a thousand nodes, and in a window the walk finds few of them still in the cache, so
+    // each cache line a node spreads them over costs it a wait.
     mutable std::vector<std::shared_ptr<Node>> children_;
-    mutable bool childrenNeedSorting_ = false;
-    int localZOrder_ = 0;
-    uint64_t orderOfArrival_ = 0;
-    int tag_ = kNoTag;
-    std::string name_;
-
     Vec2 position_;
     Vec2 anchorPoint_;
     Size contentSize_;
@@ -219,20 +217,24 @@ private:
     float rotation_ = 0.0f;
     float skewX_ = 0.0f;
     float skewY_ = 0.0f;
-    bool ignoreAnchorPointForPosition_ = false;
-
+    int localZOrder_ = 0;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
-
+    bool ignoreAnchorPointForPosition_ = false;
+    mutable bool childrenNeedSorting_ = false;
     bool running_ = false;
     bool paused_ = false;
-
-    std::vector<RunningAction> actions_;
     bool registeredForActions_ = false;
     bool steppingActions_ = false;
+    std::vector<RunningAction> actions_;
+
+    Node* parent_ = nullptr;
+    uint64_t orderOfArrival_ = 0;
+    int tag_ = kNoTag;
+    std::string name_;
 
     // Place in the last front-to-back walk of the running scene, for touch priority.
     int sceneGraphOrder_ = 0;

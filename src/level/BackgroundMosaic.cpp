@@ -5,10 +5,8 @@
 #include "engine/ColorBrightness.h"
 #include "engine/LayerColor.h"
 #include "engine/LayerGradient.h"
-#include "engine/RepeatForever.h"
-#include "engine/Sequence.h"
-#include "engine/TintTo.h"
 #include "level/LevelDecade.h"
+#include "level/MosaicBreath.h"
 #include "platform/RandomSource.h"
 
 namespace {
@@ -23,15 +21,6 @@ constexpr Vec2 kGradientDirection{2, 4};
 
 bool isBoardCell(const CGrid& grid, CCCell cell) {
     return !grid.IsCellOutOfBounds(cell) && grid.cellToCode(cell) != CellCode::kHole;
-}
-
-// Darkens the start colour slowly, then brightens it a little faster, for ever: a slow breath
-// that never draws the eye from the board.
-std::shared_ptr<RepeatForever> pulse(Color3B start, float brightenTime, float darkenTime) {
-    return RepeatForever::create(Sequence::create(
-        std::make_shared<TintTo>(darkenTime, adjustColorBrightNess(start, BackgroundMosaic::kPulseDim)),
-        std::make_shared<TintTo>(brightenTime,
-                                 adjustColorBrightNess(start, BackgroundMosaic::kPulseBright))));
 }
 
 // A channel moved towards the colour's own grey, then darkened: a calm tone of the same hue.
@@ -68,6 +57,10 @@ void BackgroundMosaic::build(Node& boardLayer, const CGrid& grid, int tileSize, 
     }
     landscape_ = mosaicLayer(boardLayer, 9 * tileSize);
     portrait_ = mosaicLayer(boardLayer, 9 * tileSize);
+    // Each copy breathes all its tiles in one action: a slow darkening, then a little faster
+    // brightening, for ever, a breath that never draws the eye from the board.
+    const auto landscapeBreath = std::make_shared<MosaicBreath>();
+    const auto portraitBreath = std::make_shared<MosaicBreath>();
     const Color3B base = mutedColourForLevel(level);
     const float size = static_cast<float>(tileSize);
     for (int x = kFirst; x <= kLast; ++x) {
@@ -82,15 +75,27 @@ void BackgroundMosaic::build(Node& boardLayer, const CGrid& grid, int tileSize, 
             const float brightenTime = static_cast<float>((random.below(5) + 25) * 0.1);
             const float darkenTime = static_cast<float>((random.below(5) + 40) * 0.1);
             const Vec2 corner = grid.cellToLocation(cell) - Vec2(tileSize / 2, tileSize / 2);
-            for (LayerColor* copy : {landscape_.get(), portrait_.get()}) {
+            const Color3B dim = adjustColorBrightNess(start, kPulseDim);
+            const Color3B bright = adjustColorBrightNess(start, kPulseBright);
+            for (auto [copy, breath] : {std::pair{landscape_.get(), landscapeBreath.get()},
+                                        std::pair{portrait_.get(), portraitBreath.get()}}) {
                 auto tile = LayerGradient::create({start, 255}, {end, 255}, kGradientDirection);
                 tile->setContentSize({size, size});
                 tile->setPosition(corner);
                 copy->addChild(tile, kTileZ);
-                tile->runAction(pulse(start, brightenTime, darkenTime));
+                breath->addTile(tile, dim, darkenTime, bright, brightenTime);
                 tiles_.push_back({tile, start});
             }
         }
+    }
+    landscape_->runAction(landscapeBreath);
+    portrait_->runAction(portraitBreath);
+}
+
+void BackgroundMosaic::stopBreathing() {
+    if (isBuilt()) {
+        landscape_->stopAllActions();
+        portrait_->stopAllActions();
     }
 }
 
@@ -103,7 +108,10 @@ void BackgroundMosaic::showFor(Size window) {
     portrait_->setVisible(!landscape);
     // A hidden copy's pulses would cost every frame and show nothing: its tiles wait where they
     // are, a colour of their own breath, until their copy is shown again.
-    const LayerColor* shown = landscape ? landscape_.get() : portrait_.get();
+    LayerColor* shown = landscape ? landscape_.get() : portrait_.get();
+    LayerColor* hidden = landscape ? portrait_.get() : landscape_.get();
+    shown->resume();
+    hidden->pause();
     for (const Tile& tile : tiles_) {
         if (tile.layer->getParent() == shown) {
             tile.layer->resume();

@@ -22,7 +22,8 @@ class RandomSource;
 ///     mosaic.showFor(Director::instance().getWinSize());
 ///
 ///     // The level-completed celebration gives the tiles another pulse:
-///     for (const BackgroundMosaic::Tile& tile : mosaic.tiles()) { tile.layer->stopAllActions(); ... }
+///     mosaic.stopBreathing();
+///     for (const BackgroundMosaic::Tile& tile : mosaic.tiles()) { tile.layer->runAction(...); }
 class BackgroundMosaic {
 public:
     /// The copies' draw order in the board layer: above the potions, below the frame.
@@ -43,6 +44,9 @@ public:
     /// from `random`.
     void build(Node& boardLayer, const CGrid& grid, int tileSize, int level, RandomSource& random);
     bool isBuilt() const { return landscape_ != nullptr; }
+
+    /// Ends the tiles' breath, each where it is (the celebration gives them its own).
+    void stopBreathing();
 
     /// Shows the landscape copy in a window wider than tall, the portrait copy otherwise; only the
     /// shown copy's tiles pulse (the hidden copy's actions are paused, new ones too).

@@ -145,6 +145,7 @@ void LevelScene::OnLevelCompleted() {
 }
 
 void LevelScene::celebrate() {
+    mosaic.stopBreathing();
     for (const BackgroundMosaic::Tile& tile : mosaic.tiles()) {
         const Color3B c = tile.startColour;
         const auto bright = [](uint8_t channel) {
@@ -153,7 +154,6 @@ void LevelScene::celebrate() {
         const auto dim = [](uint8_t channel) { return static_cast<uint8_t>(channel * 0.9); };
         const float brighten = static_cast<float>(GameData.decorationRandom.below(5) + 5) * 0.1f;
         const float darken = static_cast<float>(GameData.decorationRandom.below(5) + 10) * 0.1f;
-        tile.layer->stopAllActions();
         tile.layer->runAction(RepeatForever::create(
             Sequence::create(TintTo::create(darken, dim(c.r), dim(c.g), dim(c.b)),
                              TintTo::create(brighten, bright(c.r), bright(c.g), bright(c.b)))));

@@ -9,9 +9,14 @@
 #include "SceneFixture.h"
 #include "TextBoard.h"
 #include "engine/ColorBrightness.h"
+#include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/LayerGradient.h"
+#include "engine/RepeatForever.h"
 #include "engine/Scene.h"
+#include "engine/Sequence.h"
+#include "engine/TintTo.h"
+#include "level/MosaicBreath.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -99,7 +104,7 @@ TEST_F(Mosaic, ATileIsACellSizedGradientOfTheLevelColourThatPulses) {
             << int(end.r) << "," << int(end.g) << "," << int(end.b);
         EXPECT_EQ(start.a, 255);
         EXPECT_EQ(end.a, 255);
-        EXPECT_EQ(layer.getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(layer.getParent()->getNumberOfRunningActions(), 1u) << "its copy breathes every tile";
     }
 }
 
@@ -186,6 +191,36 @@ TEST_F(Mosaic, OnlyTheShownCopyPulses) {
         driver().stepSeconds(1.5f);
         EXPECT_NE(startColours(shown), shownBefore) << window.width << "x" << window.height;
         EXPECT_EQ(startColours(hidden), hiddenBefore) << window.width << "x" << window.height;
+    }
+}
+
+// A copy's one breath gives each tile, frame after frame, the colour a repeated dim-then-bright
+// sequence of tints of its own would give it: with frames of uneven length, some longer than a
+// whole tint (a window that stalled), and after the breath is stopped and run again.
+TEST_F(Mosaic, ACopysBreathTintsEachTileAsItsOwnSequenceOfTintsWould) {
+    const Color3B start{98, 29, 21}, dim = adjustColorBrightNess(start, 0.92f),
+                                     bright = adjustColorBrightNess(start, 1.06f);
+    constexpr float kDarken = 4.2f, kBrighten = 2.7f;
+    auto own = LayerGradient::create({start, 255}, {start, 255});
+    auto shared = LayerGradient::create({start, 255}, {start, 255});
+    auto copy = Node::create();
+    scene->addChild(own);
+    scene->addChild(copy);
+    copy->addChild(shared);
+    const auto tints = RepeatForever::create(Sequence::create(std::make_shared<TintTo>(kDarken, dim),
+                                                              std::make_shared<TintTo>(kBrighten, bright)));
+    const auto breath = std::make_shared<MosaicBreath>();
+    breath->addTile(shared, dim, kDarken, bright, kBrighten);
+    const float frames[] = {1 / 60.0f, 1 / 60.0f, 1 / 30.0f, 0.25f, 1 / 60.0f, 4.3f, 1 / 60.0f, 7.0f, 0.1f};
+    for (int run = 0; run < 2; ++run) {
+        own->runAction(tints);
+        copy->runAction(breath);
+        for (int frame = 0; frame < 900; ++frame) {
+            Director::instance().mainLoop(frames[frame % std::size(frames)]);
+            ASSERT_EQ(shared->getColor(), own->getColor()) << "run " << run << ", frame " << frame;
+        }
+        own->stopAllActions();
+        copy->stopAllActions();
     }
 }
 

@@ -26,6 +26,13 @@ TABLE = "atlas.frames"
 PAGE_NAME = "atlas-{}.png"
 PAGE_PATTERN = re.compile(r"^atlas-\d+\.png$")
 MAX_SIDE = 2048
+# The page sides tried, largest first. A page's height is rounded up to a power of two, so the
+# widest page may leave most of its lower half empty: the side whose pages hold the fewest pixels
+# in all is taken (the driver keeps every pixel of a page in memory, empty or not), as long as the
+# images stay on at most MOST_PAGES pages. More pages would split a screen's images over more
+# textures, and so over more draw calls (the large tablet's level on three pages took up to 88).
+PAGE_SIDES = (2048, 1024)
+MOST_PAGES = 2
 # Images wider or taller than this (popup and panel backgrounds) keep files of their own: each fills
 # a draw call by itself, and on a page it would be loaded with every screen that shows any image
 # beside it (the map then held a whole page for a few small ones).
@@ -57,8 +64,8 @@ def power_of_two(n):
     return side
 
 
-def shelf_pack(sizes):
-    """Places (width, height) boxes by name on pages of at most MAX_SIDE, tallest first, each in the
+def shelf_pack(sizes, side=MAX_SIDE):
+    """Places (width, height) boxes by name on pages of at most `side`, tallest first, each in the
     first row of boxes with room for it, or in a new row below the last one of the first page that
     has room, or on a new page.
 
@@ -69,11 +76,11 @@ def shelf_pack(sizes):
     places, pages = {}, []  # a page: a list of rows [y, height, used width]
     for name in order:
         w, h = sizes[name]
-        if w > MAX_SIDE or h > MAX_SIDE:
+        if w > side or h > side:
             continue
-        place = first_row_with_room(pages, w, h)
+        place = first_row_with_room(pages, w, h, side)
         if place is None:
-            place = new_row(pages, w, h)
+            place = new_row(pages, w, h, side)
         page, row = place
         places[name] = (page, row[2], row[0])
         row[2] += w
@@ -85,22 +92,38 @@ def shelf_pack(sizes):
     return places, extents
 
 
-def first_row_with_room(pages, w, h):
+def first_row_with_room(pages, w, h, side):
     for page, rows in enumerate(pages):
         for row in rows:
-            if row[1] >= h and row[2] + w <= MAX_SIDE:
+            if row[1] >= h and row[2] + w <= side:
                 return page, row
     return None
 
 
-def new_row(pages, w, h):
+def new_row(pages, w, h, side):
     for page, rows in enumerate(pages):
         bottom = rows[-1][0] + rows[-1][1]
-        if bottom + h <= MAX_SIDE:
+        if bottom + h <= side:
             rows.append([bottom, h, 0])
             return page, rows[-1]
     pages.append([[0, h, 0]])
     return len(pages) - 1, pages[-1][0]
+
+
+def smallest_packing(sizes):
+    """shelf_pack's answer for the page side whose pages hold the fewest pixels in all (then the
+    fewest pages, then the largest side) among those that place every box the largest side places
+    on at most MOST_PAGES pages; the largest side's when none does."""
+    widest = shelf_pack(sizes, PAGE_SIDES[0])
+    best, best_cost = widest, None
+    for side in PAGE_SIDES:
+        places, extents = packing = shelf_pack(sizes, side)
+        if len(places) < len(widest[0]) or len(extents) > MOST_PAGES:
+            continue
+        cost = (sum(w * h for w, h in extents), len(extents))
+        if best_cost is None or cost < best_cost:
+            best, best_cost = packing, cost
+    return best
 
 
 def extruded(image):
@@ -122,7 +145,7 @@ def build(folder):
             if goes_on_a_page(image.width, image.height):
                 images[name] = image.convert("RGBA")
     pad = 2 * EXTRUDE
-    places, sizes = shelf_pack({n: (i.width + pad, i.height + pad) for n, i in images.items()})
+    places, sizes = smallest_packing({n: (i.width + pad, i.height + pad) for n, i in images.items()})
     pages = [Image.new("RGBA", size, (0, 0, 0, 0)) for size in sizes]
     lines = ["# image page x y width height"]
     for name in sorted(places):
