@@ -1,4 +1,5 @@
 #include "screens/CreditsScene.h"
+#include "app/LayoutUnit.h"
 
 #include <algorithm>
 
@@ -37,10 +38,6 @@ constexpr float kRowPitch = 78;
 constexpr float kSideMargin = 14;
 constexpr float kTextInset = 16;
 constexpr float kHeaderRoom = 80;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // A line of a credit in the game's bitmap font, cut to the card's width.
 void addLine(Node& card, const std::string& text, float y, float scale, Color3B colour, float room) {
