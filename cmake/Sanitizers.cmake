@@ -8,6 +8,11 @@ elseif(VIALORA_SANITIZE STREQUAL "thread")
 elseif(NOT VIALORA_SANITIZE STREQUAL "")
     message(FATAL_ERROR "Unknown VIALORA_SANITIZE value '${VIALORA_SANITIZE}'")
 endif()
+# Under a sanitizer the tests run several times faster at -O1 than at -O0 (the sanitizers' own
+# advice), and line tables (-g1) are all their stack traces need; assertions stay on.
+if(VIALORA_SANITIZE)
+    add_compile_options(-O1 -g1)
+endif()
 
 # The fuzzers (tests/fuzz): every library instrumented for libFuzzer's coverage; clang only.
 if(VIALORA_FUZZ)

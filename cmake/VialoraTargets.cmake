@@ -22,6 +22,9 @@ function(vialora_test name)
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_DEPENDS} vialora_test_support GTest::gtest GTest::gmock GTest::gtest_main)
     vialora_warnings(${name})
+    # The tests' own code takes little of their run and builds two to three times faster at -O0;
+    # the game's code they test keeps its configuration's optimisation.
+    target_compile_options(${name} PRIVATE -O0)
     set(label unit)
     if(T_THREADS)
         set(label threads)

@@ -25,9 +25,12 @@ if $print; then
     exit 0
 fi
 missing=()
+# A library installed for arm64 too (the arm64 configuration's) has a line per architecture: the
+# machine's own (or "all") is the one that counts.
+native=$(dpkg --print-architecture)
 for pkg in "${wanted[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
+    dpkg-query -W -f='${Architecture} ${Status}\n' "$pkg" 2>/dev/null |
+        grep -E "^(${native}|all) install ok installed$" > /dev/null || missing+=("$pkg")
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 

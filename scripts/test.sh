@@ -13,11 +13,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each step's wall time in the log (and in CI's): "=== release: built in 3m12s".
+step_started=$SECONDS
+run_started=$SECONDS
+minutes_since() {
+    local seconds=$((SECONDS - $1))
+    echo "$((seconds / 60))m$((seconds % 60))s"
+}
+step_done() {
+    echo "=== $1 in $(minutes_since "${step_started}")"
+    step_started=$SECONDS
+}
+
 # Every list: the game's, and the tests', tools' and server's.
 bash scripts/install-deps.sh
 source scripts/test-postgres.sh
 trap stop_test_postgres EXIT
 start_test_postgres
+step_done "packages and PostgreSQL: ready"
 jobs=$(nproc)
 mkdir -p build
 
@@ -26,10 +39,13 @@ run_configuration() {
     shift 2
     echo "=== ${name}: configure and build"
     cmake -S . -B "build/${name}" "$@" > "build/${name}.log" 2>&1 || { cat "build/${name}.log"; return 1; }
+    step_done "${name}: configured"
     cmake --build "build/${name}" -j "${jobs}" >> "build/${name}.log" 2>&1 || { grep -E 'error|Error' -A3 "build/${name}.log" | head -80; return 1; }
+    step_done "${name}: built"
     echo "=== ${name}: test"
     # shellcheck disable=SC2086
     ctest --test-dir "build/${name}" --output-on-failure -j "${jobs}" --timeout 600 ${ctest_filter}
+    step_done "${name}: tested"
 }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
@@ -45,14 +61,20 @@ echo "=== fuzz: configure and build"
 cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
     -DVIALORA_SANITIZE=address -DVIALORA_FUZZ=ON -DVIALORA_BENCHMARKS=OFF > build/fuzz.log 2>&1 || { cat build/fuzz.log; exit 1; }
 cmake --build build/fuzz --target fuzzers -j "${jobs}" >> build/fuzz.log 2>&1 || { grep -E 'error' -A3 build/fuzz.log | head -80; exit 1; }
+step_done "fuzz: configured and built"
 echo "=== fuzz: run"
 ctest --test-dir build/fuzz --output-on-failure -j "${jobs}" -L fuzz
+step_done "fuzz: ran"
 
 bash scripts/test-arm64.sh "${jobs}"
+step_done "arm64: installed, built and tested"
 
 echo "=== web: libraries, configure and build"
 VIALORA_WEB_JOBS="${jobs}" bash scripts/web-libs.sh > build/web-libs.log 2>&1 || { tail -60 build/web-libs.log; exit 1; }
+step_done "web: libraries ready"
 { cmake --preset web && cmake --build --preset web -j "${jobs}"; } > build/web.log 2>&1 || { grep -E 'error' -A3 build/web.log | head -80; exit 1; }
+step_done "web: configured and built"
 echo "=== web: test"
 python3 tests/web/run_web_tests.py --build build/release --page build/web/page
-echo "=== all configurations passed"
+step_done "web: tested"
+echo "=== all configurations passed in $(minutes_since "${run_started}")"

@@ -10,6 +10,7 @@
 #include "level/CCBubblePopup.h"
 #include "level/CCBubblePopupScene.h"
 #include "level/CCPotion.h"
+#include "map/LevelNumbers.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
 
@@ -17,7 +18,7 @@ using namespace BubbleParts;
 
 namespace {
 
-constexpr int kFirstBonusLevel = 1000;
+using LevelNumbers::kFirstBonusLevel;
 constexpr float kBonusTitleScale = 0.7f;
 constexpr float kGoalBubbleScale = 0.19f;
 constexpr float kGoalPlaceXs[] = {0.3f, 0.7f, 0.5f};

@@ -1,10 +1,13 @@
 #include "level/LevelDecade.h"
 
+#include "map/LevelNumbers.h"
+
 namespace {
 
-constexpr int kFirstBonusLevel = 1000;
+using LevelNumbers::kFirstBonusLevel;
 
-const char* const kTracks[] = {"Audio/One Sly Move.mp3", "Audio/Sneaky Adventure.mp3", "Audio/Hidden Agenda.mp3"};
+const char* const kTracks[] = {"Audio/One Sly Move.mp3", "Audio/Sneaky Adventure.mp3",
+                               "Audio/Hidden Agenda.mp3"};
 
 }  // namespace
 

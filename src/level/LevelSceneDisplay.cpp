@@ -2,6 +2,7 @@
 // around the board, their bubbles, their layout for portrait and landscape, and their refresh.
 #include <algorithm>
 
+#include "app/LayoutUnit.h"
 #include "app/SceneParts.h"
 #include "board/GameVocabulary.h"
 #include "engine/Director.h"
@@ -24,10 +25,6 @@ namespace {
 constexpr Color3B kTextColour{0, 50, 150};
 constexpr Color3B kGoalReachedColour{50, 150, 0};
 constexpr uint8_t kTextOpacity = 200;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 std::shared_ptr<Label> displayLabel(const std::string& text, float scale) {
     auto label = Label::createWithBMFont(GameData.GetFontPath(FONT_SIZE_1), text, TextHAlignment::Center);

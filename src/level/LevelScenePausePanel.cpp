@@ -1,6 +1,7 @@
 // The pause panel: the popups' dimmed cover over the window with a board-sized popup panel
 // holding the level's title, the music and sound rows, the continues, Main and Restart, and the
 // Play button where Pause was.
+#include "app/LayoutUnit.h"
 #include "app/PopupBackdrop.h"
 #include "engine/ControlSlider.h"
 #include "engine/Director.h"
@@ -20,15 +21,11 @@
 
 namespace {
 
-constexpr Color3B kTextColour{0, 50, 150};
-
-float u() {
-    return GameData.layoutScale;
-}
+constexpr Color3B kPanelTextColour{0, 50, 150};
 
 std::shared_ptr<Label> panelLabel(eFontSize size, const std::string& text) {
     auto label = Label::createWithBMFont(GameData.GetFontPath(size), text, TextHAlignment::Center);
-    label->setColor(kTextColour);
+    label->setColor(kPanelTextColour);
     return label;
 }
 

@@ -18,6 +18,7 @@
 #include "level/CCBubblePopup.h"
 #include "level/LevelScene.h"
 #include "map/CCMenuPopup.h"
+#include "map/LevelNumbers.h"
 #include "online/GameMessages.h"
 #include "platform/BackgroundTasks.h"
 #include "platform/Log.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr int kFirstBonusLevel = 1000;
+using LevelNumbers::kFirstBonusLevel;
 constexpr int kLikeQuestionAfterLevel = 8;
 constexpr int kShuffleUnlockLevel = 10;
 constexpr int kUndoUnlockLevel = 20;

@@ -2,6 +2,7 @@
 // at the start (the one star of a completed level) and at the two- and three-star scores.
 #include <algorithm>
 
+#include "app/LayoutUnit.h"
 #include "board/LevelScore.h"
 #include "engine/LayerColor.h"
 #include "engine/Scene.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr Color4B kTrackColour{0, 50, 90, 120};
 constexpr Color4B kFillColour{255, 200, 0, 255};
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // The bar spans the scores from 0 to the three-star score.
 float fractionOf(int score) {

@@ -4,11 +4,12 @@
 #include <iterator>
 #include <map>
 
+#include "map/LevelNumbers.h"
 #include "map/MapFile.h"
 
 namespace {
 
-constexpr int kFirstBonusLevel = 1000;
+using LevelNumbers::kFirstBonusLevel;
 
 // The journey: the accents follow the boards' mosaic colours decade by decade.
 const MapLand kLands[] = {

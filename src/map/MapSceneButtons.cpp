@@ -1,10 +1,12 @@
 #include <algorithm>
 
+#include "app/LayoutUnit.h"
 #include "engine/ColorBrightness.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItemSprite.h"
 #include "engine/Sprite.h"
+#include "map/LevelNumbers.h"
 #include "map/MapScene.h"
 #include "state/CGameData.h"
 #include "state/StringFormat.h"
@@ -12,11 +14,7 @@
 namespace {
 
 constexpr const char* kButtonImage = "Map/map_button.png";
-constexpr int kFirstBonusLevel = 1000;
-
-float u() {
-    return GameData.layoutScale;
-}
+using LevelNumbers::kFirstBonusLevel;
 
 std::shared_ptr<Sprite> buttonImage() {
     return Sprite::create(GameData.getResourcePath(kButtonImage));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/LayoutUnit.h"
 #include "app/SceneParts.h"
 #include "engine/DelayTime.h"
 #include "engine/EaseOut.h"
@@ -18,6 +19,7 @@
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "engine/Sprite.h"
+#include "map/LevelNumbers.h"
 #include "map/MapScene.h"
 #include "platform/Log.h"
 #include "state/CGameData.h"
@@ -27,16 +29,12 @@ namespace {
 
 constexpr const char* kShadowImage = "Map/button_shadow.png";
 constexpr const char* kRingImage = "Map/current_ring.png";
-constexpr int kFirstBonusLevel = 1000;
+using LevelNumbers::kFirstBonusLevel;
 constexpr int kShakeTag = 71;
 constexpr int kLockedNoteTag = 72;
 constexpr int kLockedNoteZ = 1002;
 constexpr Color3B kRingColour{255, 236, 120};
 constexpr Color3B kNoteColour{120, 60, 0};
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // The level whose completion opens a locked one: the level before it, or for a decade's bonus
 // level the decade's tenth.

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "app/LayoutUnit.h"
 #include "app/SceneTable.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
@@ -20,10 +21,6 @@ namespace {
 constexpr int kTabZ = 62;
 constexpr int kMessagesTabZ = 61;
 constexpr uint8_t kTabOpacity = 245;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // The inset of the corner buttons.
 float margin() {

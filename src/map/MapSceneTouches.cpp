@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/LayoutUnit.h"
 #include "engine/Director.h"
 #include "engine/EaseOut.h"
 #include "engine/EventMouse.h"
@@ -18,10 +19,6 @@
 namespace {
 
 constexpr int64_t kNanosPerMilli = 1'000'000;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // The first sprite button of the menus among `parent`'s children under the point.
 MenuItem* itemUnder(const Node& parent, Vec2 worldPoint) {

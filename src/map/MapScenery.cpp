@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/LayoutUnit.h"
 #include "engine/DelayTime.h"
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
@@ -33,10 +34,6 @@ constexpr int kCloudZ = 30;
 constexpr float kFarRows[] = {0.18f, 0.62f};
 constexpr uint8_t kFarOpacity[] = {150, 110};
 constexpr int kCloudsPerLand = 4;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 constexpr int kAirZ = 31;
 constexpr int kAirPerLand = 36;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kOverlayZ = 10001;
+constexpr int kFriendPickerZ = 10001;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ std::shared_ptr<FriendPickerLayer> FriendPickerLayer::open(const std::vector<Soc
     for (const SocialFriend& person : friends) {
         rows.push_back(rowFor(person));
     }
-    scene->addChild(layer, kOverlayZ);
+    scene->addChild(layer, kFriendPickerZ);
     layer->buildList(rows, {"Send", true, title});
     return layer;
 }

@@ -12,7 +12,7 @@
 namespace {
 
 // Above everything the map shows.
-constexpr int kOverlayZ = 10000;
+constexpr int kMessageListZ = 10000;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ std::shared_ptr<MessageListLayer> MessageListLayer::open(Layer* ownerLayer, std:
     const float board = SceneParts::boardSide();
     auto layer = create(board, board, ownerLayer);
     layer->onClose = std::move(onClose);
-    scene->addChild(layer, kOverlayZ);
+    scene->addChild(layer, kMessageListZ);
     layer->SetupList();
     return layer;
 }

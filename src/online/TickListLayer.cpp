@@ -1,4 +1,5 @@
 #include "online/TickListLayer.h"
+#include "app/LayoutUnit.h"
 
 #include <algorithm>
 #include <climits>
@@ -41,10 +42,6 @@ constexpr float kButtonInset = 20;
 constexpr float kCrossSide = 34;
 // Of the window's shorter side that the board-sized panel takes.
 constexpr float kWindowShare = 0.94f;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // A row's line in the bitmap font, cut to the room it has.
 void addLine(Node& row, const std::string& text, Vec2 at, float scale, Color3B colour, float room) {

@@ -1,4 +1,5 @@
 #include "screens/CreditsScene.h"
+#include "app/LayoutUnit.h"
 
 #include <algorithm>
 
@@ -43,10 +44,6 @@ constexpr float kTitleScale = 0.7f;
 constexpr float kLineScale = 0.55f;
 // The row image's shadow along its lower edge, a share of its height, lies outside the card.
 constexpr float kShadowShare = 0.06f;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // The height of a line of the credits' font at this scale, as a row shows it.
 float lineHeight(float scale) {

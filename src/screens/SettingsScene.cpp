@@ -1,4 +1,5 @@
 #include "screens/SettingsScene.h"
+#include "app/LayoutUnit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +38,6 @@ constexpr float kButtonRow = 32;
 constexpr float kMuteWidth = 90;
 // The share of an upright window's spare height that goes between the panel's groups.
 constexpr float kSpreadShare = 0.8f;
-
-float u() {
-    return GameData.layoutScale;
-}
 
 // The slider's whole steps (0 to 10); a volume of 0.7 is step 7 although 10 × 0.7f is a hair below 7.
 int volumeStep(float volume) {

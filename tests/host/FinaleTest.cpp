@@ -14,19 +14,6 @@
 
 namespace {
 
-// The first node of the tree, depth first, for which `wanted` holds; null when none does.
-const Json::Value* findNode(const Json::Value& node, const std::function<bool(const Json::Value&)>& wanted) {
-    if (wanted(node)) {
-        return &node;
-    }
-    for (const Json::Value& child : node["children"]) {
-        if (const Json::Value* found = findNode(child, wanted)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 bool hasNodeOfType(const Json::Value& tree, const std::string& type) {
     return findNode(tree, [&](const Json::Value& node) { return node["type"].asString() == type; }) !=
            nullptr;

@@ -18,7 +18,7 @@
 namespace {
 
 // The Settings bubble breathes by about 1 %.
-constexpr float kWobble = 2.0f;
+constexpr float kSettingsWobble = 2.0f;
 
 bool inside(const WindowBox& box, float width, float height) {
     return box.left >= 0 && box.bottom >= 0 && box.right <= width && box.top <= height;
@@ -67,7 +67,7 @@ int levelsInSightClearOf(const Json::Value& map, const std::vector<WindowBox>& t
         }
         ++inSight;
         for (const WindowBox& tab : tabs) {
-            EXPECT_FALSE(box.overlaps(tab, kWobble))
+            EXPECT_FALSE(box.overlaps(tab, kSettingsWobble))
                 << name << ": level " << (*button.node)["tag"].asInt() << " lies under a tab";
         }
     }
@@ -178,7 +178,7 @@ TEST_F(MapLook, TheProfessorStandsClearOfEveryLevelButtonAndItsStars) {
         }
         for (const PlacedNode& figure : professor) {
             for (const PlacedNode& other : kept) {
-                EXPECT_FALSE(figure.box(true).overlaps(other.box(true), kWobble))
+                EXPECT_FALSE(figure.box(true).overlaps(other.box(true), kSettingsWobble))
                     << name << ": the professor covers a " << (*other.node)["type"].asString() << " at "
                     << (*other.node)["wx"].asFloat() << ", " << (*other.node)["wy"].asFloat();
             }

@@ -18,6 +18,20 @@ inline Json::Value readTree(const std::string& file) {
     return tree;
 }
 
+/// The first node of the tree, depth first, for which `wanted` holds; null when none does.
+inline const Json::Value* findNode(const Json::Value& node,
+                                   const std::function<bool(const Json::Value&)>& wanted) {
+    if (wanted(node)) {
+        return &node;
+    }
+    for (const Json::Value& child : node["children"]) {
+        if (const Json::Value* found = findNode(child, wanted)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
 /// A rectangle of the window, in pixels from its lower-left corner.
 struct WindowBox {
     float left, bottom, right, top;

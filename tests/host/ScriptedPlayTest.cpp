@@ -193,19 +193,6 @@ std::string readText(const std::string& file) {
     return read.str();
 }
 
-// The first node of the tree, depth first, for which `wanted` holds; null when none does.
-const Json::Value* findNode(const Json::Value& node, const std::function<bool(const Json::Value&)>& wanted) {
-    if (wanted(node)) {
-        return &node;
-    }
-    for (const Json::Value& child : node["children"]) {
-        if (const Json::Value* found = findNode(child, wanted)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The dumped trees of a run, by file.
 struct Trees {
     std::vector<Json::Value> trees;

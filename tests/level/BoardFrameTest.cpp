@@ -32,7 +32,7 @@ void PrintTo(const BoardFrame::Piece& piece, std::ostream* out) {
 }
 
 namespace {
-constexpr int kCell = 56;
+constexpr int kBoardCell = 56;
 
 // What a board layer holds after framing: lines and shadows, each in the order they were added.
 struct Drawn {
@@ -64,7 +64,7 @@ Drawn frameWholeBoard(const CGrid& grid, float u) {
     auto board = Node::create();
     for (int x = 1; x <= 9; ++x) {
         for (int y = 1; y <= 9; ++y) {
-            frame.addCellBorders(grid, {x, y}, *board, kCell);
+            frame.addCellBorders(grid, {x, y}, *board, kBoardCell);
         }
     }
     return drawnOn(*board);
@@ -98,9 +98,9 @@ std::vector<std::string> openSidesWithoutLine(const CGrid& grid, const std::vect
             if (!onBoard(grid, {x, y})) {
                 continue;
             }
-            const float left = static_cast<float>((x - 1) * kCell),
-                        bottom = static_cast<float>((y - 1) * kCell);
-            const float right = left + kCell, top = bottom + kCell;
+            const float left = static_cast<float>((x - 1) * kBoardCell),
+                        bottom = static_cast<float>((y - 1) * kBoardCell);
+            const float right = left + kBoardCell, top = bottom + kBoardCell;
             const struct {
                 CCCell neighbour;
                 const char* name;
@@ -152,78 +152,78 @@ INSTANTIATE_TEST_SUITE_P(
     Pieces, FramePiece,
     ::testing::Values(
         PieceCase{"Top",
-                  [](auto& f, Vec2 c, Node& b) { f.addTopBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addTopBorder(c, kBoardCell, b); },
                   2.5f,
                   {224, 280, 56, 2.5f},
                   {224, 282.5f, 56, 2.5f}},
         PieceCase{"EdgeTop e=1",
-                  [](auto& f, Vec2 c, Node& b) { f.addEdgeTopBorder(c, kCell, b, 1); },
+                  [](auto& f, Vec2 c, Node& b) { f.addEdgeTopBorder(c, kBoardCell, b, 1); },
                   2.5f,
                   {221.5f, 280, 58.5f, 2.5f},
                   {219, 282.5f, 61, 2.5f}},
         PieceCase{"EdgeTop e=0",
-                  [](auto& f, Vec2 c, Node& b) { f.addEdgeTopBorder(c, kCell, b, 0); },
+                  [](auto& f, Vec2 c, Node& b) { f.addEdgeTopBorder(c, kBoardCell, b, 0); },
                   2.5f,
                   {224, 280, 58.5f, 2.5f},
                   {224, 282.5f, 61, 2.5f}},
         PieceCase{"FullTop",
-                  [](auto& f, Vec2 c, Node& b) { f.addFullTopBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addFullTopBorder(c, kBoardCell, b); },
                   2.5f,
                   {221.5f, 280, 61, 2.5f},
                   {219, 282.5f, 66, 2.5f}},
         PieceCase{"Bottom",
-                  [](auto& f, Vec2 c, Node& b) { f.addBottomBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addBottomBorder(c, kBoardCell, b); },
                   2.5f,
                   {224, 221.5f, 56, 2.5f},
                   {224, 219, 56, 2.5f}},
         PieceCase{"EdgeBottom e=1",
-                  [](auto& f, Vec2 c, Node& b) { f.addEdgeBottomBorder(c, kCell, b, 1); },
+                  [](auto& f, Vec2 c, Node& b) { f.addEdgeBottomBorder(c, kBoardCell, b, 1); },
                   2.5f,
                   {221.5f, 221.5f, 58.5f, 2.5f},
                   {219, 219, 61, 2.5f}},
         PieceCase{"FullBottom",
-                  [](auto& f, Vec2 c, Node& b) { f.addFullBottomBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addFullBottomBorder(c, kBoardCell, b); },
                   2.5f,
                   {221.5f, 221.5f, 61, 2.5f},
                   {219, 219, 66, 2.5f}},
         PieceCase{"Left",
-                  [](auto& f, Vec2 c, Node& b) { f.addLeftBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addLeftBorder(c, kBoardCell, b); },
                   2.5f,
                   {221.5f, 224, 2.5f, 56},
                   {219, 224, 2.5f, 56}},
         PieceCase{"EdgeLeft e=1",
-                  [](auto& f, Vec2 c, Node& b) { f.addEdgeLeftBorder(c, kCell, b, 1); },
+                  [](auto& f, Vec2 c, Node& b) { f.addEdgeLeftBorder(c, kBoardCell, b, 1); },
                   2.5f,
                   {221.5f, 224, 2.5f, 56},
                   {219, 221.5f, 2.5f, 58.5f}},
         PieceCase{"EdgeLeft e=0",
-                  [](auto& f, Vec2 c, Node& b) { f.addEdgeLeftBorder(c, kCell, b, 0); },
+                  [](auto& f, Vec2 c, Node& b) { f.addEdgeLeftBorder(c, kBoardCell, b, 0); },
                   2.5f,
                   {221.5f, 224, 2.5f, 56},
                   {219, 224, 2.5f, 58.5f}},
         PieceCase{"FullLeft",
-                  [](auto& f, Vec2 c, Node& b) { f.addFullLeftBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addFullLeftBorder(c, kBoardCell, b); },
                   2.5f,
                   {221.5f, 221.5f, 2.5f, 59.75f},
                   {219, 219, 2.5f, 63.5f}},
         // The right-hand pieces stand on whole pixels: 280.625 and 283.125 are cut to 280 and 283.
         PieceCase{"Right",
-                  [](auto& f, Vec2 c, Node& b) { f.addRightBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addRightBorder(c, kBoardCell, b); },
                   2.5f,
                   {280, 224, 2.5f, 56},
                   {283, 224, 2.5f, 56}},
         PieceCase{"Right, thin lines",
-                  [](auto& f, Vec2 c, Node& b) { f.addRightBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addRightBorder(c, kBoardCell, b); },
                   1.5f,
                   {280, 224, 1.5f, 56},
                   {281, 224, 1.5f, 56}},
         PieceCase{"EdgeRight e=1",
-                  [](auto& f, Vec2 c, Node& b) { f.addEdgeRightBorder(c, kCell, b, 1); },
+                  [](auto& f, Vec2 c, Node& b) { f.addEdgeRightBorder(c, kBoardCell, b, 1); },
                   2.5f,
                   {280, 224, 2.5f, 56},
                   {283, 221.5f, 2.5f, 58.5f}},
         PieceCase{"FullRight",
-                  [](auto& f, Vec2 c, Node& b) { f.addFullRightBorder(c, kCell, b); },
+                  [](auto& f, Vec2 c, Node& b) { f.addFullRightBorder(c, kBoardCell, b); },
                   2.5f,
                   {280, 221.5f, 2.5f, 59.75f},
                   {283, 219, 2.5f, 63.5f}}));
@@ -275,7 +275,7 @@ TEST(BoardFrame, ALoneCellIsFramedAllRound) {
     layOutBoard(grid,
                 {".........", ".........", ".........", ".........", "....#....", ".........", ".........",
                  ".........", "........."},
-                kCell);
+                kBoardCell);
     const Drawn drawn = frameWholeBoard(grid, 2.5f);
     EXPECT_EQ(drawn.lines, (std::vector<Rect>{{221.5f, 280, 61, 2.5f},
                                               {221.5f, 221.5f, 61, 2.5f},
@@ -289,11 +289,11 @@ TEST(BoardFrame, ALoneCellIsFramedAllRound) {
 
 TEST(BoardFrame, AFullBoardIsFramedOnlyAlongItsOuterEdge) {
     CGrid grid;
-    layOutBoard(grid, std::vector<std::string>(9, "#########"), kCell);
+    layOutBoard(grid, std::vector<std::string>(9, "#########"), kBoardCell);
     const Drawn drawn = frameWholeBoard(grid, 2.0f);
     EXPECT_EQ(drawn.strangers, 0);
     EXPECT_FALSE(drawn.lines.empty());
-    const Rect inside(1, 1, 9 * kCell - 2, 9 * kCell - 2);
+    const Rect inside(1, 1, 9 * kBoardCell - 2, 9 * kBoardCell - 2);
     for (const Rect& line : drawn.lines) {
         EXPECT_FALSE(line.intersectsRect(inside)) << line.origin.x << "," << line.origin.y;
     }
@@ -305,7 +305,7 @@ TEST(BoardFrame, EveryCellOfAStrangeShapeIsClosedOff) {
     layOutBoard(grid,
                 {"#.#.#.#.#", ".#.#.#.#.", "##..##..#", "#.#...#.#", "####.####", "#...#...#", ".#.###.#.",
                  "#.#.#.#.#", "###...###"},
-                kCell);
+                kBoardCell);
     EXPECT_EQ(openSidesWithoutLine(grid, frameWholeBoard(grid, 2.0f).lines), std::vector<std::string>{});
 }
 
@@ -321,7 +321,7 @@ TEST(BoardFrame, EveryShippedLevelIsClosedAllRound) {
         int goalKinds = 0;
         GameData.resetLevelRun();
         ASSERT_TRUE(LevelFileReader().load(entry.path().string(), grid, goalKinds)) << entry.path();
-        grid.SetLocation({0, 0}, {9.0f * kCell, 9.0f * kCell});
+        grid.SetLocation({0, 0}, {9.0f * kBoardCell, 9.0f * kBoardCell});
         EXPECT_EQ(openSidesWithoutLine(grid, frameWholeBoard(grid, 2.0f).lines), std::vector<std::string>{})
             << entry.path().filename();
         ++levels;

@@ -25,8 +25,8 @@
 
 namespace {
 
-struct Device {
-    explicit Device(SocialProfile account) : profile(std::move(account)) {}
+struct FriendDevice {
+    explicit FriendDevice(SocialProfile account) : profile(std::move(account)) {}
 
     SocialProfile profile;
     TempDir dir;
@@ -53,7 +53,7 @@ protected:
     }
 
     /// Starts the game on the device: its save, its account, the server.
-    void use(Device& device) {
+    void use(FriendDevice& device) {
         startGameOnDevice(device.host, server.url());
         FbHelper.setAgent(makeDesktopSocialAgent(device.profile));
     }
@@ -103,8 +103,8 @@ protected:
 
 TEST_F(FriendsOnline, AnAskedFriendSendsATokenAndTheAskerAcceptsIt) {
     ASSERT_TRUE(server.ok()) << server.failure();
-    Device ann{SocialProfile{"ann-1", "Ann", "Smith", {{"bob-2", "Bob", "Jones"}}}};
-    Device bob{SocialProfile{"bob-2", "Bob", "Jones", {{"ann-1", "Ann", "Smith"}}}};
+    FriendDevice ann{SocialProfile{"ann-1", "Ann", "Smith", {{"bob-2", "Bob", "Jones"}}}};
+    FriendDevice bob{SocialProfile{"bob-2", "Bob", "Jones", {{"ann-1", "Ann", "Smith"}}}};
     use(bob);
     signIn();
 
@@ -153,8 +153,8 @@ TEST_F(FriendsOnline, AnAskedFriendSendsATokenAndTheAskerAcceptsIt) {
 TEST_F(FriendsOnline, ResultsFollowThePlayerToHisSecondDevice) {
     ASSERT_TRUE(server.ok()) << server.failure();
     const SocialProfile ann{"ann-1", "Ann", "Smith", {}};
-    Device first{ann};
-    Device second{ann};
+    FriendDevice first{ann};
+    FriendDevice second{ann};
     use(first);
     for (int level = 1; level <= 12; ++level) {
         GameData.database->SetLevelData(level, 60 + level, 1 + level % 3, 1000 * level);

@@ -185,7 +185,7 @@ TEST_P(ServerAccounts, EachLinkCodeLetsInOneDeviceWhenManyRace) {
     EXPECT_EQ(credentials, (std::set<std::string>{"2", "3", "4", "5", "6", "7"}));
 }
 
-struct Refusal {
+struct SignedRefusal {
     const char* what;
     std::function<ServerAnswer()> send;
     long status;
@@ -209,7 +209,7 @@ TEST_P(ServerAccounts, SignedRequestsAndCodesAreRefusedWithTheirCodes) {
     ASSERT_EQ(errorOf(post("friend-list.php", replayed)), 0);
     const std::string stale = std::to_string(std::time(nullptr) - 601);
 
-    const std::vector<Refusal> refusals = {
+    const std::vector<SignedRefusal> refusals = {
         {"another player's secret",
          [&] {
              DeviceAccount forger = bob;
@@ -295,7 +295,7 @@ TEST_P(ServerAccounts, SignedRequestsAndCodesAreRefusedWithTheirCodes) {
          },
          400, 1},
     };
-    for (const Refusal& refusal : refusals) {
+    for (const SignedRefusal& refusal : refusals) {
         const ServerAnswer answer = refusal.send();
         EXPECT_EQ(answer.status, refusal.status) << refusal.what << ": " << answer.body;
         EXPECT_EQ(errorOf(answer), refusal.error) << refusal.what << ": " << answer.body;

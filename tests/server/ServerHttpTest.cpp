@@ -18,10 +18,6 @@
 
 namespace {
 
-int portOf(const std::string& url) {
-    return std::stoi(url.substr(url.rfind(':') + 1));
-}
-
 /// Sends the bytes on a new connection and returns the status line of the answer ("" for none),
 /// without waiting for the rest.
 std::string rawExchange(int port, const std::string& bytes) {

@@ -10,11 +10,13 @@ namespace {
 
 class LoadTool : public ServerFixture {
 protected:
-    /// The tool's output; status gets its exit status.
+    /// The tool's output; status gets its exit status. The tool, a client on the same HTTP
+    /// library, runs with the server's ThreadSanitizer suppressions.
     std::string run(const std::string& arguments, int& status) const {
-        const std::string command = std::string(VIALORA_SERVER_LOAD_BINARY) + " --url " + server->url() +
-                                    " --request-key " + GameServerProcess::kRequestKey + " --db '" +
-                                    database + "' " + arguments + " 2>&1";
+        const std::string command =
+            "TSAN_OPTIONS=\"$TSAN_OPTIONS:suppressions=" VIALORA_SERVER_TSAN_SUPPRESSIONS "\" " +
+            std::string(VIALORA_SERVER_LOAD_BINARY) + " --url " + server->url() + " --request-key " +
+            GameServerProcess::kRequestKey + " --db '" + database + "' " + arguments + " 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         std::string output;
         char buffer[512];

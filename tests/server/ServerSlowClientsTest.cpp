@@ -20,10 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int portOf(const std::string& url) {
-    return std::stoi(url.substr(url.rfind(':') + 1));
-}
-
 struct Received {
     std::string bytes;
     bool closedByServer = false;  ///< Rather than the 5 s receive limit ending the wait.

@@ -73,10 +73,6 @@ void writeFile(const fs::path& file, const std::string& content) {
     std::ofstream(file, std::ios::binary) << content;
 }
 
-int portOf(const std::string& url) {
-    return std::stoi(url.substr(url.rfind(':') + 1));
-}
-
 /// A built web game in miniature, with a file and a folder beside it that must stay unreachable.
 class WebGameServed : public ::testing::Test {
 protected:

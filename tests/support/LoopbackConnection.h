@@ -8,3 +8,8 @@
 ///
 ///     const int connection = connectToLocalServer(port, "127.0.0.3");
 int connectToLocalServer(int port, const std::string& from = "");
+
+/// The port of a server's address ("http://127.0.0.1:8080/" gives 8080).
+inline int portOf(const std::string& url) {
+    return std::stoi(url.substr(url.rfind(':') + 1));
+}
