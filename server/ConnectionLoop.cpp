@@ -15,7 +15,8 @@ using Clock = ClientConnection::Clock;
 
 // How often the workers look for expired connections and whether the loop is stopping.
 constexpr std::chrono::milliseconds kTick{50};
-constexpr size_t kReceiveSize = 64 * 1024;
+// One read from a ready connection: a whole small request, or the first part of a large one.
+constexpr size_t kLoopReadSize = 64 * 1024;
 
 /// Arms the socket for its next event, which also disarms it: no two workers read one
 /// connection, and none reads a connection whose request is being answered.
@@ -114,7 +115,7 @@ void ConnectionLoop::receive(ClientConnection* ready) {
         connection = std::move(found->second);
         held_.erase(found);
     }
-    char buffer[kReceiveSize];
+    char buffer[kLoopReadSize];
     const ssize_t got = recv(connection->socket, buffer, sizeof buffer, MSG_DONTWAIT);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) {
         return;  // the client closed it

@@ -41,7 +41,7 @@ constexpr float kHeaderRoom = 80;
 // The least room above the first line, between the lines and below the last.
 constexpr float kLineGap = 4;
 constexpr float kTitleScale = 0.7f;
-constexpr float kLineScale = 0.55f;
+constexpr float kCreditLineScale = 0.55f;
 // The row image's shadow along its lower edge, a share of its height, lies outside the card.
 constexpr float kShadowShare = 0.06f;
 
@@ -60,7 +60,8 @@ struct CardLayout {
 };
 
 CardLayout cardLayout() {
-    const float heights[3] = {lineHeight(kTitleScale), lineHeight(kLineScale), lineHeight(kLineScale)};
+    const float heights[3] = {lineHeight(kTitleScale), lineHeight(kCreditLineScale),
+                              lineHeight(kCreditLineScale)};
     const float text = heights[0] + heights[1] + heights[2];
     CardLayout card;
     card.height = std::max(kRowHeight * u(), (text + 4 * kLineGap * u()) / (1 - kShadowShare));
@@ -174,9 +175,9 @@ void CreditsScene::loadCredits() {
                                            nullptr, [this](Node* sender) { onCredits(sender); });
         item->setTag(static_cast<int>(r));
         addLine(*item, row.title, lines.lineYs[0], kTitleScale, kTitleColour, room);
-        addLine(*item, row.second, lines.lineYs[1], kLineScale, kTextColour, room);
-        addLine(*item, row.third, lines.lineYs[2], kLineScale, row.link.empty() ? kTextColour : kLinkColour,
-                room);
+        addLine(*item, row.second, lines.lineYs[1], kCreditLineScale, kTextColour, room);
+        addLine(*item, row.third, lines.lineYs[2], kCreditLineScale,
+                row.link.empty() ? kTextColour : kLinkColour, room);
         auto menu = Menu::create(item);
         menu->setEnabled(false);
         menu->setPosition(width / 2,

@@ -9,7 +9,7 @@ namespace {
 
 constexpr size_t kMostBody = 100;
 
-struct Received {
+struct FramingCase {
     const char* what;
     std::string bytes;
     Framing framing;
@@ -17,7 +17,7 @@ struct Received {
 
 TEST(RequestFraming, AnswerableOnlyWithTheHeadAndTheAnnouncedBody) {
     const std::string post = "POST /insert-event.php HTTP/1.1\r\nHost: x\r\n";
-    const std::vector<Received> cases = {
+    const std::vector<FramingCase> cases = {
         {"half a request line", "GET /sta", Framing::Partial},
         {"a head without its blank line", "GET / HTTP/1.1\r\nHost: x\r\n", Framing::Partial},
         {"a head without a body", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", Framing::Answerable},
@@ -37,7 +37,7 @@ TEST(RequestFraming, AnswerableOnlyWithTheHeadAndTheAnnouncedBody) {
         {"a head past the limit without its end", "GET /" + std::string(kMostHeadBytes, 'a'),
          Framing::Answerable},
     };
-    for (const Received& received : cases) {
+    for (const FramingCase& received : cases) {
         EXPECT_EQ(requestFraming(received.bytes, kMostBody), received.framing) << received.what;
     }
 }
