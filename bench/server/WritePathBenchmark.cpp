@@ -43,6 +43,13 @@ private:
     cpu_set_t allowed_;
 };
 
+/// Seconds of CPU all the process's threads used so far.
+double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 /// An event as the game uploads a completed level (see tools/wrk/insert-event.lua).
 EventRow levelEvent(int submitter, int64_t counter) {
     return {"bench-" + std::to_string(submitter) + "-7f3c9a2e", "1.4.2", std::to_string(std::time(nullptr)),
@@ -64,6 +71,7 @@ void BM_SqliteEventWrites(benchmark::State& state) {
     GameStore store(*database, [] { return static_cast<int64_t>(std::time(nullptr)); });
     std::atomic<int64_t> failed{0};
     int64_t round = 0;
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         std::vector<std::thread> submitters;
         for (int submitter = 0; submitter < kSubmitters; ++submitter) {
@@ -80,6 +88,7 @@ void BM_SqliteEventWrites(benchmark::State& state) {
         }
         ++round;
     }
+    const double cpuSeconds = processCpuSeconds() - cpuBefore;
     if (failed > 0) {
         state.SkipWithError("an event was not stored");
         return;
@@ -88,6 +97,9 @@ void BM_SqliteEventWrites(benchmark::State& state) {
     state.SetItemsProcessed(events);
     state.counters["time_per_event"] =
         benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Every thread's CPU (request threads, writer, checkpoints) per event, in microseconds: steadier
+    // than the rate, which also follows the disk's sync time.
+    state.counters["cpu_us_per_event"] = cpuSeconds * 1e6 / static_cast<double>(events);
 }
 BENCHMARK(BM_SqliteEventWrites)->ArgName("cores")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
