@@ -9,7 +9,7 @@ namespace {
 // each row stored.
 const RowsInsert kInsertEvents("insert_events",
                                "INSERT INTO event (device_id, version, time, type, data, received) VALUES", 6,
-                               "ON CONFLICT DO NOTHING RETURNING device_id, time, type, data", {0, 2, 3, 4});
+                               "ON CONFLICT DO NOTHING", "device_id, time, type, data", {0, 2, 3, 4});
 const SqlStatement kPing = {"ping", "SELECT 1"};
 const SqlStatement kInsertLevelStat = {
     "insert_level_stat",
@@ -64,8 +64,9 @@ std::string playerId(SqlSession& session, const std::string& login) {
 }  // namespace
 
 bool GameStore::insertEvent(const EventRow& row) {
-    const int64_t received = now_();
-    return writer_.write([&](SqlSession& session) { storeEvent(session, row, received); });
+    // The row's values are made here, on the request's thread, not by the one writer.
+    const StoredEvent event(row, now_());
+    return writer_.write([&](SqlSession& session) { storeEvent(session, event); });
 }
 
 bool GameStore::insertLevelStat(const LevelStatRow& row) {
@@ -77,7 +78,7 @@ bool GameStore::insertReceived(const std::vector<std::pair<EventRow, int64_t>>& 
                                const std::vector<std::pair<LevelStatRow, int64_t>>& levelStats) {
     return database_.transact([&](SqlSession& session) {
         for (const auto& [row, received] : events) {
-            storeEvent(session, row, received);
+            storeEvent(session, StoredEvent(row, received));
         }
         for (const auto& [row, received] : levelStats) {
             storeLevelStat(session, row, received);
@@ -85,15 +86,17 @@ bool GameStore::insertReceived(const std::vector<std::pair<EventRow, int64_t>>& 
     });
 }
 
-void GameStore::storeEvent(SqlSession& session, const EventRow& row, int64_t received) {
+GameStore::StoredEvent::StoredEvent(const EventRow& row, int64_t received)
+    : values{row.deviceId, row.version, row.time, row.type, row.data, std::to_string(received)},
+      counted([type = row.type, received](SqlSession& atCommit, bool stored) {
+          if (stored) {
+              statusAggregates::countEvent(atCommit, type, received);
+          }
+      }) {}
+
+void GameStore::storeEvent(SqlSession& session, const StoredEvent& event) {
     // An event sent again is stored, and counted, once.
-    session.insertAtCommit(
-        kInsertEvents, {row.deviceId, row.version, row.time, row.type, row.data, std::to_string(received)},
-        [type = row.type, received](SqlSession& atCommit, bool stored) {
-            if (stored) {
-                statusAggregates::countEvent(atCommit, type, received);
-            }
-        });
+    session.insertAtCommit(kInsertEvents, event.values, event.counted);
 }
 
 void GameStore::storeLevelStat(SqlSession& session, const LevelStatRow& row, int64_t received) {

@@ -103,8 +103,15 @@ public:
     bool answers();
 
 private:
+    /// An event's row as the table stores it, and how the status page's counters count it.
+    struct StoredEvent {
+        StoredEvent(const EventRow& row, int64_t received);
+        std::vector<std::string> values;
+        std::function<void(SqlSession&, bool)> counted;
+    };
+
     /// The row and the status page's counters of it.
-    static void storeEvent(SqlSession& session, const EventRow& row, int64_t received);
+    static void storeEvent(SqlSession& session, const StoredEvent& event);
     static void storeLevelStat(SqlSession& session, const LevelStatRow& row, int64_t received);
 
     SqlDatabase& database_;

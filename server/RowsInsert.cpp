@@ -1,8 +1,9 @@
 #include "RowsInsert.h"
 
 RowsInsert::RowsInsert(const std::string& name, const std::string& head, size_t columns,
-                       const std::string& tail, std::vector<size_t> keyColumns)
+                       const std::string& conflict, const std::string& keys, std::vector<size_t> keyColumns)
     : columns_(columns), keyColumns_(std::move(keyColumns)) {
+    const std::string tail = conflict + " RETURNING " + keys;
     for (size_t form = 0; form < kForms; ++form) {
         const size_t rows = size_t{1} << form;
         std::string sql = head;
@@ -18,6 +19,10 @@ RowsInsert::RowsInsert(const std::string& name, const std::string& head, size_t 
         forms_[form].sql = sql + " " + tail;
         forms_[form].statement = {forms_[form].name.c_str(), forms_[form].sql.c_str()};
     }
+    oneRow_.name = name + "_one";
+    const std::string& firstForm = forms_[0].sql;
+    oneRow_.sql = firstForm.substr(0, firstForm.size() - tail.size()) + conflict;
+    oneRow_.statement = {oneRow_.name.c_str(), oneRow_.sql.c_str()};
 }
 
 const SqlStatement& RowsInsert::statementFor(size_t rows, size_t& taken) const {

@@ -42,8 +42,8 @@ public:
     /// Where rows are gathered (see gathersRows), the row goes in when the transaction is about to
     /// commit, in one statement with the other rows of the same insert, in the order of their
     /// keys, so transactions inserting the same rows lock them in one order.
-    void insertAtCommit(const RowsInsert& insert, std::vector<std::string> values,
-                        std::function<void(SqlSession&, bool)> stored);
+    void insertAtCommit(const RowsInsert& insert, const std::vector<std::string>& values,
+                        const std::function<void(SqlSession&, bool)>& stored);
     /// Runs the inserts, then the adds (the databases call it just before COMMIT).
     void runAtCommit();
     /// Drops the inserts and adds of a transaction that did not commit.

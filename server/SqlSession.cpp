@@ -28,12 +28,13 @@ void SqlSession::addAtCommit(const SqlStatement& upsert, std::vector<std::string
     }
 }
 
-void SqlSession::insertAtCommit(const RowsInsert& insert, std::vector<std::string> values,
-                                std::function<void(SqlSession&, bool)> stored) {
+void SqlSession::insertAtCommit(const RowsInsert& insert, const std::vector<std::string>& values,
+                                const std::function<void(SqlSession&, bool)>& stored) {
     if (gathersRows()) {
-        inserts_[&insert].push_back({std::move(values), std::move(stored)});
+        inserts_[&insert].push_back({values, stored});
     } else {
-        runInserts(insert, {{std::move(values), std::move(stored)}});
+        // Alone, the row needs no keys back: the count of rows the insert changed tells.
+        stored(*this, run(insert.oneRow(), values).changedRows == 1);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "AccountStore.h"
 #include "ServerLog.h"
+#include "SqliteCheckpoints.h"
 #include "StatusAggregates.h"
 
 namespace {
@@ -66,12 +67,13 @@ public:
 
     SqlResult run(const SqlStatement& statement, const std::vector<std::string>& parameters) override {
         sqlite3_stmt* prepared = preparedFor(statement);
-        sqlite3_reset(prepared);
-        sqlite3_clear_bindings(prepared);
+        // The parameters outlive the statement's run, so SQLite reads them where they are; the
+        // bindings are cleared before the run ends.
         for (size_t i = 0; i < parameters.size(); ++i) {
             sqlite3_bind_text(prepared, static_cast<int>(i + 1), parameters[i].data(),
-                              static_cast<int>(parameters[i].size()), SQLITE_TRANSIENT);
+                              static_cast<int>(parameters[i].size()), SQLITE_STATIC);
         }
+        const ClearedAfterRun cleared{prepared};
         SqlResult result;
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(prepared)) == SQLITE_ROW) {
@@ -87,7 +89,6 @@ public:
             throw std::runtime_error(std::string(statement.name) + ": " + sqlite3_errmsg(db_));
         }
         result.changedRows = sqlite3_changes(db_);
-        sqlite3_reset(prepared);
         return result;
     }
 
@@ -101,6 +102,16 @@ public:
     }
 
 private:
+    /// Resets a statement and drops its bindings however its run ends, so no binding outlives
+    /// the parameters it points at.
+    struct ClearedAfterRun {
+        sqlite3_stmt* statement;
+        ~ClearedAfterRun() {
+            sqlite3_reset(statement);
+            sqlite3_clear_bindings(statement);
+        }
+    };
+
     sqlite3_stmt* preparedFor(const SqlStatement& statement) {
         auto found = statements_.find(statement.name);
         if (found != statements_.end()) {
@@ -151,6 +162,7 @@ public:
     }
 
     SqliteSession& session() { return *session_; }
+    sqlite3* handle() { return db_; }
 
 private:
     sqlite3* db_;
@@ -177,6 +189,9 @@ class SqliteDatabase : public SqlDatabase {
 public:
     SqliteDatabase(std::string path, std::unique_ptr<SqliteConnection> writer)
         : path_(std::move(path)), writer_(std::move(writer)) {}
+
+    /// From here on the log is copied back into the file beside the writer, not by it.
+    void checkpointAside() { checkpoints_ = SqliteCheckpoints::watch(writer_->handle(), path_); }
 
     bool transact(const Work& work) override {
         std::lock_guard<std::mutex> lock(writerMutex_);
@@ -230,6 +245,8 @@ private:
     std::string path_;
     std::mutex writerMutex_;
     std::unique_ptr<SqliteConnection> writer_;
+    // Declared after the writer: it stops before the writer closes.
+    std::unique_ptr<SqliteCheckpoints> checkpoints_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };
@@ -245,9 +262,10 @@ std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, std::st
         // FULL: the log is synced at every commit, so an answered write survives a power cut as
         // well as a crash (NORMAL may lose the last commits to a power cut, and the game deletes
         // an event once it is answered). Group commit shares that sync among the requests.
-        writer->session().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        writer->session().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;");
         auto database = std::make_unique<SqliteDatabase>(path, std::move(writer));
         database->createSchema();
+        database->checkpointAside();
         return database;
     } catch (const std::exception& e) {
         error = std::string("cannot prepare ") + path + ": " + e.what();
