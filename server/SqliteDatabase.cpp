@@ -262,6 +262,8 @@ std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, std::st
         // FULL: the log is synced at every commit, so an answered write survives a power cut as
         // well as a crash (NORMAL may lose the last commits to a power cut, and the game deletes
         // an event once it is answered). Group commit shares that sync among the requests.
+        // The writer's 64 MiB of cache (SQLite's default is 2) keeps the once-only index's pages
+        // in memory, where every event seeks it.
         writer->session().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;");
         auto database = std::make_unique<SqliteDatabase>(path, std::move(writer));
         database->createSchema();

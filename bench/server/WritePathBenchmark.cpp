@@ -55,8 +55,8 @@ EventRow levelEvent(int submitter, int64_t counter) {
     return {"bench-" + std::to_string(submitter) + "-7f3c9a2e", "1.4.2", std::to_string(std::time(nullptr)),
             "level completed",
             "{\"number\":\"" + std::to_string(counter % 110 + 1) + "\",\"score\":\"" +
-                std::to_string(2000 + counter % 5000) + "\",\"stars\":\"2\",\"n\":" + std::to_string(counter) +
-                "}\n"};
+                std::to_string(2000 + counter % 5000) +
+                "\",\"stars\":\"2\",\"n\":" + std::to_string(counter) + "}\n"};
 }
 
 void BM_SqliteEventWrites(benchmark::State& state) {
@@ -95,12 +95,17 @@ void BM_SqliteEventWrites(benchmark::State& state) {
     }
     const int64_t events = round * kSubmitters * kEventsPerSubmitter;
     state.SetItemsProcessed(events);
-    state.counters["time_per_event"] =
-        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_event"] = benchmark::Counter(
+        static_cast<double>(events), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     // Every thread's CPU (request threads, writer, checkpoints) per event, in microseconds: steadier
     // than the rate, which also follows the disk's sync time.
     state.counters["cpu_us_per_event"] = cpuSeconds * 1e6 / static_cast<double>(events);
 }
-BENCHMARK(BM_SqliteEventWrites)->ArgName("cores")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SqliteEventWrites)
+    ->ArgName("cores")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
