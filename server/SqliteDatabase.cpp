@@ -12,6 +12,7 @@
 #include "AccountStore.h"
 #include "ServerLog.h"
 #include "SqliteCheckpoints.h"
+#include "SqliteLogWrites.h"
 #include "StatusAggregates.h"
 
 namespace {
@@ -173,7 +174,7 @@ private:
 std::unique_ptr<SqliteConnection> connectTo(const std::string& path, std::string& error) {
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, flags, sqliteLogWritesLayer()) != SQLITE_OK) {
         error = std::string("cannot open ") + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
         sqlite3_close(db);
         return nullptr;
