@@ -198,7 +198,8 @@ void ConnectionLoop::answerOnFiber(std::unique_ptr<ClientConnection> connection)
     ++fibersOut_;
     ClientConnection* const answered = connection.release();
     Fiber* const running = fiber.release();
-    settle(running, running->start([this, answered] { answer_(std::unique_ptr<ClientConnection>(answered)); }));
+    settle(running,
+           running->start([this, answered] { answer_(std::unique_ptr<ClientConnection>(answered)); }));
 }
 
 void ConnectionLoop::settle(Fiber* fiber, bool ended) {

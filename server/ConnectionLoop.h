@@ -69,7 +69,7 @@ private:
     /// connection, so it wakes one worker at a time.
     const int resumable_;
     std::mutex fibersMutex_;
-    std::deque<Fiber*> resumableFibers_;            // guarded by fibersMutex_
+    std::deque<Fiber*> resumableFibers_;               // guarded by fibersMutex_
     std::vector<std::unique_ptr<Fiber>> spareFibers_;  // guarded by fibersMutex_
-    std::atomic<size_t> fibersOut_{0};              // taken and not given back: requests being answered
+    std::atomic<size_t> fibersOut_{0};                 // taken and not given back: requests being answered
 };

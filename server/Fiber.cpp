@@ -86,9 +86,13 @@ bool Fiber::start(std::function<void()> task) {
     return enter();
 }
 
-bool Fiber::resume() { return enter(); }
+bool Fiber::resume() {
+    return enter();
+}
 
-Fiber* Fiber::current() { return running; }
+Fiber* Fiber::current() {
+    return running;
+}
 
 void Fiber::suspend(const std::function<void()>& parked) {
     parked_ = &parked;
