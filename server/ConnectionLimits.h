@@ -14,6 +14,6 @@ struct ConnectionLimits {
     size_t connectionsPerAddress = 32;
     /// The most worker threads (--workers); they start as requests arrive. A request waiting
     /// for its commit steps aside and frees its worker, so a worker is only busy while it works
-    /// or reads: 0 takes twice the cores the server may run on.
+    /// or reads: 0 takes one per core the server may run on.
     size_t workers = 0;
 };

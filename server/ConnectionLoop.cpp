@@ -32,15 +32,16 @@ bool watchOnce(int epoll, int socket, void* key, int operation) {
     return epoll_ctl(epoll, operation, socket, &watch) == 0;
 }
 
-/// The most workers: as given, or twice the cores this process may run on, so a worker that
-/// waits on a read does not leave a core idle.
+/// The most workers: as given, or one per core this process may run on. A request waiting for
+/// its commit holds none, so more would only take the cores from the database's writers (measured
+/// on 4 cores: 8 workers answered some 10 % fewer uploads than 4).
 size_t mostWorkers(size_t given) {
     if (given > 0) {
         return given;
     }
     cpu_set_t cores;
     const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 0;
-    return 2 * static_cast<size_t>(std::max(count, 1));
+    return static_cast<size_t>(std::max(count, 1));
 }
 
 }  // namespace

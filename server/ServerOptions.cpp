@@ -127,7 +127,7 @@ const char* serverUsage() {
            "                      scripts (error 2, status 403): every player has an account\n"
            "  --time-window S     seconds a signed request's time may differ from the server's (default "
            "600)\n"
-           "  --workers N         worker threads at most, 1 to 4096 (default twice the cores); a\n"
+           "  --workers N         worker threads at most, 1 to 4096 (default one per core); a\n"
            "                      request waiting for its commit holds none, nor does an idle connection\n"
            "  --request-timeout S seconds a request may take to arrive whole, head and body (default 10)\n"
            "  --idle-timeout S    seconds a kept-alive connection may wait for its next request (default 5)\n"
