@@ -49,7 +49,7 @@ size_t pageBytes() {
 }  // namespace
 
 // Pages are only taken as they are touched, so a deep stack costs address space, not memory.
-const size_t Fiber::kStackBytes = 512 * 1024 * kSanitizedFactor;
+const size_t Fiber::kStackBytes = 1024 * 1024 * kSanitizedFactor;
 
 Fiber::Fiber(Home& home) : home_(home) {
     // A guard page below the stack turns an overflow into a crash at the overflow, not a

@@ -25,8 +25,9 @@ public:
         ~Home() = default;
     };
 
-    /// Room for the library's request processing (a regular expression over a long path
-    /// recurses deeply), more under a sanitizer, whose frames are larger.
+    /// Room for the library's request processing: measured, some 20 KiB for an upload, and
+    /// 560 bytes more per character of the path, which the routes' regular expressions recurse
+    /// over (the server refuses paths over 1 KiB); more under a sanitizer, whose frames are larger.
     static const size_t kStackBytes;
 
     explicit Fiber(Home& home);

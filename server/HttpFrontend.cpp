@@ -82,6 +82,12 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
     return fields;
 }
 
+// The longest path answered. The library matches a path against each route's regular expression,
+// which recurses once per character (some 560 bytes of stack each): a longer path is refused
+// before routing, so a request's stack stays within its fiber's (see Fiber::kStackBytes). The
+// game's own paths are a few dozen bytes.
+constexpr size_t kMostPathBytes = 1024;
+
 /// A body announced as too large is refused before any of it is read. The library reads the body
 /// of anything but a script's POST whole before routing, limiting only its announced length: a
 /// chunked or compressed body there could grow without end, and none of those requests takes a
@@ -171,6 +177,10 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         requestStarts.begin(request);
+        if (request.path.size() > kMostPathBytes) {
+            answer(response, {414, R"({"error":1})"});
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (bodyIsRefusedUnread(request)) {
             answer(response, {413, R"({"error":1})"});
             return httplib::Server::HandlerResponse::Handled;
