@@ -12,8 +12,8 @@ struct ConnectionLimits {
     std::chrono::milliseconds idleTimeout{5'000};
     /// Connections one address may hold at once (0: no cap, for a server behind a proxy).
     size_t connectionsPerAddress = 32;
-    /// The most worker threads, one per request being answered (--workers); they start as
-    /// requests arrive. A request waiting for its commit holds its worker, so a commit shares its
-    /// disk sync among at most this many requests.
-    size_t workers = 256;
+    /// The most worker threads (--workers); they start as requests arrive. A request waiting
+    /// for its commit steps aside and frees its worker, so a worker is only busy while it works
+    /// or reads: 0 takes one per core the server may run on.
+    size_t workers = 0;
 };

@@ -1,5 +1,7 @@
 #include "GroupCommit.h"
 
+#include "Fiber.h"
+
 GroupCommit::GroupCommit(SqlDatabase& database) : database_(database) {
     for (int i = 0; i < database.writers(); ++i) {
         writers_.emplace_back([this] { writerLoop(); });
@@ -18,14 +20,24 @@ GroupCommit::~GroupCommit() {
 }
 
 bool GroupCommit::write(const SqlDatabase::Work& work) {
-    Waiting waiting{&work, {}};
-    std::future<bool> stored = waiting.stored.get_future();
+    Waiting waiting;
+    waiting.work = &work;
+    if (Fiber* const fiber = Fiber::current()) {
+        waiting.fiber = fiber;
+        fiber->suspend([&] { queue(&waiting); });
+        return waiting.stored;
+    }
+    std::future<bool> stored = waiting.answered.get_future();
+    queue(&waiting);
+    return stored.get();
+}
+
+void GroupCommit::queue(Waiting* waiting) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        waiting_.push_back(&waiting);
+        waiting_.push_back(waiting);
     }
     arrived_.notify_one();
-    return stored.get();
 }
 
 void GroupCommit::writerLoop() {
@@ -52,10 +64,17 @@ void GroupCommit::commit(const std::vector<Waiting*>& batch) {
             (*waiting->work)(session);
         }
     });
+    std::vector<Fiber*> resumable;
     for (Waiting* waiting : batch) {
         const bool stored = together || (batch.size() > 1 && database_.transact(*waiting->work));
+        if (waiting->fiber) {
+            waiting->stored = stored;
+            resumable.push_back(waiting->fiber);
+            continue;
+        }
         // The promise is moved out first: its request may end, and free it, as soon as it is set.
-        std::promise<bool> answer = std::move(waiting->stored);
+        std::promise<bool> answer = std::move(waiting->answered);
         answer.set_value(stored);
     }
+    Fiber::wake(resumable);
 }

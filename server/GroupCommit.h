@@ -9,11 +9,15 @@
 
 #include "SqlDatabase.h"
 
+class Fiber;
+
 /// Writes of many requests committed together: the database's writers each take every write
 /// that is waiting, run them in one transaction and commit once, so a commit (and its disk
 /// sync) is shared by all the requests that arrived meanwhile. write() returns after the commit
 /// of its own work, true only when it was stored. When a combined transaction fails, each of its
 /// works is tried again in a transaction of its own, so one bad write fails only its request.
+/// A write called on a fiber suspends the fiber, not its thread, and the writer hands all the
+/// fibers of a commit back to their loop at once.
 ///
 ///     GroupCommit writer(database);
 ///     bool stored = writer.write([&](SqlSession& session) { session.run(kInsertEvent, {...}); });
@@ -34,13 +38,17 @@ public:
     static constexpr size_t kMostPerCommit = 1024;
 
 private:
-    /// One request's work, on its own stack until its commit. Its answer comes through a promise
-    /// of its own, so the requests of a commit wake without contending for the queue's lock.
+    /// One request's work, on its own stack until its commit. On a fiber the fiber is resumed
+    /// once `stored` is set; otherwise the answer comes through a promise of its own, so the
+    /// threads of a commit wake without contending for the queue's lock.
     struct Waiting {
         const SqlDatabase::Work* work;
-        std::promise<bool> stored;
+        Fiber* fiber = nullptr;
+        bool stored = false;
+        std::promise<bool> answered;
     };
 
+    void queue(Waiting* waiting);
     void writerLoop();
     void commit(const std::vector<Waiting*>& batch);
 

@@ -6,8 +6,9 @@
 #include <sys/socket.h>
 
 #include <chrono>
-#include <optional>
+#include <mutex>
 #include <regex>
+#include <unordered_map>
 
 #include "FormFields.h"
 #include "GuardedHttpServer.h"
@@ -81,6 +82,12 @@ FieldCollector formFields(const httplib::Request& request, httplib::Response& re
     return fields;
 }
 
+// The longest path answered. The library matches a path against each route's regular expression,
+// which recurses once per character (some 560 bytes of stack each): a longer path is refused
+// before routing, so a request's stack stays within its fiber's (see Fiber::kStackBytes). The
+// game's own paths are a few dozen bytes.
+constexpr size_t kMostPathBytes = 1024;
+
 /// A body announced as too large is refused before any of it is read. The library reads the body
 /// of anything but a script's POST whole before routing, limiting only its announced length: a
 /// chunked or compressed body there could grow without end, and none of those requests takes a
@@ -99,10 +106,35 @@ bool bodyIsRefusedUnread(const httplib::Request& request) {
 
 using Clock = std::chrono::steady_clock;
 
-// When the request the worker thread is answering had its head read (the pre-routing handler
-// runs then, the post-routing one at its answer, both on that thread); a request the library
-// refused before routing has none.
-thread_local std::optional<Clock::time_point> requestStart;
+/// When each request being answered had its head read: the pre-routing handler runs then, the
+/// post-routing one at its answer. A request waiting for its commit may be answered on another
+/// thread than the one that read it, so they are kept by request, not by thread; a request the
+/// library refused before routing has none.
+class RequestStarts {
+public:
+    void begin(const httplib::Request& request) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        starts_[&request] = Clock::now();
+    }
+    Clock::duration end(const httplib::Request& request) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = starts_.find(&request);
+        if (found == starts_.end()) {
+            return Clock::duration::zero();
+        }
+        const auto took = Clock::now() - found->second;
+        starts_.erase(found);
+        return took;
+    }
+
+private:
+    std::mutex mutex_;
+    // A request whose connection broke before its answer leaves its entry, which the next
+    // request at that address replaces.
+    std::unordered_map<const httplib::Request*, Clock::time_point> starts_;
+};
+
+RequestStarts requestStarts;
 
 /// The name the request is counted under in the metrics.
 std::string metricsName(const std::string& path) {
@@ -144,7 +176,11 @@ HttpFrontend::HttpFrontend(Scripts& scripts, GameStore& store, std::string stora
     keepConnections();
     server_->set_payload_max_length(kMaxBodyBytes);
     server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-        requestStart = Clock::now();
+        requestStarts.begin(request);
+        if (request.path.size() > kMostPathBytes) {
+            answer(response, {414, R"({"error":1})"});
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (bodyIsRefusedUnread(request)) {
             answer(response, {413, R"({"error":1})"});
             return httplib::Server::HandlerResponse::Handled;
@@ -208,9 +244,7 @@ void HttpFrontend::addServiceRoutes(GameStore& store) {
     // This runs once the answer is made, just before it is written, so a client that saw its
     // answer finds it counted. It records the request's path and status, never its fields.
     server_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        const auto took = requestStart ? Clock::now() - *requestStart : Clock::duration::zero();
-        requestStart.reset();
-        metrics_->record(metricsName(request.path), response.status, took);
+        metrics_->record(metricsName(request.path), response.status, requestStarts.end(request));
     });
 }
 

@@ -145,6 +145,9 @@ TEST_P(ServerHttp, MalformedAndOversizedRequestsGetTheirCodeAndTheServerGoesOn) 
          "GET /user-data.php?id=" + std::string(100000, '1') +
              " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
          "HTTP/1.1 414"},
+        {"a path the routes would recurse over too deeply",
+         "GET /" + std::string(8000, 'a') + " HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n",
+         "HTTP/1.1 414"},
         {"not HTTP at all", std::string("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 15),
          "HTTP/1.1 400"},
         {"an empty request", "", ""},

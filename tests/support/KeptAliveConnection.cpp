@@ -38,10 +38,15 @@ KeptAliveConnection::~KeptAliveConnection() {
 }
 
 std::string KeptAliveConnection::exchange(const std::string& request) {
-    if (socket_ < 0 ||
-        send(socket_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
-        return "";
-    }
+    return send(request) ? answer() : "";
+}
+
+bool KeptAliveConnection::send(const std::string& requests) {
+    return socket_ >= 0 && ::send(socket_, requests.data(), requests.size(), MSG_NOSIGNAL) ==
+                               static_cast<ssize_t>(requests.size());
+}
+
+std::string KeptAliveConnection::answer() {
     char buffer[4096];
     size_t headEnd = std::string::npos;
     while ((headEnd = pending_.find("\r\n\r\n")) == std::string::npos ||

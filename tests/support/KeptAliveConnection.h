@@ -19,6 +19,10 @@ public:
     /// The answer's status line and body ("" when the connection failed or was closed); waits
     /// at most 5 s for it.
     std::string exchange(const std::string& request);
+    /// Sends requests without waiting for their answers; false when the connection failed.
+    bool send(const std::string& requests);
+    /// The next answer to what was sent, as exchange() gives it.
+    std::string answer();
 
     /// A multipart insert-event.php request of one event with this device and data.
     static std::string eventUpload(const std::string& deviceId, const std::string& data);

@@ -45,7 +45,7 @@ trap 'exit 130' INT TERM
 upstreams=""
 for number in 1 2; do
     # Every connection comes from nginx's one address: no cap per address.
-    "$build/server/vialora-server" --db "$database" --port 0 --workers 512 --max-connections-per-address 0 \
+    "$build/server/vialora-server" --db "$database" --port 0 --max-connections-per-address 0 \
         > "$dir/server$number.out" 2> "$dir/server$number.log" &
     pids+=($!)
     for _ in $(seq 100); do
