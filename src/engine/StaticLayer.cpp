@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "engine/FlatQuads.h"
 #include "engine/Renderer.h"
 #include "engine/Texture.h"
 
@@ -60,10 +61,11 @@ void StaticLayer::visit(Renderer& renderer, const AffineTransform& parentToWorld
         Node::visit(renderer, parentToWorld, inheritedOpacity, inheritedColor);
         return;
     }
-    const bool unchanged = picture_.revision != 0 && recorded_.size() == picture_.quads.size() &&
-                           std::equal(recorded_.begin(), recorded_.end(), picture_.quads.begin(), sameQuad);
+    const bool unchanged = picture_.revision != 0 && recorded_.size() == collected_.size() &&
+                           std::equal(recorded_.begin(), recorded_.end(), collected_.begin(), sameQuad);
     if (!unchanged) {
-        picture_.quads.swap(recorded_);
+        collected_.swap(recorded_);
+        picture_.quads = joinedFlatQuads(collected_);
         picture_.revision = nextRevision();
     }
     renderer.drawLayer(picture_);

@@ -10,7 +10,8 @@
 /// picture it kept instead of drawing every quad again. Any change (a child moved, tinted, added,
 /// a new window size) makes a new picture, so it never shows something stale; a subtree that
 /// changes every frame gains nothing from it. A subtree that clips (a scroll view) is drawn
-/// directly.
+/// directly. The picture's quads are the subtree's with flat neighbours of one colour joined (see
+/// joinedFlatQuads): the same pixels, in fewer quads whether or not the renderer keeps pictures.
 ///
 ///     auto frame = StaticLayer::create();
 ///     board->addChild(frame, frameZ);
@@ -29,7 +30,10 @@ public:
 private:
     class Recorder;
 
+    /// What the renderer is handed: the subtree's quads with flat neighbours joined.
     LayerPicture picture_;
-    /// This frame's quads, compared with the picture's (kept to reuse its memory).
+    /// The subtree's quads as drawn for the picture's revision.
+    std::vector<RenderQuad> collected_;
+    /// This frame's quads, compared with those (kept to reuse its memory).
     std::vector<RenderQuad> recorded_;
 };

@@ -19,9 +19,12 @@ void SdlGeometryBatch::add(SDL_Texture* texture, const SDL_Vertex (&corners)[4])
         box.right = std::max(box.right, corner.position.x + 1);
         box.bottom = std::max(box.bottom, corner.position.y + 1);
     }
-    Call* call = callToJoin(texture, box);
+    const bool solid =
+        !texture && std::all_of(std::begin(corners), std::end(corners),
+                                [](const SDL_Vertex& corner) { return corner.color.a == 255; });
+    Call* call = callToJoin(texture, solid, box);
     if (!call) {
-        call = &newCall(texture);
+        call = &newCall(texture, solid);
     }
     const int first = static_cast<int>(call->vertices.size());
     call->vertices.insert(call->vertices.end(), corners, corners + 4);
@@ -31,11 +34,11 @@ void SdlGeometryBatch::add(SDL_Texture* texture, const SDL_Vertex (&corners)[4])
     call->boxes.push_back(box);
 }
 
-SdlGeometryBatch::Call* SdlGeometryBatch::callToJoin(SDL_Texture* texture, const Box& box) {
+SdlGeometryBatch::Call* SdlGeometryBatch::callToJoin(SDL_Texture* texture, bool solid, const Box& box) {
     size_t quadsPassed = 0;
     for (size_t index = pending_; index > 0 && pending_ - index < kCallsPassed; --index) {
         Call& call = calls_[index - 1];
-        if (call.texture == texture) {
+        if (call.texture == texture && call.solid == solid) {
             return &call;
         }
         quadsPassed += call.boxes.size();
@@ -47,12 +50,13 @@ SdlGeometryBatch::Call* SdlGeometryBatch::callToJoin(SDL_Texture* texture, const
     return nullptr;
 }
 
-SdlGeometryBatch::Call& SdlGeometryBatch::newCall(SDL_Texture* texture) {
+SdlGeometryBatch::Call& SdlGeometryBatch::newCall(SDL_Texture* texture, bool solid) {
     if (pending_ == calls_.size()) {
         calls_.emplace_back();
     }
     Call& call = calls_[pending_++];
     call.texture = texture;
+    call.solid = solid;
     call.vertices.clear();
     call.indices.clear();
     call.boxes.clear();
@@ -62,6 +66,11 @@ SdlGeometryBatch::Call& SdlGeometryBatch::newCall(SDL_Texture* texture) {
 void SdlGeometryBatch::flush() {
     for (size_t index = 0; index < pending_; ++index) {
         const Call& call = calls_[index];
+        const SDL_BlendMode fillBlend = call.solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (!call.texture && fillBlend != fillBlend_) {
+            SDL_SetRenderDrawBlendMode(renderer_, fillBlend);
+            fillBlend_ = fillBlend;
+        }
         SDL_RenderGeometry(renderer_, call.texture, call.vertices.data(),
                            static_cast<int>(call.vertices.size()), call.indices.data(),
                            static_cast<int>(call.indices.size()));

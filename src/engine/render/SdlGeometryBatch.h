@@ -8,8 +8,10 @@
 /// go to SDL in one geometry call. A quad joins an earlier call of its texture only when it
 /// overlaps nothing drawn after that call, so every pixel is still blended in the order the quads
 /// came. Every texture blends one way (its own blend mode), so the texture alone decides what may
-/// share a call. Corners are given in window pixels (y down), in the order lower-left,
-/// lower-right, upper-right, upper-left as seen on screen.
+/// share a call, but for quads without one: those that are opaque at every corner replace what
+/// lies below instead of blending with it (the same pixels, for less work in a software
+/// rasteriser), so they share calls only with each other. Corners are given in window pixels
+/// (y down), in the order lower-left, lower-right, upper-right, upper-left as seen on screen.
 class SdlGeometryBatch {
 public:
     /// Untextured quads blend by their vertex alpha, as textured ones do: a colour layer at
@@ -41,19 +43,23 @@ private:
     /// Quads of one texture, drawn in one call, in the order they joined.
     struct Call {
         SDL_Texture* texture = nullptr;
+        /// Filled with colours opaque at every corner, drawn without blending.
+        bool solid = false;
         std::vector<SDL_Vertex> vertices;
         std::vector<int> indices;
         std::vector<Box> boxes;
     };
 
     /// The pending call the quad may join, or null when it must start a call of its own.
-    Call* callToJoin(SDL_Texture* texture, const Box& box);
-    Call& newCall(SDL_Texture* texture);
+    Call* callToJoin(SDL_Texture* texture, bool solid, const Box& box);
+    Call& newCall(SDL_Texture* texture, bool solid);
 
     SDL_Renderer* renderer_ = nullptr;
     /// Pending calls in drawing order; the first `pending_` are in use (the rest keep their memory).
     std::vector<Call> calls_;
     size_t pending_ = 0;
+    /// The blend mode SDL now gives quads without a texture.
+    SDL_BlendMode fillBlend_ = SDL_BLENDMODE_BLEND;
     int drawCalls_ = 0;
     int quads_ = 0;
 };

@@ -93,6 +93,30 @@ TEST_F(OffscreenRendering, ColouredQuadsBlendByTheirAlpha) {
     EXPECT_GE(blended[3], 250);
 }
 
+// Fills opaque at every corner replace what is below without blending, and never take a see-through
+// fill into their call: it still blends, over them too.
+TEST_F(OffscreenRendering, OpaqueFillsAndSeeThroughFillsKeepTheirOwnBlend) {
+    target->clear(0, 100, 180);
+    SdlGeometryBatch batch(target->renderer());
+    addRect(batch, nullptr, 0, 0, 4, 6, {200, 40, 10, 255});
+    addRect(batch, nullptr, 2, 0, 8, 2, {255, 255, 255, 128});  // over the right of the first
+    addRect(batch, nullptr, 6, 4, 8, 6, {10, 220, 30, 255});
+    batch.flush();
+    target->present();
+
+    const auto frame = target->readPixels();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(pixelAt(*frame, 1, 4), (Rgba{200, 40, 10, 255}));
+    EXPECT_EQ(pixelAt(*frame, 7, 4), (Rgba{10, 220, 30, 255}));
+    const Rgba overOpaque = pixelAt(*frame, 3, 1), overClear = pixelAt(*frame, 7, 1);
+    EXPECT_NEAR(overOpaque[0], 228, 2);
+    EXPECT_NEAR(overOpaque[1], 148, 2);
+    EXPECT_NEAR(overClear[1], 178, 2);
+    EXPECT_NEAR(overClear[2], 217, 2);
+    EXPECT_GE(overClear[3], 250);
+    EXPECT_EQ(batch.drawCalls(), 2);
+}
+
 TEST_F(OffscreenRendering, BlendsByAlphaAndRespectsTheClip) {
     auto translucent = SdlTexture::fromImage(target->renderer(), solidImage(1, 1, {255, 255, 255, 255}));
     target->clear(0, 0, 0);
