@@ -119,9 +119,8 @@ bool bodyIsRefusedUnread(const httplib::Request& request) {
     if (isNumber && (length.size() > 7 || std::stoul(length) > kMaxBodyBytes)) {
         return true;
     }
-    const bool readThroughFields = request.method == "POST" && std::regex_match(request.path, kScriptPattern);
     const bool unbounded = request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding");
-    return unbounded && !readThroughFields;
+    return unbounded && !(request.method == "POST" && std::regex_match(request.path, kScriptPattern));
 }
 
 using Clock = std::chrono::steady_clock;

@@ -1,18 +1,25 @@
 #include "MultipartForm.h"
 
-#include <cctype>
-
 namespace {
 
 // A part's header line longer than this is refused (a game's take a few dozen bytes).
 constexpr size_t kMostPartHeaderBytes = 8192;
+
+// Header names are ASCII: comparing them needs no locale, which std::tolower consults per call.
+char asciiLower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 bool startsWithCaseless(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) {
         return false;
     }
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) {
+        if (asciiLower(text[i]) != prefix[i]) {
             return false;
         }
     }
@@ -29,7 +36,7 @@ bool takeCaseless(std::string_view& text, std::string_view prefix) {
 }
 
 void skipSpace(std::string_view& text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+    while (!text.empty() && isSpace(text.front())) {
         text.remove_prefix(1);
     }
 }
@@ -58,7 +65,7 @@ bool takeFilename(std::string_view& text) {
         }
     } else if (takeCaseless(rest, "filename*=")) {
         size_t length = 0;
-        while (length < rest.size() && !std::isspace(static_cast<unsigned char>(rest[length]))) {
+        while (length < rest.size() && !isSpace(rest[length])) {
             ++length;
         }
         if (length == 0) {
