@@ -12,6 +12,7 @@
 
 #include "FormFields.h"
 #include "GuardedHttpServer.h"
+#include "MultipartForm.h"
 #include "RequestMetrics.h"
 #include "ServerLog.h"
 #include "StatusPage.h"
@@ -46,14 +47,33 @@ FieldCollector queryFields(const httplib::Request& request) {
     return fields;
 }
 
+/// Makes the library hand over a multipart body as it arrives instead of parsing it: it picks its
+/// own parser by the request's Content-Type when the body is read, which the form's boundary has
+/// been taken from. The request is the library's own, made for this exchange, so changing it here
+/// is seen by nothing else.
+void readRawBody(const httplib::Request& request) {
+    auto& headers = const_cast<httplib::Headers&>(request.headers);
+    const auto [first, last] = headers.equal_range("Content-Type");
+    for (auto header = first; header != last; ++header) {
+        header->second = "application/octet-stream";
+    }
+}
+
 /// The form of a POST: multipart parts or a urlencoded body, read within the limits.
 FieldCollector formFields(const httplib::Request& request, httplib::Response& response,
                           const httplib::ContentReader& read) {
     FieldCollector fields;
     bool complete = false;
     if (request.is_multipart_form_data()) {
-        complete = read([&](const httplib::MultipartFormData& part) { return fields.add(part.name, ""); },
-                        [&](const char* data, size_t size) { return fields.appendToLast(data, size); });
+        const auto boundary = multipartBoundary(request.get_header_value("Content-Type"));
+        if (!boundary) {
+            fields.markMalformed();
+            return fields;
+        }
+        readRawBody(request);
+        MultipartForm form(*boundary, fields);
+        complete =
+            read([&](const char* data, size_t size) { return form.feed(data, size); }) && form.complete();
     } else if (request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
         std::string body;
         complete = read([&](const char* data, size_t size) {
@@ -99,9 +119,8 @@ bool bodyIsRefusedUnread(const httplib::Request& request) {
     if (isNumber && (length.size() > 7 || std::stoul(length) > kMaxBodyBytes)) {
         return true;
     }
-    const bool readThroughFields = request.method == "POST" && std::regex_match(request.path, kScriptPattern);
     const bool unbounded = request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding");
-    return unbounded && !readThroughFields;
+    return unbounded && !(request.method == "POST" && std::regex_match(request.path, kScriptPattern));
 }
 
 using Clock = std::chrono::steady_clock;

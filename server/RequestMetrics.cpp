@@ -9,7 +9,25 @@ const char* const kOther = "other";
 
 /// One sample: the metric's name with its labels, and a whole number.
 void appendSample(std::string& text, const std::string& nameAndLabels, uint64_t value) {
-    text += nameAndLabels + " " + std::to_string(value) + "\n";
+    text += nameAndLabels;
+    text += ' ';
+    text += std::to_string(value);
+    text += '\n';
+}
+
+/// The buckets' bounds as the "le" labels show them. Formatting a number takes longer than
+/// anything else on the page, so each is formatted once, not once per script.
+const std::array<std::string, RequestMetrics::kBucketSeconds.size()>& bucketBounds() {
+    static const auto bounds = [] {
+        std::array<std::string, RequestMetrics::kBucketSeconds.size()> formatted;
+        for (size_t bucket = 0; bucket < formatted.size(); ++bucket) {
+            char bound[32];
+            std::snprintf(bound, sizeof bound, "%g", RequestMetrics::kBucketSeconds[bucket]);
+            formatted[bucket] = bound;
+        }
+        return formatted;
+    }();
+    return bounds;
 }
 
 std::string scriptLabel(const std::string& script) {
@@ -50,6 +68,7 @@ void RequestMetrics::record(const std::string& script, int status, std::chrono::
 
 std::string RequestMetrics::text() const {
     std::string text;
+    text.reserve(byScript_.size() * 1024);  // about what each script's lines take
     const struct {
         const char* name;
         const char* help;
@@ -77,10 +96,9 @@ std::string RequestMetrics::text() const {
         uint64_t cumulative = 0;
         for (size_t bucket = 0; bucket < kBucketSeconds.size(); ++bucket) {
             cumulative += counters->buckets[bucket].load();
-            char bound[32];
-            std::snprintf(bound, sizeof bound, "%g", kBucketSeconds[bucket]);
-            appendSample(text, histogram + "_bucket{script=\"" + script + "\",le=\"" + bound + "\"}",
-                         std::min(cumulative, requests));
+            appendSample(
+                text, histogram + "_bucket{script=\"" + script + "\",le=\"" + bucketBounds()[bucket] + "\"}",
+                std::min(cumulative, requests));
         }
         appendSample(text, histogram + "_bucket{script=\"" + script + "\",le=\"+Inf\"}", requests);
         char sum[64];

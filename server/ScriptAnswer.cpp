@@ -37,6 +37,11 @@ std::string compactJson(const Json::Value& value) {
 }  // namespace
 
 ScriptAnswer answerWith(ScriptError error, Json::Value body) {
+    if (body.empty()) {
+        // Most answers carry only their error. The JSON writer's set-up (its settings, its
+        // stream and locale) cost some tenth of a short request's CPU.
+        return {httpStatusOf(error), "{\"error\":" + std::to_string(static_cast<int>(error)) + "}"};
+    }
     body["error"] = static_cast<int>(error);
     return {httpStatusOf(error), compactJson(body)};
 }

@@ -1,5 +1,5 @@
 // A multipart form body posted to the game server over a loopback socket, as the game sends
-// its events: the HTTP library's part parser, the server's field limits and the script behind.
+// its events: the server's part reader, its field limits and the script behind.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
