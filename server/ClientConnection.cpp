@@ -14,6 +14,11 @@ ClientConnection::~ClientConnection() {
     slots_.release(address);
 }
 
+bool ClientConnection::bytesWaiting() const {
+    char byte = 0;
+    return recv(socket, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 1;
+}
+
 void sendClosingAnswer(int socket, std::string_view status) {
     const std::string answer = "HTTP/1.1 " + std::string(status) +
                                "\r\nContent-Type: application/json\r\nContent-Length: 11\r\n"

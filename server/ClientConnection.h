@@ -30,6 +30,9 @@ struct ClientConnection {
     /// Whether the connection loop watches the socket already.
     bool watched = false;
 
+    /// Whether the client has sent bytes the server has not read yet.
+    bool bytesWaiting() const;
+
 private:
     AddressSlots& slots_;
 };

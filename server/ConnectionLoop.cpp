@@ -99,15 +99,16 @@ void ConnectionLoop::stop() {
     for (std::thread& worker : workers) {
         worker.join();
     }
-    // A request that has begun to arrive is in flight: it is read within its deadline and
-    // answered. Connections waiting for their next request close.
+    // A request that has begun to arrive is in flight, though its bytes may not have been read
+    // yet: it is read within its deadline and answered. Connections waiting for their next
+    // request close.
     std::unordered_map<ClientConnection*, std::unique_ptr<ClientConnection>> held;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         held.swap(held_);
     }
     for (auto& entry : held) {
-        if (entry.second->requestBegun) {
+        if (entry.second->requestBegun || entry.second->bytesWaiting()) {
             answer_(std::move(entry.second));
         }
     }
