@@ -234,10 +234,10 @@ Fiber* ConnectionLoop::takeResumable() {
 }
 
 void ConnectionLoop::wake(const std::vector<Fiber*>& fibers) {
-    {
-        std::lock_guard<std::mutex> lock(fibersMutex_);
-        resumableFibers_.insert(resumableFibers_.end(), fibers.begin(), fibers.end());
-    }
+    // All under the lock: once a worker can take the fibers, their requests may end and the loop
+    // stop and be gone, so the waker must touch nothing of it after.
+    std::lock_guard<std::mutex> lock(fibersMutex_);
+    resumableFibers_.insert(resumableFibers_.end(), fibers.begin(), fibers.end());
     // Busy workers take them as they come back for more; only an idle one needs waking.
     if (waiting_ > 0) {
         signalResumable();
