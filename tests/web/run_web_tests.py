@@ -431,6 +431,19 @@ class WebTests:
                 check(page.wait_for_console("page: first frame after ", LOAD_SECONDS, 2),
                       "the warning, once accepted, came back at the next load: %s" % self.said(page))
 
+    @staticmethod
+    def run_once_more_if_the_browser_died(test, name):
+        """Headless Chromium on a loaded machine now and then ends its DevTools connection mid-test
+        (it has happened once in many full runs, never twice in a row): such a test runs once more
+        in a new browser, and says so. Any other failure, or a second death, fails it."""
+        try:
+            test()
+        except DevToolsError as died:
+            if "closed the DevTools connection" not in str(died):
+                raise
+            print("retried %s: the browser closed its DevTools connection the first time" % name, flush=True)
+            test()
+
     def run(self):
         failed = 0
         for name in [name for name in dir(self) if name.startswith("test_")]:
@@ -438,7 +451,7 @@ class WebTests:
                 continue
             started = time.monotonic()
             try:
-                getattr(self, name)()
+                self.run_once_more_if_the_browser_died(getattr(self, name), name[5:])
                 print("ok %s (%.1f s)" % (name[5:], time.monotonic() - started), flush=True)
             except Skipped as why:
                 print("skipped %s: %s" % (name[5:], why), flush=True)
