@@ -19,6 +19,7 @@
 #include "engine/TextureSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioEngine.h"
+#include "level/RisingDecorations.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -209,6 +210,15 @@ void CCPotion::removeDecorations() {
         decoration->removeFromParent();
     }
     decorations_.clear();
+    if (risers_) {
+        risers_->stopAllActions();
+        risers_->removeFromParent();
+        risers_ = nullptr;
+    }
+}
+
+size_t CCPotion::decorationCount() const {
+    return decorations_.size() + (risers_ ? risers_->count() : 0);
 }
 
 void CCPotion::cleanUpSprites(float t) {

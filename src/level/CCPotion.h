@@ -7,6 +7,8 @@
 #include "engine/Color3B.h"
 #include "engine/Sprite.h"
 
+class RisingDecorations;
+
 /// Told when a counted pop has finished (the level scene counts them before the board falls).
 class CCPotionListener {
 public:
@@ -75,7 +77,7 @@ public:
     char getCode() const { return code_; }
     Color3B getParticleColour() const { return colour_; }
     const std::string& getImageName() const { return imageName_; }
-    size_t decorationCount() const { return decorations_.size(); }
+    size_t decorationCount() const;
     Sprite* getPowerOverlay() const { return powerOverlay_; }
 
 private:
@@ -94,7 +96,8 @@ private:
     void zapPowerUp();
     void superPowerUp();
     void addSparkles(const std::vector<Color3B>& tints);
-    void loopRise(Sprite& decoration, int slot, bool orb);
+    /// The node of the bubbles or orbs, added to the potion; null when the image is missing.
+    RisingDecorations* addRisingDecorations(const std::string& image, bool orb);
 
     // Bursts (CCPotionBursts.cpp).
     void normalPop();
@@ -110,6 +113,7 @@ private:
     Sprite* powerOverlay_ = nullptr;
     Sprite* smoke_ = nullptr;
     std::vector<Sprite*> decorations_;
+    RisingDecorations* risers_ = nullptr;
     bool popping_ = false;
     Color3B colour_;
     std::string imageName_;

@@ -9,13 +9,13 @@
 #include "engine/FadeIn.h"
 #include "engine/FadeOut.h"
 #include "engine/MoveBy.h"
-#include "engine/MoveTo.h"
 #include "engine/RemoveSelf.h"
 #include "engine/RepeatForever.h"
 #include "engine/ScaleTo.h"
 #include "engine/Sequence.h"
 #include "engine/Spawn.h"
 #include "level/CCPotion.h"
+#include "level/RisingDecorations.h"
 #include "state/CGameData.h"
 
 namespace {
@@ -59,28 +59,36 @@ Vec2 lowStart(Size potion, int slot, int slots) {
     return {x, potion.height * GameData.decorationRandom.between(0.2f, 0.35f)};
 }
 
+// The pause comes before the growing time: a seeded game's potions have always drawn them so.
+RisingDecorations::Cycle riseCycle(float grown) {
+    RisingDecorations::Cycle cycle;
+    cycle.grown = grown;
+    cycle.pause = GameData.decorationRandom.between(0.3f, 3.0f);
+    cycle.growSeconds = GameData.decorationRandom.between(2.0f, 4.0f);
+    return cycle;
+}
+
 }  // namespace
 
 void CCPotion::addBubbles() {
+    auto bubbles = addRisingDecorations("bubble.png", false);
+    if (!bubbles) {
+        return;
+    }
     const Size size = getContentSize();
     const Color3B tint = bubbleTint(code_);
     for (int slot = 0; slot < kBubbles; ++slot) {
-        auto bubble = Sprite::create(GameData.getResourcePath("bubble.png"));
-        if (!bubble) {
-            return;
-        }
-        bubble->setColor(tint);
-        bubble->setPosition(lowStart(size, slot, kBubbles));
-        bubble->setScale((4 + GameData.decorationRandom.below(2)) / 10.0f * getScale());
-        decorations_.push_back(bubble.get());
-        addChild(bubble, 2);
+        const Vec2 start = lowStart(size, slot, kBubbles);
+        const float scale = (4 + GameData.decorationRandom.below(2)) / 10.0f * getScale();
         // About one bubble in three stays hidden, so the potions do not bubble in step.
         if (GameData.decorationRandom.below(3) == 0) {
-            bubble->setVisible(false);
+            bubbles->addHidden(start, scale, tint);
             continue;
         }
-        loopRise(*bubble, slot, false);
+        const float grown = GameData.decorationRandom.between(0.7f, 1.0f) * getScale();
+        bubbles->addRising(start, scale, tint, riseCycle(grown));
     }
+    bubbles->startRising();
     colour_ = tint;
     for (Sprite* overlay : {grayOverlay_, whiteOverlay_}) {
         if (overlay) {
@@ -89,56 +97,50 @@ void CCPotion::addBubbles() {
     }
 }
 
-// Rises, bursts with a puff, starts again low in the potion after a pause (bubbles and orbs).
-void CCPotion::loopRise(Sprite& decoration, int slot, bool orb) {
+// Bubbles and orbs rise, burst with a puff and start again low in the potion after a pause.
+RisingDecorations* CCPotion::addRisingDecorations(const std::string& image, bool orb) {
     const Size size = getContentSize();
-    const float small = decoration.getScale();
-    const float grown = orb ? small * 1.1f : GameData.decorationRandom.between(0.7f, 1.0f) * getScale();
-    const float x = decoration.getPosition().x;
-    Sprite* node = &decoration;
-    auto puff = CallFunc::create([this, node, orb] {
+    auto newStart = [size](int slot) { return lowStart(size, slot % kBubbles, kBubbles); };
+    auto puff = [this, orb](const RisingDecorations::Look& burst) {
         auto smoke = Sprite::create(GameData.getResourcePath("smoke.png"));
         if (!smoke) {
             return;
         }
         // bubblePop and bombBubblePop: a puff where the decoration burst.
-        smoke->setPosition(node->getPosition());
+        smoke->setPosition(burst.position);
         smoke->setColor(colour_);
         smoke->setOpacity(130);
         if (orb) {
             smoke->setAnchorPoint({0.5f, 0.35f});
         }
-        smoke->setScale((orb ? 0.15f : 0.05f) * node->getScale());
-        smoke->runAction(Sequence::create(ScaleTo::create(0.1f, (orb ? 1.2f : 0.45f) * node->getScale()),
+        smoke->setScale((orb ? 0.15f : 0.05f) * burst.scale);
+        smoke->runAction(Sequence::create(ScaleTo::create(0.1f, (orb ? 1.2f : 0.45f) * burst.scale),
                                           FadeOut::create(orb ? 1.0f : 0.75f), RemoveSelf::create()));
         addChild(smoke, 3);
-    });
-    auto reset = CallFunc::create([node, size, slot] { node->setPosition(lowStart(size, slot, kBubbles)); });
-    auto cycle = Sequence::create(
-        Spawn::create(ScaleTo::create(GameData.decorationRandom.between(2.0f, 4.0f), grown),
-                      Sequence::create(MoveTo::create(1.0f, {x, 0.45f * size.height}),
-                                       MoveTo::create(1.0f, {x, 0.6f * size.height}))),
-        Spawn::create(FadeOut::create(0.25f), puff), reset, ScaleTo::create(0.01f, small),
-        FadeIn::create(0.25f), DelayTime::create(GameData.decorationRandom.between(0.3f, 3.0f)));
-    decoration.runAction(RepeatForever::create(cycle));
+    };
+    auto decorations = RisingDecorations::create(GameData.getResourcePath(image), size, std::move(newStart),
+                                                 std::move(puff));
+    if (!decorations) {
+        return nullptr;
+    }
+    risers_ = decorations.get();
+    addChild(decorations, 2);
+    return risers_;
 }
 
 void CCPotion::bombPowerUp() {
     removeDecorations();
-    const Size size = getContentSize();
-    for (int slot = 0; slot < kSparkles; ++slot) {
-        auto orb = Sprite::create(GameData.getResourcePath("orbDot.png"));
-        if (!orb) {
-            return;
-        }
-        orb->setColor(adjustColorBrightNess(colour_, 1.1f));
-        orb->setScale(1.2f);
-        orb->setOpacity(255);
-        orb->setPosition(lowStart(size, slot % kBubbles, kBubbles));
-        decorations_.push_back(orb.get());
-        addChild(orb, 2);
-        loopRise(*orb, slot % kBubbles, true);
+    auto orbs = addRisingDecorations("orbDot.png", true);
+    if (!orbs) {
+        return;
     }
+    const Size size = getContentSize();
+    const float small = 1.2f;
+    for (int slot = 0; slot < kSparkles; ++slot) {
+        const Vec2 start = lowStart(size, slot % kBubbles, kBubbles);
+        orbs->addRising(start, small, adjustColorBrightNess(colour_, 1.1f), riseCycle(small * 1.1f));
+    }
+    orbs->startRising();
 }
 
 void CCPotion::zapPowerUp() {
