@@ -68,7 +68,9 @@ bool CCPotion::initPotion(const std::string& name, char code, int type, float sc
         addChild(copy, -3);
     }
     glow_ = addOverlay("white_", 1.0f, -4);
-    if (auto smoke = Sprite::create(GameData.getResourcePath("smoke.png"))) {
+    // Kept for the puffs of the potion's bubbles, which would otherwise look the file up each time.
+    smokeImage_ = textures->loadTexture(GameData.getResourcePath("smoke.png"));
+    if (auto smoke = smokeSprite()) {
         smoke->setOpacity(0);
         smoke->setPosition(smoke->getContentSize().width / 2, smoke->getContentSize().height / 2);
         smoke_ = smoke.get();
@@ -202,6 +204,15 @@ void CCPotion::setPowerOverlay(const std::string& prefix, uint8_t opacity, int z
     overlay->setScale(0.97f);
     powerOverlay_ = overlay.get();
     addChild(overlay, z);
+}
+
+std::shared_ptr<Sprite> CCPotion::smokeSprite() const {
+    if (!smokeImage_) {
+        return nullptr;
+    }
+    auto smoke = Sprite::createWithTexture(smokeImage_);
+    smoke->setImageFile(GameData.getResourcePath("smoke.png"));
+    return smoke;
 }
 
 void CCPotion::removeDecorations() {

@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 
 class RisingDecorations;
+class Texture;
 
 /// Told when a counted pop has finished (the level scene counts them before the board falls).
 class CCPotionListener {
@@ -84,6 +85,8 @@ private:
     bool initPotion(const std::string& name, char code, int type, float scale);
     std::shared_ptr<Sprite> variant(const std::string& prefix) const;
     Sprite* addOverlay(const std::string& prefix, float scale, int z);
+    /// A new sprite of the smoke image (null when it is missing).
+    std::shared_ptr<Sprite> smokeSprite() const;
     void removeDecorations();
     void fadeHintOverlaysTo(uint8_t opacity);
     void setPowerOverlay(const std::string& prefix, uint8_t opacity, int z, bool tinted);
@@ -112,6 +115,7 @@ private:
     Sprite* grayOverlay_ = nullptr;
     Sprite* powerOverlay_ = nullptr;
     Sprite* smoke_ = nullptr;
+    std::shared_ptr<Texture> smokeImage_;
     std::vector<Sprite*> decorations_;
     RisingDecorations* risers_ = nullptr;
     bool popping_ = false;

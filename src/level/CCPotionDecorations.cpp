@@ -102,7 +102,7 @@ RisingDecorations* CCPotion::addRisingDecorations(const std::string& image, bool
     const Size size = getContentSize();
     auto newStart = [size](int slot) { return lowStart(size, slot % kBubbles, kBubbles); };
     auto puff = [this, orb](const RisingDecorations::Look& burst) {
-        auto smoke = Sprite::create(GameData.getResourcePath("smoke.png"));
+        auto smoke = smokeSprite();
         if (!smoke) {
             return;
         }
