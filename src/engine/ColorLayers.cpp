@@ -22,13 +22,6 @@ Color3B scaled(Color3B colour, Color3B factor) {
     return {scaled(colour.r, factor.r), scaled(colour.g, factor.g), scaled(colour.b, factor.b)};
 }
 
-// The tint a node's ancestors cascade to it (white when none does).
-Color3B tintFromAncestors(const Node& node) {
-    const Node* parent = node.getParent();
-    return parent != nullptr && parent->isCascadeColorEnabled() ? parent->getDisplayedColor()
-                                                                : Color3B::white();
-}
-
 }  // namespace
 
 std::shared_ptr<LayerColor> LayerColor::create() {
@@ -82,6 +75,12 @@ void LayerGradient::setVector(Vec2 direction) {
     edgeToEdge_ = unit * (std::sqrt(2.0f) / (std::fabs(unit.x) + std::fabs(unit.y)));
 }
 
+void LayerGradient::visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t inheritedOpacity,
+                          Color3B inheritedColor) {
+    ancestorsTint_ = inheritedColor;
+    Layer::visit(renderer, parentToWorld, inheritedOpacity, inheritedColor);
+}
+
 void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
                          Color3B color) {
     if (edgeToEdge_ == Vec2(0, 0)) {
@@ -92,7 +91,7 @@ void LayerGradient::draw(Renderer& renderer, const AffineTransform& nodeToWorld,
 
     // `color` is the start colour as displayed (the node's own colour with its ancestors' tint).
     const Color4B start(color, scaled(startOpacity_, opacity));
-    const Color4B end(scaled(end_.rgb(), tintFromAncestors(*this)), scaled(end_.a, opacity));
+    const Color4B end(scaled(end_.rgb(), ancestorsTint_), scaled(end_.a, opacity));
     // Share of the start colour at a corner (sx, sy) with s = ±1: the further against the
     // direction, the more of the start.
     const auto corner = [&](float sx, float sy) {

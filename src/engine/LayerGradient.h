@@ -29,6 +29,9 @@ public:
     Color4B getEndColor() const { return end_; }
     Vec2 getVector() const { return direction_; }
 
+    void visit(Renderer& renderer, const AffineTransform& parentToWorld, uint8_t inheritedOpacity,
+               Color3B inheritedColor) override;
+
 protected:
     void draw(Renderer& renderer, const AffineTransform& nodeToWorld, uint8_t opacity,
               Color3B color) override;
@@ -40,6 +43,8 @@ private:
     /// The direction stretched so that the colours land on the edges (zero: nothing is drawn);
     /// worked out when the direction is set rather than every frame.
     Vec2 edgeToEdge_;
+    /// The tint the ancestors cascade, as the visit hands it down (the end colour takes it).
+    Color3B ancestorsTint_ = Color3B::white();
 };
 
 using LayerGradientPtr = std::shared_ptr<LayerGradient>;
