@@ -6,6 +6,7 @@
 #include "engine/ActionManager.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/Renderer.h"
 #include "engine/Scheduler.h"
 #include "engine/Touch.h"
 #include "platform/Log.h"
@@ -439,6 +440,11 @@ void Node::visitChild(size_t index, Renderer& renderer, const AffineTransform& n
     // The next sibling is fetched from memory while this one draws: siblings lie far apart.
     if (index + 1 < children_.size()) {
         __builtin_prefetch(children_[index + 1].get());
+    }
+    const Node& child = *children_[index];
+    if (skipsChildrenOutOfView_ && child.children_.empty() &&
+        !renderer.mayShow(nodeToWorld.apply(child.getBoundingBox()))) {
+        return;
     }
     children_[index]->visit(renderer, nodeToWorld, opacity, color);
 }

@@ -132,6 +132,9 @@ public:
     bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
     void setCascadeColorEnabled(bool enabled) { cascadeColor_ = enabled; }
     bool isCascadeColorEnabled() const { return cascadeColor_; }
+    /// For a node with many childless children spread beyond the window (a mosaic of tiles):
+    /// those whose rectangle cannot show are skipped in the draw walk before they build anything.
+    void setSkipsChildrenOutOfView(bool skips) { skipsChildrenOutOfView_ = skips; }
 
     // Life in the running scene. Overrides must call the base version.
 
@@ -224,6 +227,7 @@ private:
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     bool ignoreAnchorPointForPosition_ = false;
+    bool skipsChildrenOutOfView_ = false;
     mutable bool childrenNeedSorting_ = false;
     bool running_ = false;
     bool paused_ = false;

@@ -13,6 +13,9 @@ public:
     virtual void drawQuad(const RenderQuad& quad) = 0;
     virtual void pushClip(const Rect& windowRect) = 0;
     virtual void popClip() = 0;
+    /// False only when nothing inside `worldRect` can reach the frame (it lies wholly outside the
+    /// window or the clip), so what would be drawn there may be skipped unbuilt.
+    virtual bool mayShow(const Rect& /*worldRect*/) const { return true; }
 
     /// A static layer's quads. A renderer that can keep pictures between frames draws them into
     /// one picture once per revision and shows that as a single quad; this one draws them as

@@ -31,6 +31,8 @@ uint8_t mutedChannel(int channel, int grey) {
 std::shared_ptr<LayerColor> mosaicLayer(Node& boardLayer, int boardSize) {
     auto layer =
         LayerColor::create({255, 0, 0, 0}, static_cast<float>(boardSize), static_cast<float>(boardSize));
+    // The tiles reach far beyond a phone's window: those out of it are not drawn at all.
+    layer->setSkipsChildrenOutOfView(true);
     boardLayer.addChild(layer, BackgroundMosaic::kZOrder);
     return layer;
 }

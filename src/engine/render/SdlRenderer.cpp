@@ -95,6 +95,16 @@ void SdlRenderer::addCorners(SDL_Texture* texture, const SDL_Vertex (&c)[4]) {
     }
 }
 
+bool SdlRenderer::mayShow(const Rect& worldRect) const {
+    const SDL_FPoint topLeft = toPixels({worldRect.minX(), worldRect.maxY()});
+    const SDL_FPoint bottomRight = toPixels({worldRect.maxX(), worldRect.minY()});
+    // A pixel's margin: the quads drawn there are rounded on their own way to the same bounds.
+    const auto left = static_cast<float>(visible_.x) - 1, top = static_cast<float>(visible_.y) - 1;
+    const auto right = static_cast<float>(visible_.x + visible_.w) + 1;
+    const auto bottom = static_cast<float>(visible_.y + visible_.h) + 1;
+    return bottomRight.x > left && bottomRight.y > top && topLeft.x < right && topLeft.y < bottom;
+}
+
 void SdlRenderer::pushClip(const Rect& windowRect) {
     const SDL_FPoint topLeft = toPixels({windowRect.minX(), windowRect.maxY()});
     const SDL_FPoint bottomRight = toPixels({windowRect.maxX(), windowRect.minY()});

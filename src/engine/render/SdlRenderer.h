@@ -27,6 +27,7 @@ public:
     void drawQuad(const RenderQuad& quad) override;
     void pushClip(const Rect& windowRect) override;
     void popClip() override;
+    bool mayShow(const Rect& worldRect) const override;
     /// Shows a static layer's kept picture as one quad (see SdlLayerPictures), where its quads
     /// overlap enough for that to blend fewer pixels than drawing them does.
     void drawLayer(const LayerPicture& picture) override;
