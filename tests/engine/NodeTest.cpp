@@ -242,4 +242,39 @@ TEST(NodeTest, LayersAndScenesFillTheWindowFromTheLowerLeft) {
     expectRect(Scene::create()->getBoundingBox(), {0, 0, 480, 800});
 }
 
+// A renderer that shows only a window from (0, 0) to (100, 100).
+class WindowRenderer : public RecordingRenderer {
+public:
+    bool mayShow(const Rect& worldRect) const override { return worldRect.intersectsRect({0, 0, 100, 100}); }
+};
+
+// Only a node that asks skips its children out of view, and only those without children of their
+// own: what a child holds may lie elsewhere.
+TEST(NodeTest, ChildrenOutOfViewAreSkippedOnlyWhereTheParentAsks) {
+    Director::instance().reset();
+    for (const bool skips : {false, true}) {
+        auto parent = Node::create();
+        parent->setSkipsChildrenOutOfView(skips);
+        for (const Vec2 at : {Vec2{10, 10}, Vec2{150, 10}, Vec2{10, -40}, Vec2{95, 95}}) {
+            parent->addChild(LayerColor::create({255, 0, 0, 255}, 20, 20));
+            parent->getChildren().back()->setPosition(at);
+        }
+        auto holder = LayerColor::create({0, 255, 0, 255}, 20, 20);
+        holder->setPosition(-200, 0);
+        holder->addChild(LayerColor::create({0, 0, 255, 255}, 20, 20));
+        holder->getChildren().back()->setPosition(210, 0);
+        parent->addChild(holder);
+
+        WindowRenderer renderer;
+        parent->visit(renderer, AffineTransform::identity(), 255, Color3B::white());
+        std::vector<float> lefts;
+        for (const RenderQuad& quad : renderer.quads) {
+            lefts.push_back(quad.vertices[0].position.x);
+        }
+        const std::vector<float> expected =
+            skips ? std::vector<float>{10, 95, -200, 10} : std::vector<float>{10, 150, 10, 95, -200, 10};
+        EXPECT_EQ(lefts, expected) << (skips ? "skipping" : "drawing every child");
+    }
+}
+
 }  // namespace

@@ -188,6 +188,41 @@ TEST_F(SceneRendering, AGradientRunsFromStartToEndAlongItsDirection) {
     EXPECT_LT(bottom[0], 25);
 }
 
+// Tiles spread over and beyond the window, some across its edges at fractions of a pixel: with
+// those out of view skipped, the frame is the same to the pixel as with every tile drawn. A tile
+// out of view that holds a child in view is still walked, so its child shows.
+TEST_F(SceneRendering, SkippingChildrenOutOfViewLeavesTheFrameAsItWas) {
+    auto mosaic = Node::create();
+    mosaic->setPosition(-0.5f, 0.25f);
+    mosaic->setScale(1.3f);
+    constexpr Size kTile{7.3f, 6.1f};
+    for (int x = -5; x < 11; ++x) {
+        for (int y = -5; y < 9; ++y) {
+            const auto shade = static_cast<uint8_t>(40 + 11 * ((x + 5) % 7) + 13 * ((y + 5) % 5));
+            auto tile = LayerGradient::create({shade, 90, 200, 255}, {200, shade, 60, 255}, {2, 4});
+            tile->setContentSize(kTile);
+            tile->setPosition(static_cast<float>(x) * kTile.width, static_cast<float>(y) * kTile.height);
+            mosaic->addChild(tile);
+        }
+    }
+    auto holder = LayerColor::create({0, 0, 0, 255}, 5, 5);
+    holder->setPosition(-30, 10);
+    holder->addChild(LayerColor::create({255, 255, 255, 255}, 6, 6));
+    holder->getChildren().back()->setPosition(45, 0);
+    mosaic->addChild(holder);
+    scene->addChild(mosaic);
+
+    const Image everyTile = frame();
+    mosaic->setSkipsChildrenOutOfView(true);
+    const Image skipping = frame();
+    for (int y = 0; y < skipping.height(); ++y) {
+        for (int x = 0; x < skipping.width(); ++x) {
+            ASSERT_EQ(pixelAt(skipping, x, y), pixelAt(everyTile, x, y)) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(at(skipping, 21, 17), (Rgba{255, 255, 255, 255})) << "the child of a tile out of view";
+}
+
 TEST_F(SceneRendering, ABitmapFontLabelDrawsEachGlyphAtItsPenPosition) {
     // "A": 4 × 6, 2 px below the line's top, advancing 6; "b": 3 × 8, 1 px right of its pen.
     std::ofstream(dir.path() + "tiny.fnt")
