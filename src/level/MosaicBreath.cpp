@@ -4,6 +4,7 @@
 
 #include "engine/FiniteTimeAction.h"
 #include "engine/LayerGradient.h"
+#include "level/EndlessPlay.h"
 
 // The arithmetic below is that of RepeatForever over a Sequence of two TintTo, step for step
 // (the same float and double roundings), so the tiles take the very colours they took when each
@@ -33,28 +34,19 @@ float MosaicBreath::step(Node&, float dt) {
 void MosaicBreath::restart() {
     Action::restart();
     for (Tile& tile : tiles_) {
-        tile.elapsed = 0;
-        tile.started = false;
+        tile.loop = {};
         tile.tint = 0;
         tile.tintStarted = false;
     }
 }
 
 void MosaicBreath::breathe(Tile& tile, float dt) {
-    if (!tile.started) {
-        tile.started = true;
-        tile.tint = 0;
-        tile.tintStarted = false;
-    }
-    const double length = tile.breathLength;
-    tile.elapsed += dt;
-    while (tile.elapsed + FiniteTimeAction::kTimeTolerance >= length) {
-        show(tile, 1.0f);
-        tile.elapsed = std::max(0.0, tile.elapsed - length);
-        tile.tint = 0;
-        tile.tintStarted = false;
-    }
-    show(tile, static_cast<float>(tile.elapsed / length));
+    advanceEndlessPlay(
+        tile.loop, tile.breathLength, dt, [&tile](float progress) { show(tile, progress); },
+        [&tile] {
+            tile.tint = 0;
+            tile.tintStarted = false;
+        });
 }
 
 void MosaicBreath::show(Tile& tile, float progress) {

@@ -5,6 +5,7 @@
 
 #include "engine/Action.h"
 #include "engine/Color3B.h"
+#include "level/EndlessPlay.h"
 
 class LayerGradient;
 
@@ -38,11 +39,10 @@ private:
         std::shared_ptr<LayerGradient> layer;
         Tint tints[2];
         float breathLength = 0;
-        double elapsed = 0;
+        EndlessPlay loop;
         Color3B tintStart;
         size_t tint = 0;
         bool tintStarted = false;
-        bool started = false;
     };
 
     static void breathe(Tile& tile, float dt);

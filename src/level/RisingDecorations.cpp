@@ -5,12 +5,13 @@
 #include "engine/Action.h"
 #include "engine/Director.h"
 #include "engine/TextureSource.h"
+#include "level/EndlessPlay.h"
 #include "platform/Log.h"
 
 namespace {
 
 // As actions count time: a frame that ends this close to a step's end finishes it.
-constexpr double kTolerance = 1e-5;
+constexpr double kTolerance = FiniteTimeAction::kTimeTolerance;
 constexpr size_t kGrowAndRise = 0;
 constexpr size_t kFadeAndBurst = 1;
 constexpr size_t kRestart = 2;
@@ -103,20 +104,13 @@ void RisingDecorations::advance(float dt) {
 
 // One frame of the endless loop: plays that end within the frame are finished and started again.
 void RisingDecorations::advance(Decoration& decoration, float dt) {
-    if (!decoration.started) {
-        decoration.started = true;
-        decoration.step = 0;
-        decoration.stepStarted = false;
-    }
-    const double playLength = decoration.playLength;
-    decoration.elapsed += dt;
-    while (decoration.elapsed + kTolerance >= playLength) {
-        playUpTo(decoration, 1.0f);
-        decoration.elapsed = std::max(0.0, decoration.elapsed - playLength);
-        decoration.step = 0;
-        decoration.stepStarted = false;
-    }
-    playUpTo(decoration, static_cast<float>(decoration.elapsed / playLength));
+    advanceEndlessPlay(
+        decoration.loop, decoration.playLength, dt,
+        [this, &decoration](float progress) { playUpTo(decoration, progress); },
+        [&decoration] {
+            decoration.step = 0;
+            decoration.stepStarted = false;
+        });
 }
 
 // Finishes the steps the play has passed and sets the one it is in, time left over going on.

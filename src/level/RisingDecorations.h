@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "level/EndlessPlay.h"
 
 /// The decorations that rise in a potion (bubbles in a colour potion, orbs in a bomb), kept as
 /// plain values and stepped and drawn by this one node, so a board of potions does not walk and
@@ -81,8 +82,7 @@ private:
         std::array<double, 6> ends{};
         float playLength = 0;
         // Where the loop is.
-        bool started = false;
-        double elapsed = 0;
+        EndlessPlay loop;
         size_t step = 0;
         bool stepStarted = false;
         // The grow-and-rise step.
