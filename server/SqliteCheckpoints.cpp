@@ -18,6 +18,11 @@ std::unique_ptr<SqliteCheckpoints> SqliteCheckpoints::watch(sqlite3* writer, con
 SqliteCheckpoints::SqliteCheckpoints(sqlite3* writer, sqlite3* own) : writer_(writer), own_(own) {
     // A checkpoint waits for nothing: whatever a reader or the writer holds is left for the next.
     sqlite3_busy_timeout(own_, 0);
+    // A connection finds the log only when it first reads: before that, a checkpoint on it
+    // returns at once having copied nothing (so all of it fell to the writer).
+    if (sqlite3_exec(own_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        serverLog("storage: the checkpoints' connection cannot read: %s", sqlite3_errmsg(own_));
+    }
     thread_ = std::thread([this] { checkpointLoop(); });
     // The hook replaces SQLite's automatic checkpoint on the writer.
     sqlite3_wal_hook(writer_, &SqliteCheckpoints::afterCommit, this);
