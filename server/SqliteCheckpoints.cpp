@@ -44,13 +44,20 @@ int SqliteCheckpoints::afterCommit(void* self, sqlite3* writer, const char* data
     if (frames >= kWriterFrames) {
         // Commits came faster than this thread could copy them back: the writer catches up once.
         sqlite3_wal_checkpoint_v2(writer, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    } else if (frames >= kFrames) {
-        {
-            std::lock_guard<std::mutex> lock(checkpoints.mutex_);
-            checkpoints.pending_ = true;
-        }
-        checkpoints.wanted_.notify_one();
+        return SQLITE_OK;
     }
+    {
+        std::lock_guard<std::mutex> lock(checkpoints.mutex_);
+        if (frames < checkpoints.logFrames_) {
+            checkpoints.copied_ = 0;  // the log started over
+        }
+        checkpoints.logFrames_ = frames;
+        if (frames < kFrames || frames - checkpoints.copied_ < kFramesPerCopy) {
+            return SQLITE_OK;
+        }
+        checkpoints.pending_ = true;
+    }
+    checkpoints.wanted_.notify_one();
     return SQLITE_OK;
 }
 
@@ -63,11 +70,16 @@ void SqliteCheckpoints::checkpointLoop() {
         }
         pending_ = false;
         lock.unlock();
+        int logFrames = 0, copied = 0;
         const int result =
-            sqlite3_wal_checkpoint_v2(own_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            sqlite3_wal_checkpoint_v2(own_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
             serverLog("storage: checkpoint failed: %s", sqlite3_errmsg(own_));
         }
         lock.lock();
+        // Unless the log started over meanwhile.
+        if (result == SQLITE_OK && copied <= logFrames_) {
+            copied_ = copied;
+        }
     }
 }
