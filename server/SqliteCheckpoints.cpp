@@ -18,11 +18,6 @@ std::unique_ptr<SqliteCheckpoints> SqliteCheckpoints::watch(sqlite3* writer, con
 SqliteCheckpoints::SqliteCheckpoints(sqlite3* writer, sqlite3* own) : writer_(writer), own_(own) {
     // A checkpoint waits for nothing: whatever a reader or the writer holds is left for the next.
     sqlite3_busy_timeout(own_, 0);
-    // A connection finds the log only when it first reads: before that, a checkpoint on it
-    // returns at once having copied nothing (so all of it fell to the writer).
-    if (sqlite3_exec(own_, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        serverLog("storage: the checkpoints' connection cannot read: %s", sqlite3_errmsg(own_));
-    }
     thread_ = std::thread([this] { checkpointLoop(); });
     // The hook replaces SQLite's automatic checkpoint on the writer.
     sqlite3_wal_hook(writer_, &SqliteCheckpoints::afterCommit, this);
@@ -44,20 +39,13 @@ int SqliteCheckpoints::afterCommit(void* self, sqlite3* writer, const char* data
     if (frames >= kWriterFrames) {
         // Commits came faster than this thread could copy them back: the writer catches up once.
         sqlite3_wal_checkpoint_v2(writer, database, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-        return SQLITE_OK;
-    }
-    {
-        std::lock_guard<std::mutex> lock(checkpoints.mutex_);
-        if (frames < checkpoints.logFrames_) {
-            checkpoints.copied_ = 0;  // the log started over
+    } else if (frames >= kFrames) {
+        {
+            std::lock_guard<std::mutex> lock(checkpoints.mutex_);
+            checkpoints.pending_ = true;
         }
-        checkpoints.logFrames_ = frames;
-        if (frames < kFrames || frames - checkpoints.copied_ < kFramesPerCopy) {
-            return SQLITE_OK;
-        }
-        checkpoints.pending_ = true;
+        checkpoints.wanted_.notify_one();
     }
-    checkpoints.wanted_.notify_one();
     return SQLITE_OK;
 }
 
@@ -70,16 +58,11 @@ void SqliteCheckpoints::checkpointLoop() {
         }
         pending_ = false;
         lock.unlock();
-        int logFrames = 0, copied = 0;
         const int result =
-            sqlite3_wal_checkpoint_v2(own_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+            sqlite3_wal_checkpoint_v2(own_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (result != SQLITE_OK && result != SQLITE_BUSY) {
             serverLog("storage: checkpoint failed: %s", sqlite3_errmsg(own_));
         }
         lock.lock();
-        // Unless the log started over meanwhile.
-        if (result == SQLITE_OK && copied <= logFrames_) {
-            copied_ = copied;
-        }
     }
 }

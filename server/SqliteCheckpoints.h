@@ -10,18 +10,15 @@ struct sqlite3;
 
 /// Copies the write-ahead log back into the database file on a connection and thread of its own,
 /// so the one writer never spends its time on it: after a commit leaves kFrames or more in the
-/// log, kFramesPerCopy of them not yet copied, this thread runs a passive checkpoint (it never
-/// waits for the writer, nor the writer for it). Should it fall far behind, the writer checkpoints itself, as
-/// SQLite does by default, so the log stays bounded.
+/// log, this thread runs a passive checkpoint (it never waits for the writer, nor the writer
+/// for it). Should it fall far behind, the writer checkpoints itself, as SQLite does by default,
+/// so the log stays bounded.
 class SqliteCheckpoints {
 public:
     /// Frames in the log that start a checkpoint (SQLite's own default).
     static constexpr int kFrames = 1000;
     /// Frames at which the writer checkpoints itself.
     static constexpr int kWriterFrames = 2 * kFrames;
-    /// Frames new since the last checkpoint here that start the next: each costs a sync of the
-    /// database file, so one after every commit would sync it far more often than it copies.
-    static constexpr int kFramesPerCopy = kFrames / 2;
 
     /// Watches `writer`'s commits; null when the file cannot be opened a second time (the writer
     /// then keeps SQLite's automatic checkpoint).
@@ -42,8 +39,6 @@ private:
     std::mutex mutex_;
     std::condition_variable wanted_;
     bool pending_ = false;
-    int logFrames_ = 0;  // in the log after the last commit
-    int copied_ = 0;     // of those, copied back by the checkpoints here
     bool stopping_ = false;
     std::thread thread_;
 };
