@@ -13,6 +13,7 @@
 #include "ServerLog.h"
 #include "SqliteCheckpoints.h"
 #include "SqliteLogWrites.h"
+#include "SqlitePageCache.h"
 #include "StatusAggregates.h"
 
 namespace {
@@ -172,6 +173,7 @@ private:
 
 /// Opens the file for this server, or null with the reason in error.
 std::unique_ptr<SqliteConnection> connectTo(const std::string& path, std::string& error) {
+    useSqlitePageCache();
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &db, flags, sqliteLogWritesLayer()) != SQLITE_OK) {
