@@ -11,7 +11,6 @@
 
 #include "AccountStore.h"
 #include "ServerLog.h"
-#include "SqliteCheckpoints.h"
 #include "SqliteLogWrites.h"
 #include "SqlitePageCache.h"
 #include "StatusAggregates.h"
@@ -193,9 +192,6 @@ public:
     SqliteDatabase(std::string path, std::unique_ptr<SqliteConnection> writer)
         : path_(std::move(path)), writer_(std::move(writer)) {}
 
-    /// From here on the log is copied back into the file beside the writer, not by it.
-    void checkpointAside() { checkpoints_ = SqliteCheckpoints::watch(writer_->handle(), path_); }
-
     bool transact(const Work& work) override {
         std::lock_guard<std::mutex> lock(writerMutex_);
         return writer_->transact("BEGIN IMMEDIATE", work);
@@ -248,8 +244,6 @@ private:
     std::string path_;
     std::mutex writerMutex_;
     std::unique_ptr<SqliteConnection> writer_;
-    // Declared after the writer: it stops before the writer closes.
-    std::unique_ptr<SqliteCheckpoints> checkpoints_;
     std::mutex readersMutex_;
     std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
 };
@@ -267,10 +261,15 @@ std::unique_ptr<SqlDatabase> openSqliteDatabase(const std::string& path, std::st
         // an event once it is answered). Group commit shares that sync among the requests.
         // The writer's 64 MiB of cache (SQLite's default is 2) keeps the once-only index's pages
         // in memory, where every event seeks it.
-        writer->session().exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536;");
+        // The writer copies the log back itself once a commit leaves 2,000 pages in it (twice
+        // SQLite's default): half as many checkpoints, and the log stays near 8 MiB. A thread of
+        // its own for them was measured slower under constant uploads: its extra syncs of the
+        // database file cost more than the writer's checkpoints it spared.
+        writer->session().exec(
+            "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA cache_size=-65536; "
+            "PRAGMA wal_autocheckpoint=2000;");
         auto database = std::make_unique<SqliteDatabase>(path, std::move(writer));
         database->createSchema();
-        database->checkpointAside();
         return database;
     } catch (const std::exception& e) {
         error = std::string("cannot prepare ") + path + ": " + e.what();
